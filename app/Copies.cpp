@@ -1,0 +1,41 @@
+// The three copies of the current request to the clipboard, as ready lines of a reply.
+#include "TFmMain.h"
+
+#include "Tdm1.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString currentText(const Query& list, const QString& fieldName)
+{
+    return list.fieldByName(fieldName).asString();
+}
+
+} // namespace
+
+void TFmMain::mcANCSClick()
+{
+    const QString art = currentText(dm.Q1, u"Art"_s);
+    const QString name = currentText(dm.Q1, u"Name"_s);
+    const QString price = currentText(dm.Q1, u"PriceP"_s);
+    const QString currency = currentText(dm.Q1, u"Valuta"_s);
+    const QString terms = currentText(dm.Q1, u"Srok"_s);
+    QGuiApplication::clipboard()->setText(u' ' + art + u" |  "_s + name + u" | Цена: "_s + price +
+                                          u' ' + currency + u" | Срок поставки: "_s + terms);
+}
+
+void TFmMain::mANClick()
+{
+    const QString art = currentText(dm.Q1, u"Art"_s);
+    const QString name = currentText(dm.Q1, u"Name"_s);
+    QGuiApplication::clipboard()->setText(u' ' + art + u" |  "_s + name);
+}
+
+void TFmMain::MenuItem1Click()
+{
+    QGuiApplication::clipboard()->setText(currentText(dm.Q1, u"Art"_s));
+}

@@ -1,0 +1,15 @@
+// The columns of the request grid: which column of the list each shows, under which title and
+// how wide. The user may reorder and resize them.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+struct GridColumn {
+    QString fieldName;
+    QString title;
+    int width = 64;
+    bool visible = true;
+};
+
+QList<GridColumn> designedGridColumns();

@@ -1,0 +1,138 @@
+// The request list: the list statement with its five filters, reopening the list in place,
+// and the handlers of the filter panel.
+#include "TFmMain.h"
+
+#include "Dialogs.h"
+#include "RadioGroup.h"
+#include "SearchKey.h"
+#include "Tdm1.h"
+#include "Unit1.h"
+
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString ListStatement =
+    u"Select Number,Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,PriceP,Srok,"
+    u"DateP,DateZ,Flag1 from T1 where ArtInd LIKE :aTXT and NameInd LIKE :nTXT and WhoInd "
+    u"LIKE :wTXT and GdeInd LIKE :gTXT and Flag1 LIKE :Flag1 ;"_s;
+
+const QString SelectFailed = u"Ошибка при выполнении процедуры выборки!"_s;
+const QString RefreshFailed = u"Ошибка обновления списка!"_s;
+
+// The user's own % and _ stay wildcards: the filter text is not escaped.
+QString containsPattern(const QString& filterText)
+{
+    return u'%' + SearchKey(filterText) + u'%';
+}
+
+// Item 0 ("Все") lists every status; items 1 to 5 the status codes 0 to 4.
+QString statusPattern(int itemIndex)
+{
+    return itemIndex <= 0 ? u"%"_s : QString::number(itemIndex - 1);
+}
+
+// The row of the list that holds the request, from 1; 0 when it is not listed.
+int rowOfRequest(const Query& list, int number)
+{
+    const int numberField = list.fieldIndex(u"Number"_s);
+    for (int row = 0; row < list.recordCount(); ++row) {
+        if (list.value(row, numberField).asInteger() == number)
+            return row + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool TFmMain::SelectRequests()
+{
+    try {
+        dm.T1.makeActive();
+    } catch (const std::exception&) {
+        Dialogs::current().message(u" Не могу создать транзакцию"_s);
+        return false;
+    }
+    try {
+        Query& list = dm.Q1;
+        list.close();
+        list.setSql(ListStatement);
+        list.setParam(u"aTXT"_s, containsPattern(aTXT->text()));
+        list.setParam(u"nTXT"_s, containsPattern(nTXT->text()));
+        list.setParam(u"wTXT"_s, containsPattern(wTXT->text()));
+        list.setParam(u"gTXT"_s, containsPattern(gTXT->text()));
+        list.setParam(u"Flag1"_s, statusPattern(rgStatus->itemIndex()));
+        list.open();
+        return true;
+    } catch (const std::exception&) {
+        Dialogs::current().message(u"Ошибка чтения данных из БД!"_s);
+        return false;
+    }
+}
+
+bool TFmMain::RefreshList()
+{
+    Query& list = dm.Q1;
+    if (!list.isOpen())
+        return false;
+    const int position = list.recNo();
+    CurrentID = list.fieldByName(u"Number"_s).asInteger();
+    try {
+        list.close();
+        list.open();
+        if (list.isEmpty())
+            return true;
+        const bool stillInPlace =
+            position <= list.recordCount() &&
+            list.value(position - 1, list.fieldIndex(u"Number"_s)).asInteger() == CurrentID;
+        const int row = stillInPlace ? position : rowOfRequest(list, CurrentID);
+        if (row > 0)
+            list.moveTo(row);
+        else
+            list.last();
+        return true;
+    } catch (const std::exception&) {
+        Dialogs::current().message(RefreshFailed);
+        return false;
+    }
+}
+
+void TFmMain::aTXTChange()
+{
+    if (!SelectRequests())
+        Dialogs::current().message(SelectFailed);
+}
+
+void TFmMain::nTXTChange()
+{
+    if (!SelectRequests())
+        Dialogs::current().message(SelectFailed);
+}
+
+void TFmMain::wTXTChange()
+{
+    if (!SelectRequests())
+        Dialogs::current().message(SelectFailed);
+}
+
+void TFmMain::gTXTChange()
+{
+    if (!SelectRequests())
+        Dialogs::current().message(SelectFailed);
+}
+
+void TFmMain::rgStatusClick()
+{
+    if (!SelectRequests())
+        Dialogs::current().message(RefreshFailed);
+}
+
+void TFmMain::Button1Click()
+{
+    aTXT->clear();
+    nTXT->clear();
+    wTXT->clear();
+    gTXT->clear();
+}

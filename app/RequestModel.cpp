@@ -1,0 +1,72 @@
+#include "RequestModel.h"
+
+#include "Query.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+RequestModel::RequestModel(Query& query, QList<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_query(query), m_columns(std::move(columns))
+{
+    connect(&m_query, &Query::aboutToReset, this, &RequestModel::beginResetModel);
+    connect(&m_query, &Query::reset, this, [this] {
+        mapColumnsToFields();
+        m_markedRow = m_query.recNo() - 1;
+        endResetModel();
+    });
+    connect(&m_query, &Query::cursorMoved, this, &RequestModel::markCurrentRow);
+    mapColumnsToFields();
+}
+
+void RequestModel::mapColumnsToFields()
+{
+    m_fieldOfColumn.clear();
+    for (const GridColumn& column : std::as_const(m_columns))
+        m_fieldOfColumn.append(m_query.fieldIndex(column.fieldName));
+}
+
+// The row indicator at the left points at the query's current row.
+void RequestModel::markCurrentRow()
+{
+    const int previous = m_markedRow;
+    m_markedRow = m_query.recNo() - 1;
+    if (previous >= 0 && previous < rowCount())
+        Q_EMIT headerDataChanged(Qt::Vertical, previous, previous);
+    if (m_markedRow >= 0)
+        Q_EMIT headerDataChanged(Qt::Vertical, m_markedRow, m_markedRow);
+}
+
+int RequestModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_query.recordCount();
+}
+
+int RequestModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant RequestModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int field = m_fieldOfColumn.value(index.column(), -1);
+    if (field < 0)
+        return {};
+    const FieldValue value = m_query.value(index.row(), field);
+    if (role == Qt::DisplayRole)
+        return value.asString();
+    if (role == Qt::TextAlignmentRole) {
+        const bool numeric = value.type == FieldType::Integer || value.type == FieldType::Float;
+        return QVariant::fromValue(Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    return {};
+}
+
+QVariant RequestModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return m_columns.value(section).title;
+    return section == m_markedRow ? u"▶"_s : QString();
+}

@@ -1,0 +1,110 @@
+// The main window: the request grid over the list query, the filter panel under it, the main
+// menu and the grid's context menu. Its handlers live in one file per concern.
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QWidget;
+class RadioGroup;
+class RequestModel;
+class Tdm1;
+
+class TFmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TFmMain(Tdm1& dm, QWidget* parent = nullptr);
+
+    // Runs the list query with the current filter inputs; false after a failure it reported.
+    bool SelectRequests();
+    // Reopens the list with its statement and parameters, keeping the cursor on its request.
+    bool RefreshList();
+
+    QWidget* Panel1;
+    QWidget* Panel2;
+    QWidget* Panel3;
+    QTabWidget* PageControl1;
+    QWidget* tbZapr;
+    QTableView* GridLists;
+    RequestModel* ds1;
+
+    QLabel* Label1;
+    QLineEdit* aTXT;
+    QLabel* Label2;
+    QLineEdit* nTXT;
+    QLabel* Label3;
+    QLineEdit* wTXT;
+    QLabel* Label4;
+    QLineEdit* gTXT;
+    RadioGroup* rgStatus;
+    QCheckBox* cbxPodsvet;
+    QLabel* l0;
+    QLabel* l1;
+    QLabel* l2;
+    QLabel* l3;
+    QLabel* l4;
+    QLabel* ls;
+    QPushButton* Button1;
+
+    QMenu* mFile;
+    QAction* mExit;
+    QMenu* mHelp;
+    QAction* mAbout;
+
+    QMenu* m1;
+    QAction* mcANCS;
+    QAction* mAN;
+    QAction* MenuItem1;
+    QAction* MenuItem3;
+    QAction* mAdd;
+    QAction* mEdit;
+    QAction* mCopy;
+    QAction* mDel;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildPage();
+    void buildGrid();
+    void buildFilterPanel();
+    void buildMainMenu();
+    void buildGridMenu();
+    void connectHandlers();
+    void showCursorInGrid();
+    void moveCursorToGridRow(int row);
+    void centreOnScreen();
+
+    void FormCreate();
+    void FormClose();
+    void mAboutClick();
+    void mExitClick();
+
+    void aTXTChange();
+    void nTXTChange();
+    void wTXTChange();
+    void gTXTChange();
+    void rgStatusClick();
+    void Button1Click();
+
+    void mcANCSClick();
+    void mANClick();
+    void MenuItem1Click();
+
+    void mAddClick();
+    void mEditClick();
+    void mCopyClick();
+    void mDelClick();
+
+    Tdm1& dm;
+};

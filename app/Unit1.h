@@ -1,0 +1,8 @@
+// Variables shared by the main window and the request editor. The editor is modal, so while
+// it is open no handler of the main window can change them.
+#pragma once
+
+// 0: the editor's OK inserts a new request; any other value: it rewrites CurrentID.
+inline int EditMode = 0;
+// The key (Number) of the request that an edit, a delete or a list refresh concerns.
+inline int CurrentID = 0;

@@ -1,0 +1,16 @@
+#include "DesignFont.h"
+
+#include <QWidget>
+
+namespace {
+
+constexpr int DesignFontPixels = 11;
+
+} // namespace
+
+void useDesignFont(QWidget* window)
+{
+    QFont font = window->font();
+    font.setPixelSize(DesignFontPixels);
+    window->setFont(font);
+}

@@ -1,0 +1,20 @@
+#include "Dialogs.h"
+
+#include "QtDialogs.h"
+
+namespace {
+
+Dialogs* installed = nullptr;
+
+} // namespace
+
+Dialogs& Dialogs::current()
+{
+    static QtDialogs qtDialogs;
+    return installed ? *installed : qtDialogs;
+}
+
+void Dialogs::install(Dialogs* dialogs)
+{
+    installed = dialogs;
+}

@@ -1,0 +1,29 @@
+#include "ErrorGuard.h"
+
+#include "Dialogs.h"
+
+#include <QString>
+
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+void report(const QString& text)
+{
+    if (!Dialogs::current().continueAfterError(text))
+        std::_Exit(EXIT_FAILURE);
+}
+
+} // namespace
+
+void guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        report(QString::fromUtf8(error.what()));
+    } catch (...) {
+        report(QStringLiteral("Unknown error"));
+    }
+}

@@ -1,0 +1,14 @@
+// The boxes a user sees: Qt's message, input and colour dialogs over the active window.
+#pragma once
+
+#include "Dialogs.h"
+
+class QtDialogs : public Dialogs
+{
+public:
+    void message(const QString& text) override;
+    bool question(const QString& text) override;
+    std::optional<QString> input(const QString& title, const QString& prompt) override;
+    std::optional<QColor> chooseColor(const QColor& initial) override;
+    bool continueAfterError(const QString& text) override;
+};

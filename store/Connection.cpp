@@ -1,0 +1,53 @@
+#include "Connection.h"
+
+#include "DbError.h"
+#include "Transaction.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// How long a statement waits for another program that holds the file locked before it fails.
+constexpr int BusyTimeoutMs = 2000;
+
+} // namespace
+
+void Connection::Closer::operator()(sqlite3* database) const
+{
+    sqlite3_close_v2(database);
+}
+
+Connection::Connection(QString databaseName) : m_databaseName(std::move(databaseName)) {}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open()
+{
+    if (isOpen())
+        return;
+    sqlite3* database = nullptr;
+    const int result = sqlite3_open_v2(m_databaseName.toUtf8().constData(), &database,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<sqlite3, Closer> opened(database);
+    if (result != SQLITE_OK)
+        throw DbError(
+            QString::fromUtf8(database ? sqlite3_errmsg(database) : sqlite3_errstr(result)));
+    sqlite3_busy_timeout(database, BusyTimeoutMs);
+    m_database = std::move(opened);
+}
+
+void Connection::close()
+{
+    if (m_transaction)
+        m_transaction->connectionClosing();
+    m_database.reset();
+}
+
+void Connection::execute(const char* sql)
+{
+    if (sqlite3_exec(handle(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle())));
+}

@@ -1,0 +1,40 @@
+// C1: the one connection to the request file. It opens the file by its relative name, so the
+// file lies in the working directory; SQLite creates an empty file when there is none.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+class Transaction;
+
+class Connection
+{
+public:
+    explicit Connection(QString databaseName);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Throws DbError with the database's own message when the file cannot be opened.
+    void open();
+    // Closes every query and ends an open transaction without committing it.
+    void close();
+    bool isOpen() const { return m_database != nullptr; }
+
+    sqlite3* handle() const { return m_database.get(); }
+    // Runs a statement that returns nothing; throws DbError on failure.
+    void execute(const char* sql);
+
+    void setTransaction(Transaction* transaction) { m_transaction = transaction; }
+
+private:
+    struct Closer {
+        void operator()(sqlite3* database) const;
+    };
+
+    QString m_databaseName;
+    std::unique_ptr<sqlite3, Closer> m_database;
+    Transaction* m_transaction = nullptr;
+};

@@ -1,0 +1,150 @@
+#include "FieldValue.h"
+
+#include "DbError.h"
+#include "SearchKey.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+bool readDecimal(QByteArrayView digits, int& value)
+{
+    if (digits.isEmpty() || digits.size() > 9)
+        return false;
+    value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+QLocale numberLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+} // namespace
+
+QDate dateFromStoredText(QByteArrayView text)
+{
+    const qsizetype firstHyphen = text.indexOf('-');
+    const qsizetype secondHyphen = firstHyphen < 0 ? -1 : text.indexOf('-', firstHyphen + 1);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (secondHyphen < 0 || !readDecimal(text.first(firstHyphen), year) ||
+        !readDecimal(text.sliced(firstHyphen + 1, secondHyphen - firstHyphen - 1), month) ||
+        !readDecimal(text.sliced(secondHyphen + 1), day))
+        return dateZero();
+    const QDate date(year, month, day);
+    return date.isValid() ? date : dateZero();
+}
+
+QDate dateFromDayCount(double days)
+{
+    if (!std::isfinite(days) || std::fabs(days) > 1e9)
+        return dateZero();
+    const QDate date = dateZero().addDays(static_cast<qint64>(std::floor(days)));
+    return date.isValid() ? date : dateZero();
+}
+
+QString floatText(double value)
+{
+    return numberLocale().toString(value, 'g', 15);
+}
+
+QString regionalDateFormat()
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+    format.replace(twoDigitYear, QStringLiteral("yyyy"));
+    return format;
+}
+
+QString dateDisplayText(const QDate& date)
+{
+    return QLocale().toString(date, regionalDateFormat());
+}
+
+QString FieldValue::asString() const
+{
+    if (isNull)
+        return {};
+    switch (type) {
+    case FieldType::Integer:
+        return QString::number(integer);
+    case FieldType::Float:
+        return floatText(real);
+    case FieldType::Date:
+        return dateDisplayText(date);
+    case FieldType::Text:
+        break;
+    }
+    return QString::fromUtf8(text);
+}
+
+qint32 FieldValue::asInteger() const
+{
+    if (isNull)
+        return 0;
+    switch (type) {
+    case FieldType::Integer:
+        return integer;
+    case FieldType::Float:
+        return static_cast<qint32>(std::llround(std::clamp(real, -2147483648.0, 2147483647.0)));
+    case FieldType::Date:
+        return static_cast<qint32>(dateZero().daysTo(date));
+    case FieldType::Text:
+        break;
+    }
+    bool ok = false;
+    const qint32 value = QString::fromUtf8(text).trimmed().toInt(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("\"%1\" is not a valid integer").arg(asString()));
+    return value;
+}
+
+double FieldValue::asFloat() const
+{
+    if (isNull)
+        return 0;
+    switch (type) {
+    case FieldType::Integer:
+        return integer;
+    case FieldType::Float:
+        return real;
+    case FieldType::Date:
+        return static_cast<double>(dateZero().daysTo(date));
+    case FieldType::Text:
+        break;
+    }
+    bool ok = false;
+    const double value = QLocale().toDouble(QString::fromUtf8(text).trimmed(), &ok);
+    if (!ok)
+        throw DbError(QStringLiteral("\"%1\" is not a valid floating point value").arg(asString()));
+    return value;
+}
+
+QDate FieldValue::asDate() const
+{
+    if (isNull)
+        return dateZero();
+    switch (type) {
+    case FieldType::Integer:
+        return dateFromDayCount(integer);
+    case FieldType::Float:
+        return dateFromDayCount(real);
+    case FieldType::Date:
+        return date;
+    case FieldType::Text:
+        break;
+    }
+    return dateFromStoredText(text);
+}

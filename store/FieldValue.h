@@ -1,0 +1,39 @@
+// One value of a result row, already read by its column's declared type, and its conversions
+// to what the program asks of a column: text, integer, floating-point number or date.
+#pragma once
+
+#include "FieldType.h"
+
+#include <QByteArrayView>
+#include <QDate>
+#include <QString>
+
+struct FieldValue {
+    FieldType type = FieldType::Text;
+    bool isNull = true;
+    qint32 integer = 0;
+    double real = 0;
+    QDate date;
+    QByteArrayView text; // UTF-8, valid while the result it was read from stays open
+
+    QString asString() const;
+    qint32 asInteger() const;
+    double asFloat() const;
+    QDate asDate() const;
+};
+
+// A stored date text "year-month-day", each part a decimal integer; anything else, and a day
+// that is not in the calendar, reads as the date zero.
+QDate dateFromStoredText(QByteArrayView text);
+
+// A stored number counts the days after the date zero.
+QDate dateFromDayCount(double days);
+
+// A floating-point number as the grid and the clipboard show it: up to 15 significant digits,
+// the regional decimal separator, no thousands separator, no trailing zeros.
+QString floatText(double value);
+
+// The regional short date format, always with a four-digit year so that what is shown reads
+// back as the same date.
+QString regionalDateFormat();
+QString dateDisplayText(const QDate& date);

@@ -1,0 +1,128 @@
+#include "Query.h"
+
+#include "Connection.h"
+#include "DbError.h"
+#include "Statement.h"
+#include "Transaction.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+Statement prepared(Transaction& transaction, const QString& sql,
+                   const QHash<QString, QString>& params)
+{
+    transaction.makeActive();
+    Statement statement(transaction.connection().handle(), sql);
+    for (auto param = params.cbegin(); param != params.cend(); ++param)
+        statement.bindText(param.key(), param.value());
+    return statement;
+}
+
+} // namespace
+
+Query::Query(Transaction& transaction, QObject* parent)
+    : QObject(parent), m_transaction(transaction)
+{
+    m_transaction.attach(this);
+}
+
+Query::~Query()
+{
+    m_transaction.detach(this);
+}
+
+void Query::setSql(const QString& sql)
+{
+    close();
+    m_sql = sql;
+    m_params.clear();
+}
+
+void Query::setParam(const QString& name, const QString& value)
+{
+    m_params.insert(name, value);
+}
+
+void Query::open()
+{
+    close();
+    Statement statement = prepared(m_transaction, m_sql, m_params);
+    sqlite3_stmt* handle = statement.handle();
+    const int columns = handle ? sqlite3_column_count(handle) : 0;
+    QStringList names;
+    QList<FieldType> types;
+    for (int column = 0; column < columns; ++column) {
+        names.append(QString::fromUtf8(sqlite3_column_name(handle, column)));
+        types.append(fieldTypeOf(sqlite3_column_decltype(handle, column)));
+    }
+    ResultRows rows(types);
+    while (statement.step())
+        rows.append(handle);
+
+    Q_EMIT aboutToReset();
+    m_fieldNames = names;
+    m_rows = std::move(rows);
+    m_open = true;
+    m_recNo = m_rows.count() > 0 ? 1 : 0;
+    m_eof = m_recNo == 0;
+    Q_EMIT reset();
+}
+
+void Query::execSql()
+{
+    close();
+    Statement statement = prepared(m_transaction, m_sql, m_params);
+    while (statement.step()) {
+    }
+}
+
+void Query::close()
+{
+    if (!m_open)
+        return;
+    Q_EMIT aboutToReset();
+    m_open = false;
+    m_fieldNames.clear();
+    m_rows = ResultRows();
+    m_recNo = 0;
+    m_eof = true;
+    Q_EMIT reset();
+}
+
+void Query::moveTo(int recNo)
+{
+    if (isEmpty())
+        return;
+    setCursor(std::clamp(recNo, 1, recordCount()), false);
+}
+
+void Query::next()
+{
+    if (m_recNo < recordCount())
+        setCursor(m_recNo + 1, false);
+    else
+        setCursor(m_recNo, true);
+}
+
+void Query::setCursor(int recNo, bool eof)
+{
+    m_eof = eof;
+    if (recNo == m_recNo)
+        return;
+    m_recNo = recNo;
+    Q_EMIT cursorMoved();
+}
+
+FieldValue Query::fieldByName(const QString& name) const
+{
+    const int column = fieldIndex(name);
+    if (!m_open || column < 0)
+        throw DbError(QStringLiteral("Field not found : \"%1\"").arg(name));
+    if (m_recNo == 0) {
+        FieldValue missing;
+        missing.type = FieldType::Text;
+        return missing;
+    }
+    return m_rows.value(m_recNo - 1, column);
+}

@@ -1,0 +1,70 @@
+// A query of the data module: a statement text with named text parameters, run in the
+// transaction, whose result rows stay readable through a cursor until the query is closed.
+#pragma once
+
+#include "FieldValue.h"
+#include "ResultRows.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+class Transaction;
+
+class Query : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Query(Transaction& transaction, QObject* parent = nullptr);
+    ~Query() override;
+
+    // Closes the query and replaces its statement; the parameters are cleared.
+    void setSql(const QString& sql);
+    QString sql() const { return m_sql; }
+    // Binds ":name" to a text when the query runs; a parameter never set stays NULL.
+    void setParam(const QString& name, const QString& value);
+
+    // Runs the statement in the transaction and puts the cursor on the first row. Throws
+    // DbError with the database's own message; the query then stays closed.
+    void open();
+    // Runs a statement that returns no rows.
+    void execSql();
+    void close();
+    bool isOpen() const { return m_open; }
+
+    int recordCount() const { return m_open ? m_rows.count() : 0; }
+    bool isEmpty() const { return recordCount() == 0; }
+    // Position of the cursor counted from 1; 0 when there is no current row.
+    int recNo() const { return m_recNo; }
+    void moveTo(int recNo);
+    void first() { moveTo(1); }
+    void last() { moveTo(recordCount()); }
+    void next();
+    // True when the cursor has stepped past the last row, or the result is empty.
+    bool eof() const { return m_eof; }
+
+    // The value of a column of the current row; an empty result gives a NULL value. Throws
+    // DbError when the query is closed or has no such column.
+    FieldValue fieldByName(const QString& name) const;
+    // A value of any row (from 0), for views that show rows without moving the cursor.
+    FieldValue value(int row, int column) const { return m_rows.value(row, column); }
+    int fieldIndex(const QString& name) const { return m_fieldNames.indexOf(name); }
+
+Q_SIGNALS:
+    void aboutToReset();
+    void reset();
+    void cursorMoved();
+
+private:
+    void setCursor(int recNo, bool eof);
+
+    Transaction& m_transaction;
+    QString m_sql;
+    QHash<QString, QString> m_params;
+    bool m_open = false;
+    QStringList m_fieldNames;
+    ResultRows m_rows;
+    int m_recNo = 0;
+    bool m_eof = true;
+};

@@ -1,0 +1,33 @@
+// The rows of an open result, kept compactly: every row is one run of bytes in a single buffer,
+// each value read once by its column's declared type, so a long list costs little more than
+// the text it holds.
+#pragma once
+
+#include "FieldValue.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <vector>
+
+struct sqlite3_stmt;
+
+class ResultRows
+{
+public:
+    ResultRows() = default;
+    explicit ResultRows(QList<FieldType> types);
+
+    // Reads the current row of a stepped statement whose columns match the types.
+    void append(sqlite3_stmt* statement);
+
+    int count() const { return static_cast<int>(m_rowStarts.size()); }
+    FieldValue value(int row, int column) const;
+
+private:
+    void appendBytes(const void* bytes, qsizetype size);
+
+    QList<FieldType> m_types;
+    std::vector<char> m_bytes;
+    std::vector<qsizetype> m_rowStarts;
+};

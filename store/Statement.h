@@ -1,0 +1,32 @@
+// A prepared statement that finalizes itself, with its text parameters bound by name.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class Statement
+{
+public:
+    // Throws DbError with the database's own message when the text does not compile.
+    Statement(sqlite3* database, const QString& sql);
+
+    // Binds a text to ":name"; a name the statement does not use is passed over.
+    void bindText(const QString& name, const QString& value);
+
+    // Steps once: true while a row is ready; throws DbError on failure.
+    bool step();
+
+    sqlite3_stmt* handle() const { return m_statement.get(); }
+
+private:
+    struct Finalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+
+    sqlite3* m_database;
+    std::unique_ptr<sqlite3_stmt, Finalizer> m_statement;
+};

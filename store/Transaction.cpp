@@ -1,0 +1,47 @@
+#include "Transaction.h"
+
+#include "Connection.h"
+#include "Query.h"
+
+#include <sqlite3.h>
+
+Transaction::Transaction(Connection& connection) : m_connection(connection)
+{
+    m_connection.setTransaction(this);
+}
+
+Transaction::~Transaction()
+{
+    m_connection.setTransaction(nullptr);
+}
+
+bool Transaction::isActive() const
+{
+    return m_connection.isOpen() && sqlite3_get_autocommit(m_connection.handle()) == 0;
+}
+
+void Transaction::makeActive()
+{
+    if (isActive())
+        return;
+    m_connection.open();
+    m_connection.execute("BEGIN");
+}
+
+void Transaction::commit()
+{
+    closeQueries();
+    if (isActive())
+        m_connection.execute("COMMIT");
+}
+
+void Transaction::connectionClosing()
+{
+    closeQueries();
+}
+
+void Transaction::closeQueries()
+{
+    for (Query* query : std::as_const(m_queries))
+        query->close();
+}

@@ -1,0 +1,37 @@
+// T1: the single transaction under every statement of the program. It begins when a list or a
+// write needs it and ends only by a commit, which first closes every query that runs in it.
+#pragma once
+
+#include <QList>
+
+class Connection;
+class Query;
+
+class Transaction
+{
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Asks the database itself, which also knows of a transaction it ended on its own.
+    bool isActive() const;
+    // Begins a transaction unless one is active, opening the connection first when it is closed.
+    void makeActive();
+    // Closes every query of the transaction, then commits. Throws DbError when the commit fails;
+    // the transaction then stays active.
+    void commit();
+
+    Connection& connection() const { return m_connection; }
+
+    void attach(Query* query) { m_queries.append(query); }
+    void detach(Query* query) { m_queries.removeAll(query); }
+    void connectionClosing();
+
+private:
+    void closeQueries();
+
+    Connection& m_connection;
+    QList<Query*> m_queries;
+};
