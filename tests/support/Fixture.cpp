@@ -1,0 +1,124 @@
+#include "Fixture.h"
+
+#include "SearchKey.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Database {
+    sqlite3* handle = nullptr;
+    Database() { sqlite3_open("db", &handle); }
+    ~Database() { sqlite3_close(handle); }
+};
+
+[[noreturn]] void fail(sqlite3* handle)
+{
+    qFatal("fixture SQL failed: %s", sqlite3_errmsg(handle));
+}
+
+void bind(sqlite3* handle, sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    int result = SQLITE_OK;
+    if (value.isNull()) {
+        result = sqlite3_bind_null(statement, index);
+    } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong) {
+        result = sqlite3_bind_int64(statement, index, value.toLongLong());
+    } else if (value.typeId() == QMetaType::Double) {
+        result = sqlite3_bind_double(statement, index, value.toDouble());
+    } else if (value.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = value.toByteArray();
+        result = sqlite3_bind_text(statement, index, bytes.constData(), int(bytes.size()),
+                                   SQLITE_TRANSIENT);
+    } else {
+        const QByteArray text = value.toString().toUtf8();
+        result = sqlite3_bind_text(statement, index, text.constData(), int(text.size()),
+                                   SQLITE_TRANSIENT);
+    }
+    if (result != SQLITE_OK)
+        fail(handle);
+}
+
+} // namespace
+
+WorkingDirectory::WorkingDirectory() : m_previous(QDir::currentPath())
+{
+    QDir::setCurrent(m_directory.path());
+}
+
+WorkingDirectory::~WorkingDirectory()
+{
+    QDir::setCurrent(m_previous);
+}
+
+void execSql(const QString& sql, const QVariantList& values)
+{
+    Database database;
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const char* rest = text.constData();
+    while (*rest) {
+        if (sqlite3_prepare_v2(database.handle, rest, -1, &statement, &rest) != SQLITE_OK)
+            fail(database.handle);
+        if (!statement)
+            continue;
+        for (int index = 0; index < values.size(); ++index)
+            bind(database.handle, statement, index + 1, values[index]);
+        const int result = sqlite3_step(statement);
+        sqlite3_finalize(statement);
+        if (result != SQLITE_DONE && result != SQLITE_ROW)
+            fail(database.handle);
+    }
+}
+
+void createRequestTable()
+{
+    QFile schema(QStringLiteral(TARVELO_SCHEMA));
+    if (!schema.open(QIODevice::ReadOnly))
+        qFatal("cannot read the schema");
+    execSql(QString::fromUtf8(schema.readAll()));
+}
+
+void insertRequests(const QList<Request>& requests)
+{
+    for (const Request& r : requests) {
+        execSql(u"insert into T1 (Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,"
+                u"PriceP,Srok,DateP,DateZ,Flag1) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
+                {r.art, SearchKey(r.art), r.name, SearchKey(r.name), r.who, SearchKey(r.who),
+                 r.gde, SearchKey(r.gde), r.valuta, r.priceZ, r.priceP, r.srok, r.dateP, r.dateZ,
+                 r.flag1});
+    }
+}
+
+QVariant scalar(const QString& sql)
+{
+    Database database;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database.handle, sql.toUtf8().constData(), -1, &statement, nullptr)
+        != SQLITE_OK)
+        fail(database.handle);
+    QVariant value;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        switch (sqlite3_column_type(statement, 0)) {
+        case SQLITE_INTEGER:
+            value = sqlite3_column_int64(statement, 0);
+            break;
+        case SQLITE_FLOAT:
+            value = sqlite3_column_double(statement, 0);
+            break;
+        case SQLITE_NULL:
+            break;
+        default:
+            value = QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                sqlite3_column_bytes(statement, 0));
+        }
+    }
+    sqlite3_finalize(statement);
+    return value;
+}

@@ -1,0 +1,55 @@
+// Fixtures for the tests: a temporary working directory, and a request file made from the
+// project's schema with a few requests in it.
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+// Makes a temporary directory the working directory while it lives.
+class WorkingDirectory
+{
+public:
+    WorkingDirectory();
+    ~WorkingDirectory();
+    QString path() const { return m_directory.path(); }
+
+private:
+    QTemporaryDir m_directory;
+    QString m_previous;
+};
+
+// One request as the tests write it; search keys follow the program's rule unless given.
+struct Request {
+    QString art;
+    QString name;
+    QString who;
+    QString gde;
+    QString valuta;
+    QVariant priceZ = 0;
+    QVariant priceP = 0;
+    QString srok;
+    QVariant dateP = QStringLiteral("2011-03-05");
+    QVariant dateZ = QStringLiteral("2011-03-06");
+    QVariant flag1 = 0;
+
+    // Request().with(&Request::art, u"W712"_s).with(&Request::flag1, 3)
+    template<typename Field, typename Value>
+    Request with(Field Request::*field, Value&& value) const
+    {
+        Request changed = *this;
+        changed.*field = std::forward<Value>(value);
+        return changed;
+    }
+};
+
+// Runs SQL on ./db; a failing statement fails the test run with the database's message.
+void execSql(const QString& sql, const QVariantList& values = {});
+// Creates ./db with the table the program expects.
+void createRequestTable();
+// Inserts requests into ./db in order (their Number counts up from the last one).
+void insertRequests(const QList<Request>& requests);
+// A single value read straight from ./db.
+QVariant scalar(const QString& sql);

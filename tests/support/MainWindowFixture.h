@@ -1,0 +1,29 @@
+// The real main window on a request file in a temporary working directory, with the modal
+// boxes answered by script.
+#pragma once
+
+#include "Fixture.h"
+#include "ScriptedDialogs.h"
+#include "TFmMain.h"
+#include "Tdm1.h"
+
+#include <memory>
+
+class QWidget;
+
+struct MainWindowFixture {
+    WorkingDirectory directory;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Tdm1> dm;
+    std::unique_ptr<TFmMain> window;
+
+    // Creates the data module and the window, which lists the requests at once.
+    void start();
+    // The Number of every listed request, in list order.
+    QList<int> listedNumbers() const;
+    // How many times the list statement ran since start() returned.
+    int listRuns = 0;
+};
+
+// Types text into a widget one character at a time, Cyrillic included.
+void typeText(QWidget* widget, const QString& text);

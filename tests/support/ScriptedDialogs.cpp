@@ -1,0 +1,55 @@
+#include "ScriptedDialogs.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+template<typename Answer>
+Answer nextOr(QList<Answer>& answers, Answer fallback)
+{
+    return answers.isEmpty() ? fallback : answers.takeFirst();
+}
+
+} // namespace
+
+QStringList ScriptedDialogs::messages() const
+{
+    QStringList plain;
+    for (const QString& text : shown) {
+        if (!text.contains(u": "_s) || !(text.startsWith(u"question: "_s)
+                                         || text.startsWith(u"input: "_s)
+                                         || text.startsWith(u"colour: "_s)
+                                         || text.startsWith(u"error: "_s)))
+            plain.append(text);
+    }
+    return plain;
+}
+
+void ScriptedDialogs::message(const QString& text)
+{
+    shown.append(text);
+}
+
+bool ScriptedDialogs::question(const QString& text)
+{
+    shown.append(u"question: "_s + text);
+    return nextOr(questionAnswers, false);
+}
+
+std::optional<QString> ScriptedDialogs::input(const QString& title, const QString& prompt)
+{
+    shown.append(u"input: "_s + title + u" / "_s + prompt);
+    return nextOr(inputAnswers, std::optional<QString>());
+}
+
+std::optional<QColor> ScriptedDialogs::chooseColor(const QColor& initial)
+{
+    shown.append(u"colour: "_s + initial.name());
+    return nextOr(colorAnswers, std::optional<QColor>());
+}
+
+bool ScriptedDialogs::continueAfterError(const QString& text)
+{
+    shown.append(u"error: "_s + text);
+    return nextOr(errorAnswers, true);
+}

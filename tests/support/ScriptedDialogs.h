@@ -1,0 +1,33 @@
+// Answers the program's modal boxes by script and records every text they showed, in order.
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QList>
+#include <QStringList>
+
+class ScriptedDialogs : public Dialogs
+{
+public:
+    ScriptedDialogs() { Dialogs::install(this); }
+    ~ScriptedDialogs() override { Dialogs::install(nullptr); }
+
+    // Answers for the next boxes of each kind, taken first in first out. A question without an
+    // answer gets Cancel, an input or a colour without one is cancelled, an escaped error
+    // without one goes on.
+    QList<bool> questionAnswers;
+    QList<std::optional<QString>> inputAnswers;
+    QList<std::optional<QColor>> colorAnswers;
+    QList<bool> errorAnswers;
+
+    // Every text shown, in order: plain messages as they are, the others with a prefix
+    // ("question: ", "input: ", "colour: ", "error: ").
+    QStringList shown;
+    QStringList messages() const;
+
+    void message(const QString& text) override;
+    bool question(const QString& text) override;
+    std::optional<QString> input(const QString& title, const QString& prompt) override;
+    std::optional<QColor> chooseColor(const QColor& initial) override;
+    bool continueAfterError(const QString& text) override;
+};
