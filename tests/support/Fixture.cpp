@@ -89,8 +89,8 @@ void insertRequests(const QList<Request>& requests)
     for (const Request& r : requests) {
         execSql(u"insert into T1 (Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,"
                 u"PriceP,Srok,DateP,DateZ,Flag1) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
-                {r.art, SearchKey(r.art), r.name, SearchKey(r.name), r.who, SearchKey(r.who),
-                 r.gde, SearchKey(r.gde), r.valuta, r.priceZ, r.priceP, r.srok, r.dateP, r.dateZ,
+                {r.art, SearchKey(r.art), r.name, SearchKey(r.name), r.who, SearchKey(r.who), r.gde,
+                 SearchKey(r.gde), r.valuta, r.priceZ, r.priceP, r.srok, r.dateP, r.dateZ,
                  r.flag1});
     }
 }
@@ -99,8 +99,8 @@ QVariant scalar(const QString& sql)
 {
     Database database;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(database.handle, sql.toUtf8().constData(), -1, &statement, nullptr)
-        != SQLITE_OK)
+    if (sqlite3_prepare_v2(database.handle, sql.toUtf8().constData(), -1, &statement, nullptr) !=
+        SQLITE_OK)
         fail(database.handle);
     QVariant value;
     if (sqlite3_step(statement) == SQLITE_ROW) {
@@ -114,9 +114,9 @@ QVariant scalar(const QString& sql)
         case SQLITE_NULL:
             break;
         default:
-            value = QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
-                sqlite3_column_bytes(statement, 0));
+            value =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                                  sqlite3_column_bytes(statement, 0));
         }
     }
     sqlite3_finalize(statement);

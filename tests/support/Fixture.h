@@ -36,7 +36,7 @@ struct Request {
     QVariant flag1 = 0;
 
     // Request().with(&Request::art, u"W712"_s).with(&Request::flag1, 3)
-    template<typename Field, typename Value>
+    template <typename Field, typename Value>
     Request with(Field Request::*field, Value&& value) const
     {
         Request changed = *this;
@@ -44,6 +44,8 @@ struct Request {
         return changed;
     }
 };
+
+Q_DECLARE_METATYPE(Request)
 
 // Runs SQL on ./db; a failing statement fails the test run with the database's message.
 void execSql(const QString& sql, const QVariantList& values = {});

@@ -4,8 +4,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-template<typename Answer>
-Answer nextOr(QList<Answer>& answers, Answer fallback)
+template <typename Answer> Answer nextOr(QList<Answer>& answers, Answer fallback)
 {
     return answers.isEmpty() ? fallback : answers.takeFirst();
 }
@@ -16,10 +15,9 @@ QStringList ScriptedDialogs::messages() const
 {
     QStringList plain;
     for (const QString& text : shown) {
-        if (!text.contains(u": "_s) || !(text.startsWith(u"question: "_s)
-                                         || text.startsWith(u"input: "_s)
-                                         || text.startsWith(u"colour: "_s)
-                                         || text.startsWith(u"error: "_s)))
+        if (!text.contains(u": "_s) ||
+            !(text.startsWith(u"question: "_s) || text.startsWith(u"input: "_s) ||
+              text.startsWith(u"colour: "_s) || text.startsWith(u"error: "_s)))
             plain.append(text);
     }
     return plain;

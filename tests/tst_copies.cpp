@@ -1,0 +1,148 @@
+// The three copies of the current request to the clipboard.
+#include "MainWindowFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestCopies : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void copiesTheCurrentRequest_data();
+    void copiesTheCurrentRequest();
+    void copiesTheRequestUnderTheCursor();
+    void copiesTheFixedPiecesOfAnEmptyList();
+    void closedListLeavesTheClipboardAlone();
+};
+
+void TestCopies::cleanup()
+{
+    QLocale::setDefault(QLocale::system());
+}
+
+void TestCopies::copiesTheCurrentRequest_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<Request>("request");
+    QTest::addColumn<QString>("all");
+    QTest::addColumn<QString>("artAndName");
+    QTest::addColumn<QString>("art");
+
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const Request example = Request()
+                                .with(&Request::art, u"W712"_s)
+                                .with(&Request::name, u"Фильтр масляный"_s)
+                                .with(&Request::priceP, 1500)
+                                .with(&Request::valuta, u"EUR"_s)
+                                .with(&Request::srok, u"5-10 дней"_s);
+    QTest::newRow("whole price") << russian << example
+                                 << u" W712 |  Фильтр масляный | Цена: 1500 EUR | Срок поставки: "
+                                    u"5-10 дней"_s
+                                 << u" W712 |  Фильтр масляный"_s << u"W712"_s;
+    const Request halfPrice = example.with(&Request::priceP, 12.5);
+    QTest::newRow("decimal comma") << russian << halfPrice
+                                   << u" W712 |  Фильтр масляный | Цена: 12,5 EUR | Срок "
+                                      u"поставки: 5-10 дней"_s
+                                   << u" W712 |  Фильтр масляный"_s << u"W712"_s;
+    QTest::newRow("decimal point") << english << halfPrice
+                                   << u" W712 |  Фильтр масляный | Цена: 12.5 EUR | Срок "
+                                      u"поставки: 5-10 дней"_s
+                                   << u" W712 |  Фильтр масляный"_s << u"W712"_s;
+    QTest::newRow("large price, no group separator")
+        << russian << example.with(&Request::priceP, 1234567.25)
+        << u" W712 |  Фильтр масляный | Цена: 1234567,25 EUR | Срок поставки: 5-10 дней"_s
+        << u" W712 |  Фильтр масляный"_s << u"W712"_s;
+    QTest::newRow("two-line terms, no currency")
+        << russian
+        << example.with(&Request::valuta, QString())
+               .with(&Request::srok, u"5-10 дней\r\nпредоплата"_s)
+        << u" W712 |  Фильтр масляный | Цена: 1500  | Срок поставки: 5-10 дней\r\nпредоплата"_s
+        << u" W712 |  Фильтр масляный"_s << u"W712"_s;
+    QTest::newRow("spaces around the part number")
+        << russian << example.with(&Request::art, u" W712 "_s)
+        << u"  W712  |  Фильтр масляный | Цена: 1500 EUR | Срок поставки: 5-10 дней"_s
+        << u"  W712  |  Фильтр масляный"_s << u" W712 "_s;
+}
+
+void TestCopies::copiesTheCurrentRequest()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(Request, request);
+    QFETCH(QString, all);
+    QFETCH(QString, artAndName);
+    QFETCH(QString, art);
+    QLocale::setDefault(locale);
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({request});
+    fixture.start();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    fixture.window->mcANCS->trigger();
+    QCOMPARE(clipboard->text(), all);
+    fixture.window->mAN->trigger();
+    QCOMPARE(clipboard->text(), artAndName);
+    fixture.window->MenuItem1->trigger();
+    QCOMPARE(clipboard->text(), art);
+    QCOMPARE(fixture.dm->Q1.recNo(), 1);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+void TestCopies::copiesTheRequestUnderTheCursor()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request().with(&Request::art, u"first"_s),
+                    Request().with(&Request::art, u"second"_s),
+                    Request().with(&Request::art, u"third"_s)});
+    fixture.start();
+    QTableView* grid = fixture.window->GridLists;
+
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    fixture.window->MenuItem1->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"second"_s);
+    QCOMPARE(fixture.dm->Q1.recNo(), 2);
+}
+
+void TestCopies::copiesTheFixedPiecesOfAnEmptyList()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    fixture.window->mcANCS->trigger();
+    // Every column reads as empty text, so only the fixed pieces remain.
+    QCOMPARE(clipboard->text(),
+             u" "_s + u" |  "_s + u" | Цена: "_s + u" "_s + u" | Срок поставки: "_s);
+    fixture.window->mAN->trigger();
+    QCOMPARE(clipboard->text(), u" "_s + u" |  "_s);
+    fixture.window->MenuItem1->trigger();
+    QCOMPARE(clipboard->text(), QString());
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+// The copy stops at the first column it cannot read and the error is reported.
+void TestCopies::closedListLeavesTheClipboardAlone()
+{
+    MainWindowFixture fixture;
+    fixture.start();
+    fixture.dialogs.shown.clear();
+    QGuiApplication::clipboard()->setText(u"before"_s);
+
+    fixture.window->mcANCS->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
+    QCOMPARE(fixture.dialogs.shown.size(), 1);
+    QVERIFY(fixture.dialogs.shown[0].startsWith(u"error: "_s));
+    QVERIFY(fixture.dialogs.shown[0].contains(u"Art"_s));
+}
+
+QTEST_MAIN(TestCopies)
+#include "tst_copies.moc"

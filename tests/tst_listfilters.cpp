@@ -1,0 +1,238 @@
+// The request list: the four text filters and the status filter, when the list statement
+// runs, clearing the filters, and reopening the list in place.
+#include "MainWindowFixture.h"
+#include "RadioGroup.h"
+#include "Unit1.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString SelectFailed = u"Ошибка при выполнении процедуры выборки!"_s;
+
+// Requests 1 to 7; request 7 has no name key, so no filter ever lists it.
+void insertFilterRequests()
+{
+    const Request request;
+    insertRequests({
+        request.with(&Request::art, u"W712"_s)
+            .with(&Request::name, u"Фильтр МАСЛЯНЫЙ"_s)
+            .with(&Request::who, u"Иванов"_s)
+            .with(&Request::gde, u"Автодок"_s),
+        request.with(&Request::art, u"OC 90"_s)
+            .with(&Request::name, u"Oil Filter"_s)
+            .with(&Request::who, u"PETROV"_s)
+            .with(&Request::gde, u"Exist"_s)
+            .with(&Request::flag1, 1),
+        request.with(&Request::art, u"6205-2RS"_s)
+            .with(&Request::name, u"Подшипник ёмкий"_s)
+            .with(&Request::who, u"ООО Ромашка"_s)
+            .with(&Request::gde, u"Подшипник.ру"_s),
+        request.with(&Request::art, u"A_B"_s)
+            .with(&Request::name, u"Колодки 100%"_s)
+            .with(&Request::flag1, 3),
+        request.with(&Request::art, u"AxB"_s).with(&Request::name, u"Колодки"_s),
+        request.with(&Request::art, u"Z9"_s).with(&Request::flag1, 7),
+        request.with(&Request::art, u"N0"_s),
+    });
+    execSql(u"update T1 set NameInd = NULL where Number = 7"_s);
+}
+
+} // namespace
+
+class TestListFilters : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void filtersTheList_data();
+    void filtersTheList();
+    void runsTheListOncePerKeystroke();
+    void clearingRunsTheListOncePerFilledEdit();
+    void pickingTheSelectedStatusRunsNothing();
+    void triesAgainAfterAFailedList();
+    void refreshKeepsTheCursorOnItsRequest_data();
+    void refreshKeepsTheCursorOnItsRequest();
+    void refreshOfAnEmptyListKeepsItEmpty();
+    void refreshOfAClosedListFailsQuietly();
+};
+
+void TestListFilters::filtersTheList_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QList<int>>("listed");
+
+    QTest::newRow("all statuses, no text")
+        << u"aTXT"_s << QString() << 0 << QList<int>{1, 2, 3, 4, 5, 6};
+    QTest::newRow("searched, no text") << u"aTXT"_s << QString() << 1 << QList<int>{1, 3, 5};
+    QTest::newRow("found") << u"aTXT"_s << QString() << 2 << QList<int>{2};
+    QTest::newRow("ordered") << u"aTXT"_s << QString() << 4 << QList<int>{4};
+    QTest::newRow("name lower case") << u"nTXT"_s << u"масл"_s << 1 << QList<int>{1};
+    QTest::newRow("name upper case") << u"nTXT"_s << u"МАСЛ"_s << 1 << QList<int>{1};
+    QTest::newRow("name mixed case") << u"nTXT"_s << u"Масл"_s << 1 << QList<int>{1};
+    QTest::newRow("ё is not е") << u"nTXT"_s << u"ЕМК"_s << 1 << QList<int>{};
+    QTest::newRow("ё typed upper") << u"nTXT"_s << u"ЁМК"_s << 1 << QList<int>{3};
+    QTest::newRow("latin name") << u"nTXT"_s << u"FILTER"_s << 0 << QList<int>{2};
+    QTest::newRow("part number") << u"aTXT"_s << u"w7"_s << 1 << QList<int>{1};
+    QTest::newRow("who") << u"wTXT"_s << u"petr"_s << 0 << QList<int>{2};
+    QTest::newRow("where") << u"gTXT"_s << u"ПОДШ"_s << 1 << QList<int>{3};
+    QTest::newRow("typed percent") << u"aTXT"_s << u"6%S"_s << 1 << QList<int>{3};
+    QTest::newRow("typed underscore") << u"aTXT"_s << u"a_b"_s << 0 << QList<int>{4, 5};
+    QTest::newRow("status outside the codes") << u"aTXT"_s << u"z"_s << 0 << QList<int>{6};
+    QTest::newRow("nothing matches") << u"aTXT"_s << u"нет"_s << 0 << QList<int>{};
+}
+
+void TestListFilters::filtersTheList()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(int, status);
+    QFETCH(QList<int>, listed);
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertFilterRequests();
+    fixture.start();
+
+    fixture.window->rgStatus->setItemIndex(status);
+    typeText(fixture.window->findChild<QLineEdit*>(edit), typed);
+    QCOMPARE(fixture.listedNumbers(), listed);
+    QCOMPARE(fixture.window->GridLists->model()->rowCount(), listed.size());
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+void TestListFilters::runsTheListOncePerKeystroke()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertFilterRequests();
+    fixture.start();
+
+    typeText(fixture.window->nTXT, u"фи"_s);
+    QCOMPARE(fixture.listRuns, 2);
+    QCOMPARE(fixture.listedNumbers(), QList<int>{1});
+    QCOMPARE(fixture.dm->Q1.recNo(), 1);
+}
+
+void TestListFilters::clearingRunsTheListOncePerFilledEdit()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertFilterRequests();
+    fixture.start();
+    fixture.window->aTXT->setText(u"w"_s);
+    fixture.window->gTXT->setText(u"а"_s);
+    fixture.listRuns = 0;
+
+    QTest::mouseClick(fixture.window->Button1, Qt::LeftButton);
+    QCOMPARE(fixture.listRuns, 2);
+    QCOMPARE(fixture.listedNumbers(), (QList<int>{1, 3, 5}));
+
+    QTest::mouseClick(fixture.window->Button1, Qt::LeftButton);
+    QCOMPARE(fixture.listRuns, 2);
+    QCOMPARE(fixture.window->rgStatus->itemIndex(), 1);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+void TestListFilters::pickingTheSelectedStatusRunsNothing()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+
+    fixture.window->rgStatus->setItemIndex(1);
+    QCOMPARE(fixture.listRuns, 0);
+    fixture.window->rgStatus->setItemIndex(2);
+    QCOMPARE(fixture.listRuns, 1);
+}
+
+void TestListFilters::triesAgainAfterAFailedList()
+{
+    MainWindowFixture fixture;
+    fixture.start();
+    fixture.dialogs.shown.clear();
+
+    fixture.window->rgStatus->setItemIndex(0);
+    QCOMPARE(fixture.dialogs.shown,
+             (QStringList{u"Ошибка чтения данных из БД!"_s, u"Ошибка обновления списка!"_s}));
+    QVERIFY(!fixture.dm->Q1.isOpen());
+
+    createRequestTable();
+    insertRequests({Request()});
+    fixture.dialogs.shown.clear();
+    typeText(fixture.window->aTXT, u"%"_s);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+    QCOMPARE(fixture.listedNumbers(), QList<int>{1});
+}
+
+void TestListFilters::refreshKeepsTheCursorOnItsRequest_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("rowAfter");
+
+    // Rows 1 to 3 list the requests 1, 3 and 5 (status "Ищу").
+    QTest::newRow("row whose number equals its position") << 1 << 0 << 1;
+    QTest::newRow("row whose number differs from its position") << 2 << 0 << 2;
+    QTest::newRow("a request before it is gone") << 2 << 1 << 1;
+    QTest::newRow("its own request is gone") << 2 << 3 << 2;
+}
+
+void TestListFilters::refreshKeepsTheCursorOnItsRequest()
+{
+    QFETCH(int, row);
+    QFETCH(int, removed);
+    QFETCH(int, rowAfter);
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertFilterRequests();
+    fixture.start();
+    Query& list = fixture.dm->Q1;
+    list.moveTo(row);
+    const int remembered = list.fieldByName(u"Number"_s).asInteger();
+    if (removed) {
+        fixture.dm->QEdit.setSql(u"delete from T1 where Number = "_s + QString::number(removed));
+        fixture.dm->QEdit.execSql();
+    }
+
+    QVERIFY(fixture.window->RefreshList());
+    QCOMPARE(CurrentID, remembered);
+    QCOMPARE(list.recNo(), rowAfter);
+    QCOMPARE(fixture.window->GridLists->currentIndex().row(), rowAfter - 1);
+    if (removed != remembered)
+        QCOMPARE(list.fieldByName(u"Number"_s).asInteger(), remembered);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+void TestListFilters::refreshOfAnEmptyListKeepsItEmpty()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+
+    QVERIFY(fixture.window->RefreshList());
+    QVERIFY(fixture.dm->Q1.isOpen());
+    QCOMPARE(fixture.dm->Q1.recordCount(), 0);
+    QCOMPARE(CurrentID, 0);
+}
+
+void TestListFilters::refreshOfAClosedListFailsQuietly()
+{
+    MainWindowFixture fixture;
+    fixture.start();
+    fixture.dialogs.shown.clear();
+    CurrentID = 42;
+
+    QVERIFY(!fixture.window->RefreshList());
+    QCOMPARE(CurrentID, 42);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+QTEST_MAIN(TestListFilters)
+#include "tst_listfilters.moc"
