@@ -101,8 +101,7 @@ void TestMainWindow::placesTheFilterControls_data()
     QTest::newRow("Label4") << u"Label4"_s << QRect(712, 3, -1, -1) << u"Где нашел"_s;
     QTest::newRow("gTXT") << u"gTXT"_s << QRect(712, 19, 200, 21) << QString();
     QTest::newRow("rgStatus") << u"rgStatus"_s << QRect(16, 40, 432, 40) << QString();
-    QTest::newRow("cbxPodsvet") << u"cbxPodsvet"_s << QRect(480, 48, -1, 17)
-                                << u"Вкл подсветку"_s;
+    QTest::newRow("cbxPodsvet") << u"cbxPodsvet"_s << QRect(480, 48, -1, 17) << u"Вкл подсветку"_s;
     QTest::newRow("l0") << u"l0"_s << QRect(480, 66, 40, 14) << u"Ищу"_s;
     QTest::newRow("l1") << u"l1"_s << QRect(520, 66, 40, 14) << u"Нашел"_s;
     QTest::newRow("l2") << u"l2"_s << QRect(560, 66, 60, 14) << u"Сообщил"_s;
@@ -144,9 +143,9 @@ void TestMainWindow::showsTheDesignedGridColumns()
     fixture.start();
     const QTableView* grid = fixture.window->GridLists;
 
-    const QStringList titles{u"Партномер"_s, u"Наименование"_s, u"Продажа"_s,  u"Закуп"_s,
-                             u"Валюта"_s,    u"Кто просил"_s,   u"Где нашел"_s, u"Дата Цены"_s,
-                             u"Дата Запроса"_s};
+    const QStringList titles{u"Партномер"_s, u"Наименование"_s, u"Продажа"_s,
+                             u"Закуп"_s,     u"Валюта"_s,       u"Кто просил"_s,
+                             u"Где нашел"_s, u"Дата Цены"_s,    u"Дата Запроса"_s};
     const QList<int> widths{80, 255, 70, 70, 50, 100, 100, 80, 80};
     QCOMPARE(grid->model()->columnCount(), 10);
     for (int column = 0; column < titles.size(); ++column) {
@@ -242,8 +241,9 @@ void TestMainWindow::aboutBoxFollowsTheCaption()
     fixture.window->setWindowTitle(u"Другой заголовок"_s);
 
     fixture.window->mAbout->trigger();
-    QCOMPARE(fixture.dialogs.shown,
-             QStringList{u"Другой заголовок\rУтилита, облегчающая работу манеджера по закупкам.\r"_s});
+    QCOMPARE(
+        fixture.dialogs.shown,
+        QStringList{u"Другой заголовок\rУтилита, облегчающая работу манеджера по закупкам.\r"_s});
 }
 
 void TestMainWindow::exitClosesTheWindowAndTheConnection()

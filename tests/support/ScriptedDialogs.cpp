@@ -11,18 +11,6 @@ template <typename Answer> Answer nextOr(QList<Answer>& answers, Answer fallback
 
 } // namespace
 
-QStringList ScriptedDialogs::messages() const
-{
-    QStringList plain;
-    for (const QString& text : shown) {
-        if (!text.contains(u": "_s) ||
-            !(text.startsWith(u"question: "_s) || text.startsWith(u"input: "_s) ||
-              text.startsWith(u"colour: "_s) || text.startsWith(u"error: "_s)))
-            plain.append(text);
-    }
-    return plain;
-}
-
 void ScriptedDialogs::message(const QString& text)
 {
     shown.append(text);

@@ -23,7 +23,6 @@ public:
     // Every text shown, in order: plain messages as they are, the others with a prefix
     // ("question: ", "input: ", "colour: ", "error: ").
     QStringList shown;
-    QStringList messages() const;
 
     void message(const QString& text) override;
     bool question(const QString& text) override;
