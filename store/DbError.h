@@ -1,6 +1,5 @@
-// The error the store raises for a failure of its own making, such as asking an open list for
-// a column it does not have; the database library's own errors arrive as SQLite::Exception.
-// Both are std::runtime_error and carry a UTF-8 text.
+// The error the store raises for every failure: the database's own message, or its own text
+// for a request it cannot serve, such as a column the list does not have.
 #pragma once
 
 #include <QString>

@@ -1,10 +1,21 @@
 #include "SearchKey.h"
 
+namespace {
+
+// Qt leaves İ (U+0130) alone because its full lower case has two code units; its simple
+// mapping, which the key follows, is a plain i.
+QChar lowerUnit(QChar unit)
+{
+    return unit.unicode() == 0x0130 ? QChar(u'i') : unit.toLower();
+}
+
+} // namespace
+
 QString SearchKey(const QString& text)
 {
     QString key = text;
     for (QChar& unit : key)
-        unit = unit.toLower();
+        unit = lowerUnit(unit);
     return key;
 }
 

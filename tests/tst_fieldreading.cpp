@@ -1,0 +1,544 @@
+// Reading the request file through the data module: every column by its declared type, the
+// cursor of a query, parameters, and what a commit or an error leaves behind.
+#include "DbError.h"
+#include "Fixture.h"
+#include "SearchKey.h"
+#include "Tdm1.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The text of the DbError a call throws; a null text when it throws nothing.
+template <typename Call> QString errorOf(Call call)
+{
+    try {
+        call();
+    } catch (const DbError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+QString typeName(FieldType type)
+{
+    switch (type) {
+    case FieldType::Integer:
+        return u"Integer"_s;
+    case FieldType::Float:
+        return u"Float"_s;
+    case FieldType::Date:
+        return u"Date"_s;
+    case FieldType::Text:
+        return u"Text"_s;
+    }
+    return u"?"_s;
+}
+
+// Opens Q1 on one column of the table and returns its value in the first row.
+FieldValue readFirst(Tdm1& dm, const QString& column, const QString& table = u"T1"_s)
+{
+    dm.Q1.setSql(u"select "_s + column + u" from "_s + table);
+    dm.Q1.open();
+    return dm.Q1.fieldByName(column);
+}
+
+// How SQLite stored the first value of a column, to be sure a case tests what it names.
+QString storageOf(const QString& column, const QString& table = u"T1"_s)
+{
+    return scalar(u"select typeof("_s + column + u") from "_s + table).toString();
+}
+
+// Numbers and dates are shown with a comma and with a point as the decimal separator.
+const QStringList Locales = {u"ru_RU"_s, u"en_US"_s};
+
+Request named(const QString& name)
+{
+    Request request;
+    request.name = name;
+    return request;
+}
+
+} // namespace
+
+class TestFieldReading : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void declaredType_data();
+    void declaredType();
+    void integerColumn_data();
+    void integerColumn();
+    void textColumn_data();
+    void textColumn();
+    void floatColumn_data();
+    void floatColumn();
+    void dateColumn_data();
+    void dateColumn();
+    void nullInEveryType_data();
+    void nullInEveryType();
+
+    void cursorWalksTheRows();
+    void emptyResult();
+    void fieldByNameErrors();
+    void parametersBindAsText();
+    void commitClosesEveryQuery();
+    void statementErrorKeepsTheTransaction_data();
+    void statementErrorKeepsTheTransaction();
+    void databaseThatCannotBeOpened();
+
+private:
+    QLocale m_defaultLocale;
+};
+
+void TestFieldReading::initTestCase()
+{
+    m_defaultLocale = QLocale();
+}
+
+void TestFieldReading::cleanup()
+{
+    QLocale::setDefault(m_defaultLocale);
+}
+
+void TestFieldReading::declaredType_data()
+{
+    QTest::addColumn<QString>("declared");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("shown");
+
+    // One text that every reading shows differently: the leading number, the date, the text.
+    const QVariant date = u"2011-03-05"_s;
+    QTest::newRow("INTEGER") << u"INTEGER"_s << date << u"Integer"_s << u"2011"_s;
+    QTest::newRow("integer(10)") << u"integer(10)"_s << date << u"Integer"_s << u"2011"_s;
+    QTest::newRow("INTEGER PRIMARY KEY")
+        << u"INTEGER PRIMARY KEY"_s << QVariant(7) << u"Integer"_s << u"7"_s;
+    QTest::newRow("FLOAT") << u"FLOAT"_s << date << u"Float"_s << u"2011"_s;
+    QTest::newRow("real") << u"real"_s << date << u"Float"_s << u"2011"_s;
+    QTest::newRow("Double Precision") << u"Double Precision"_s << date << u"Float"_s << u"2011"_s;
+    QTest::newRow("DATE") << u"DATE"_s << date << u"Date"_s << u"3/5/2011"_s;
+    QTest::newRow("date") << u"date"_s << date << u"Date"_s << u"3/5/2011"_s;
+    QTest::newRow("VARCHAR(10)") << u"VARCHAR(10)"_s << date << u"Text"_s << u"2011-03-05"_s;
+    QTest::newRow("TEXT") << u"TEXT"_s << date << u"Text"_s << u"2011-03-05"_s;
+    QTest::newRow("no type") << u""_s << date << u"Text"_s << u"2011-03-05"_s;
+    QTest::newRow("no type, number") << u""_s << QVariant(42) << u"Text"_s << u"42"_s;
+    // SQLite gives INT integer affinity, but only the words above choose a reading.
+    QTest::newRow("INT") << u"INT"_s << date << u"Text"_s << u"2011-03-05"_s;
+    QTest::newRow("NUMERIC") << u"NUMERIC"_s << date << u"Text"_s << u"2011-03-05"_s;
+}
+
+void TestFieldReading::declaredType()
+{
+    QFETCH(QString, declared);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, type);
+    QFETCH(QString, shown);
+
+    QLocale::setDefault(QLocale(u"en_US"_s));
+    WorkingDirectory directory;
+    execSql(u"create table X (C "_s + declared + u")"_s);
+    execSql(u"insert into X (C) values (?)"_s, {stored});
+    Tdm1 dm;
+
+    const FieldValue value = readFirst(dm, u"C"_s, u"X"_s);
+    QCOMPARE(typeName(value.type), type);
+    QVERIFY(!value.isNull);
+    QCOMPARE(value.asString(), shown);
+}
+
+void TestFieldReading::integerColumn_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("storage");
+    QTest::addColumn<qint32>("number");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("integer") << QVariant(3) << u"integer"_s << 3 << u"3"_s;
+    QTest::newRow("text 3") << QVariant(u"3"_s) << u"integer"_s << 3 << u"3"_s;
+    QTest::newRow("negative") << QVariant(-7) << u"integer"_s << -7 << u"-7"_s;
+    QTest::newRow("text abc") << QVariant(u"abc"_s) << u"text"_s << 0 << u"0"_s;
+    QTest::newRow("real 2.5") << QVariant(2.5) << u"real"_s << 2 << u"2"_s;
+    // sqlite3_column_int keeps the low 32 bits of a wider integer.
+    QTest::newRow("2^32 + 5") << QVariant(4294967301LL) << u"integer"_s << 5 << u"5"_s;
+    QTest::newRow("2^31") << QVariant(2147483648LL) << u"integer"_s << qint32(-2147483647 - 1)
+                          << u"-2147483648"_s;
+}
+
+void TestFieldReading::integerColumn()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, storage);
+    QFETCH(qint32, number);
+    QFETCH(QString, shown);
+
+    WorkingDirectory directory;
+    createRequestTable();
+    execSql(u"insert into T1 (Flag1) values (?)"_s, {stored});
+    QCOMPARE(storageOf(u"Flag1"_s), storage);
+    Tdm1 dm;
+
+    const FieldValue value = readFirst(dm, u"Flag1"_s);
+    QCOMPARE(value.asInteger(), number);
+    QCOMPARE(value.asString(), shown);
+}
+
+void TestFieldReading::textColumn_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("shown");
+
+    // Valuta is VARCHAR(10): a longer text is read whole, since cutting it would lose the rest
+    // on the next save and could split a UTF-8 character.
+    const QString cyrillic300Bytes(150, u'Ж');
+    QTest::newRow("300 bytes of cyrillic") << QVariant(cyrillic300Bytes) << cyrillic300Bytes;
+    QTest::newRow("odd cut point") << QVariant(u"RUBЖЖЖЖ"_s) << u"RUBЖЖЖЖ"_s;
+    QTest::newRow("NUL inside") << QVariant(u"ab\0cd"_s) << u"ab\0cd"_s;
+    QTest::newRow("outside the BMP") << QVariant(u"\U0001F527 ключ"_s) << u"\U0001F527 ключ"_s;
+    QTest::newRow("empty") << QVariant(u""_s) << u""_s;
+    QTest::newRow("number") << QVariant(42) << u"42"_s;
+}
+
+void TestFieldReading::textColumn()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+
+    WorkingDirectory directory;
+    createRequestTable();
+    execSql(u"insert into T1 (Valuta) values (?)"_s, {stored});
+    Tdm1 dm;
+
+    const FieldValue value = readFirst(dm, u"Valuta"_s);
+    QVERIFY(!value.isNull);
+    QCOMPARE(value.asString(), shown);
+    QCOMPARE(value.asString().size(), shown.size());
+}
+
+void TestFieldReading::floatColumn_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("storage");
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QString>("shown");
+
+    const auto inBoth = [](const char* name, const QVariant& stored, const QString& storage,
+                           double number, const QString& ruShown, const QString& enShown) {
+        QTest::addRow("%s, ru_RU", name) << Locales[0] << stored << storage << number << ruShown;
+        QTest::addRow("%s, en_US", name) << Locales[1] << stored << storage << number << enShown;
+    };
+    inBoth("text 1500.00", u"1500.00"_s, u"real"_s, 1500, u"1500"_s, u"1500"_s);
+    inBoth("real 12.5", 12.5, u"real"_s, 12.5, u"12,5"_s, u"12.5"_s);
+    inBoth("no thousands separator", 1234567.5, u"real"_s, 1234567.5, u"1234567,5"_s,
+           u"1234567.5"_s);
+    inBoth("15 significant digits", 0.1 + 0.2, u"real"_s, 0.1 + 0.2, u"0,3"_s, u"0.3"_s);
+    inBoth("negative", -0.25, u"real"_s, -0.25, u"-0,25"_s, u"-0.25"_s);
+    inBoth("integer", 7, u"real"_s, 7, u"7"_s, u"7"_s);
+    // A text SQLite cannot take as a number stays text; its longest leading number is read.
+    inBoth("text 12,50", u"12,50"_s, u"text"_s, 12, u"12"_s, u"12"_s);
+    inBoth("empty text", u""_s, u"text"_s, 0, u"0"_s, u"0"_s);
+    inBoth("text abc", u"abc"_s, u"text"_s, 0, u"0"_s, u"0"_s);
+}
+
+void TestFieldReading::floatColumn()
+{
+    QFETCH(QString, locale);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, storage);
+    QFETCH(double, number);
+    QFETCH(QString, shown);
+
+    QLocale::setDefault(QLocale(locale));
+    WorkingDirectory directory;
+    createRequestTable();
+    execSql(u"insert into T1 (PriceZ) values (?)"_s, {stored});
+    QCOMPARE(storageOf(u"PriceZ"_s), storage);
+    Tdm1 dm;
+
+    const FieldValue value = readFirst(dm, u"PriceZ"_s);
+    QCOMPARE(value.asFloat(), number);
+    QCOMPARE(value.asString(), shown);
+}
+
+void TestFieldReading::dateColumn_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("storage");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("shown");
+
+    const auto inBoth = [](const char* name, const QVariant& stored, const QString& storage,
+                           const QDate& date, const QString& ruShown, const QString& enShown) {
+        QTest::addRow("%s, ru_RU", name) << Locales[0] << stored << storage << date << ruShown;
+        QTest::addRow("%s, en_US", name) << Locales[1] << stored << storage << date << enShown;
+    };
+    const QDate march5(2011, 3, 5);
+    inBoth("text", u"2011-03-05"_s, u"text"_s, march5, u"05.03.2011"_s, u"3/5/2011"_s);
+    inBoth("text without padding", u"2011-3-5"_s, u"text"_s, march5, u"05.03.2011"_s,
+           u"3/5/2011"_s);
+    inBoth("leap day", u"2012-02-29"_s, u"text"_s, QDate(2012, 2, 29), u"29.02.2012"_s,
+           u"2/29/2012"_s);
+    inBoth("day count", 40607, u"integer"_s, march5, u"05.03.2011"_s, u"3/5/2011"_s);
+    // The fraction of a day count is a time of day, which a date does not keep.
+    inBoth("day count with time", 40607.75, u"real"_s, march5, u"05.03.2011"_s, u"3/5/2011"_s);
+
+    // Whatever is not a calendar date reads as the date zero.
+    const QDate zero(1899, 12, 30);
+    const QString ruZero = u"30.12.1899"_s;
+    const QString enZero = u"12/30/1899"_s;
+    inBoth("text abc", u"abc"_s, u"text"_s, zero, ruZero, enZero);
+    inBoth("two parts", u"2011-03"_s, u"text"_s, zero, ruZero, enZero);
+    inBoth("trailing letter", u"2011-03-05x"_s, u"text"_s, zero, ruZero, enZero);
+    inBoth("four parts", u"2011-03-05-01"_s, u"text"_s, zero, ruZero, enZero);
+    inBoth("leading space", u" 2011-03-05"_s, u"text"_s, zero, ruZero, enZero);
+    inBoth("month 13", u"2011-13-45"_s, u"text"_s, zero, ruZero, enZero);
+    inBoth("no leap day", u"2011-02-29"_s, u"text"_s, zero, ruZero, enZero);
+    inBoth("empty text", u""_s, u"text"_s, zero, ruZero, enZero);
+}
+
+void TestFieldReading::dateColumn()
+{
+    QFETCH(QString, locale);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, storage);
+    QFETCH(QDate, date);
+    QFETCH(QString, shown);
+
+    QLocale::setDefault(QLocale(locale));
+    WorkingDirectory directory;
+    createRequestTable();
+    execSql(u"insert into T1 (DateP) values (?)"_s, {stored});
+    QCOMPARE(storageOf(u"DateP"_s), storage);
+    Tdm1 dm;
+
+    const FieldValue value = readFirst(dm, u"DateP"_s);
+    QCOMPARE(value.asDate(), date);
+    QCOMPARE(value.asString(), shown);
+}
+
+void TestFieldReading::nullInEveryType_data()
+{
+    QTest::addColumn<QString>("column");
+
+    QTest::newRow("INTEGER") << u"Flag1"_s;
+    QTest::newRow("FLOAT") << u"PriceZ"_s;
+    QTest::newRow("DATE") << u"DateP"_s;
+    QTest::newRow("VARCHAR") << u"Name"_s;
+}
+
+void TestFieldReading::nullInEveryType()
+{
+    QFETCH(QString, column);
+
+    WorkingDirectory directory;
+    createRequestTable();
+    execSql(u"insert into T1 (Flag1, PriceZ, DateP, Name) values (null, null, null, null)"_s);
+    Tdm1 dm;
+
+    const FieldValue value = readFirst(dm, column);
+    QVERIFY(value.isNull);
+    QCOMPARE(value.asString(), QString());
+    QCOMPARE(value.asInteger(), 0);
+    QCOMPARE(value.asFloat(), 0.0);
+    QCOMPARE(value.asDate(), dateZero());
+}
+
+void TestFieldReading::cursorWalksTheRows()
+{
+    WorkingDirectory directory;
+    createRequestTable();
+    insertRequests({named(u"первая"_s), named(u"вторая"_s), named(u"третья"_s)});
+    Tdm1 dm;
+    dm.Q1.setSql(u"select Number, Name from T1 order by Number"_s);
+    const auto name = [&dm] { return dm.Q1.fieldByName(u"Name"_s).asString(); };
+
+    dm.Q1.open();
+    QCOMPARE(dm.Q1.recordCount(), 3);
+    QCOMPARE(dm.Q1.recNo(), 1);
+    QVERIFY(!dm.Q1.eof());
+    QCOMPARE(name(), u"первая"_s);
+
+    dm.Q1.next();
+    QCOMPARE(dm.Q1.recNo(), 2);
+    QCOMPARE(name(), u"вторая"_s);
+
+    dm.Q1.last();
+    QCOMPARE(dm.Q1.recNo(), 3);
+    QVERIFY(!dm.Q1.eof());
+    QCOMPARE(name(), u"третья"_s);
+
+    // Stepping past the last row sets eof and keeps the last row current.
+    dm.Q1.next();
+    QVERIFY(dm.Q1.eof());
+    QCOMPARE(dm.Q1.recNo(), 3);
+    QCOMPARE(name(), u"третья"_s);
+
+    dm.Q1.moveTo(2);
+    QVERIFY(!dm.Q1.eof());
+    QCOMPARE(dm.Q1.recNo(), 2);
+    QCOMPARE(name(), u"вторая"_s);
+    QCOMPARE(dm.Q1.fieldByName(u"Number"_s).asInteger(), 2);
+
+    dm.Q1.first();
+    QCOMPARE(dm.Q1.recNo(), 1);
+    QCOMPARE(name(), u"первая"_s);
+}
+
+void TestFieldReading::emptyResult()
+{
+    WorkingDirectory directory;
+    createRequestTable();
+    insertRequests({named(u"одна"_s)});
+    Tdm1 dm;
+    dm.Q1.setSql(u"select Number, Name, DateP from T1 where Number < 0"_s);
+
+    dm.Q1.open();
+    QVERIFY(dm.Q1.isOpen());
+    QVERIFY(dm.Q1.isEmpty());
+    QCOMPARE(dm.Q1.recNo(), 0);
+    QVERIFY(dm.Q1.eof());
+    dm.Q1.next();
+    QVERIFY(dm.Q1.eof());
+    QCOMPARE(dm.Q1.recNo(), 0);
+
+    const FieldValue date = dm.Q1.fieldByName(u"DateP"_s);
+    QVERIFY(date.isNull);
+    QCOMPARE(date.asString(), QString());
+    QCOMPARE(date.asDate(), dateZero());
+    QVERIFY(dm.Q1.fieldByName(u"Name"_s).isNull);
+}
+
+void TestFieldReading::fieldByNameErrors()
+{
+    WorkingDirectory directory;
+    createRequestTable();
+    insertRequests({named(u"одна"_s)});
+    Tdm1 dm;
+    dm.Q1.setSql(u"select Number, Name from T1"_s);
+
+    QVERIFY_THROWS_EXCEPTION(DbError, dm.Q1.fieldByName(u"Name"_s)); // never opened
+
+    dm.Q1.open();
+    const QString unknown = errorOf([&dm] { dm.Q1.fieldByName(u"Srok"_s); });
+    QVERIFY(unknown.contains(u"Srok"_s));
+    QVERIFY(dm.Q1.isOpen()); // asking for a wrong column does not close the list
+
+    dm.Q1.close();
+    QVERIFY_THROWS_EXCEPTION(DbError, dm.Q1.fieldByName(u"Name"_s));
+}
+
+void TestFieldReading::parametersBindAsText()
+{
+    WorkingDirectory directory;
+    Tdm1 dm;
+    const QString sql = u"select :p as P, typeof(:p) as PT, :q as Q, typeof(:q) as QT"_s;
+
+    dm.Q1.setSql(sql);
+    dm.Q1.setParam(u"p"_s, u"0042"_s);
+    dm.Q1.setParam(u"notInTheStatement"_s, u"x"_s);
+    dm.Q1.open();
+    // Bound as text, so the leading zeros of an article number survive.
+    QCOMPARE(dm.Q1.fieldByName(u"P"_s).asString(), u"0042"_s);
+    QCOMPARE(dm.Q1.fieldByName(u"PT"_s).asString(), u"text"_s);
+    QVERIFY(dm.Q1.fieldByName(u"Q"_s).isNull);
+    QCOMPARE(dm.Q1.fieldByName(u"QT"_s).asString(), u"null"_s);
+
+    // A new statement forgets the parameters of the old one.
+    dm.Q1.setSql(sql);
+    dm.Q1.open();
+    QCOMPARE(dm.Q1.fieldByName(u"PT"_s).asString(), u"null"_s);
+}
+
+void TestFieldReading::commitClosesEveryQuery()
+{
+    WorkingDirectory directory;
+    createRequestTable();
+    insertRequests({named(u"старая"_s)});
+    Tdm1 dm;
+    const QString count = u"select count(*) from T1"_s;
+
+    dm.QEdit.setSql(u"insert into T1 (Name) values (:n)"_s);
+    dm.QEdit.setParam(u"n"_s, u"новая"_s);
+    dm.QEdit.execSql();
+    QVERIFY(dm.T1.isActive());
+    QCOMPARE(scalar(count).toInt(), 1); // not yet visible to another connection
+
+    dm.Q1.setSql(u"select Name from T1"_s);
+    dm.Q1.open();
+    QCOMPARE(dm.Q1.recordCount(), 2);
+    dm.QEdit.setSql(u"select Number from T1"_s);
+    dm.QEdit.open();
+
+    dm.T1.commit();
+    QVERIFY(!dm.Q1.isOpen());
+    QVERIFY(!dm.QEdit.isOpen());
+    QVERIFY(!dm.T1.isActive());
+    QVERIFY_THROWS_EXCEPTION(DbError, dm.Q1.fieldByName(u"Name"_s));
+    QCOMPARE(scalar(count).toInt(), 2);
+}
+
+void TestFieldReading::statementErrorKeepsTheTransaction_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no table") << u"select * from NoSuchTable"_s << u"no such table"_s;
+    // Fails while stepping rather than while compiling.
+    QTest::newRow("overflow") << u"select abs(-9223372036854775807 - 1) from T1"_s
+                              << u"integer overflow"_s;
+}
+
+void TestFieldReading::statementErrorKeepsTheTransaction()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, message);
+
+    WorkingDirectory directory;
+    createRequestTable();
+    insertRequests({named(u"старая"_s)});
+    Tdm1 dm;
+    dm.QEdit.setSql(u"insert into T1 (Name) values ('новая')"_s);
+    dm.QEdit.execSql();
+    dm.Q1.setSql(u"select Name from T1"_s);
+    dm.Q1.open();
+
+    dm.Q1.setSql(sql);
+    const QString error = errorOf([&dm] { dm.Q1.open(); });
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY(!dm.Q1.isOpen());
+    QCOMPARE(dm.Q1.recNo(), 0);
+    QVERIFY(dm.T1.isActive());
+
+    // The uncommitted insert before the error is still there and is committed.
+    dm.T1.commit();
+    QCOMPARE(scalar(u"select count(*) from T1 where Name = 'новая'"_s).toInt(), 1);
+}
+
+void TestFieldReading::databaseThatCannotBeOpened()
+{
+    WorkingDirectory directory;
+    QVERIFY(QDir().mkdir(u"db"_s));
+    Tdm1 dm;
+
+    QCOMPARE(errorOf([&dm] { dm.C1.open(); }), QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
+    QVERIFY(!dm.C1.isOpen());
+    QVERIFY(!dm.T1.isActive());
+    // The list reports the same failure instead of running on a closed connection.
+    QVERIFY_THROWS_EXCEPTION(DbError, dm.Q1.open());
+}
+
+QTEST_GUILESS_MAIN(TestFieldReading)
+
+#include "tst_fieldreading.moc"
