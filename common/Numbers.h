@@ -1,0 +1,29 @@
+// Reading a number the user typed, by the regional decimal and thousands separators. The
+// typed markup percentage and the text typed into a price field are read by the same rule.
+#pragma once
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+// An exact decimal: (negative ? -1 : 1) × digits × 10^exponent, digits ASCII '0'...'9'.
+struct DecimalNumber {
+    bool negative = false;
+    QByteArray digits;
+    int exponent = 0;
+};
+
+// The number a text stands for, or nothing when it is not a number:
+// 1. a thousands separator that differs from the decimal separator makes it no number;
+// 2. a point where the decimal separator is not a point makes it no number;
+// 3. the first decimal separator stands for the decimal point;
+// 4. blanks and control characters at both ends are dropped; the rest must be an optional
+//    sign, digits with an optional decimal point (at least one digit on either side) and an
+//    optional exponent ("E" or "e", an optional sign, at least one digit).
+std::optional<DecimalNumber> readRegionalNumber(const QString& text,
+                                                const QLocale& locale = QLocale());
+
+// The nearest double; an exponent beyond the double's range gives infinity or zero.
+double toDouble(const DecimalNumber& number);
