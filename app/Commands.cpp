@@ -1,10 +1,166 @@
-// The record commands of the grid's context menu: add, edit, copy and delete a request.
+// The record commands of the grid's context menu: add, copy and edit a request in a fresh
+// editor, and delete one after a question.
 #include "TFmMain.h"
 
-void TFmMain::mAddClick() {}
+#include "AutoCompleteCombo.h"
+#include "DateField.h"
+#include "Dialogs.h"
+#include "HandOver.h"
+#include "PriceSpinBox.h"
+#include "RadioGroup.h"
+#include "Requests.h"
+#include "TFmEdit.h"
+#include "Tdm1.h"
 
-void TFmMain::mEditClick() {}
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
-void TFmMain::mCopyClick() {}
+#include <memory>
 
-void TFmMain::mDelClick() {}
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The column that FillComboFromQuery reads; set just before each call.
+QString ComboField;
+
+// The editor of one command: created fresh, known as FmEdit while it lives, destroyed when the
+// command ends, however it ends.
+class EditorOfCommand
+{
+public:
+    EditorOfCommand(Tdm1& dm, QWidget* mainWindow, const QString& caption)
+        : m_editor(std::make_unique<TFmEdit>(dm, mainWindow))
+    {
+        FmEdit = m_editor.get();
+        FmEdit->setWindowTitle(caption);
+    }
+    ~EditorOfCommand() { FmEdit = nullptr; }
+    EditorOfCommand(const EditorOfCommand&) = delete;
+    EditorOfCommand& operator=(const EditorOfCommand&) = delete;
+
+private:
+    std::unique_ptr<TFmEdit> m_editor;
+};
+
+struct ChoiceList {
+    AutoCompleteCombo* combo;
+    QString statement;
+    QString field;
+    QString failure;
+};
+
+} // namespace
+
+// Fills a drop-down list from every row of a query; a NULL value cannot become an item, so it
+// fails the filling. The text of the list's edit stays as it was.
+void FillComboFromQuery(QComboBox* combo, Query& query)
+{
+    query.close();
+    query.open();
+    const QString text = combo->currentText();
+    combo->clear();
+    for (query.first(); !query.eof(); query.next()) {
+        const FieldValue value = query.fieldByName(ComboField);
+        if (value.isNull)
+            throw std::runtime_error("Could not convert variant of type (Null) into type (String)");
+        combo->addItem(value.asString());
+    }
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+bool TFmMain::fillChoiceLists()
+{
+    const QList<ChoiceList> lists{
+        {FmEdit->edWho, u"SELECT DISTINCT Who FROM T1 order by Who;"_s, u"Who"_s,
+         u"Ошибка заполнения поля КТО"_s},
+        {FmEdit->edGde, u"SELECT DISTINCT Gde FROM T1 order by Gde;"_s, u"Gde"_s,
+         u"Ошибка заполнения поля ГДЕ"_s},
+        {FmEdit->edValuta, u"SELECT DISTINCT Valuta FROM T1 order by Valuta;"_s, u"Valuta"_s,
+         u"Ошибка заполнения поля ВАЛЮТА"_s},
+    };
+    for (const ChoiceList& list : lists) {
+        try {
+            dm.QEdit.close();
+            dm.QEdit.setSql(list.statement);
+            dm.QEdit.open();
+            ComboField = list.field;
+            FillComboFromQuery(list.combo, dm.QEdit);
+            dm.QEdit.close();
+        } catch (const std::exception&) {
+            Dialogs::current().message(list.failure);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TFmMain::takeOverCurrentRequest(bool withStatus)
+{
+    const Query& list = dm.Q1;
+    FmEdit->edArt->setText(list.fieldByName(u"Art"_s).asString());
+    FmEdit->edName->setText(list.fieldByName(u"Name"_s).asString());
+    FmEdit->edWho->setEditText(list.fieldByName(u"Who"_s).asString());
+    FmEdit->edGde->setEditText(list.fieldByName(u"Gde"_s).asString());
+    FmEdit->edPriceZ->setValue(list.fieldByName(u"PriceZ"_s).asFloat());
+    FmEdit->edValuta->setEditText(list.fieldByName(u"Valuta"_s).asString());
+    FmEdit->edPriceP->setValue(list.fieldByName(u"PriceP"_s).asFloat());
+    FmEdit->edDateP->setDate(list.fieldByName(u"DateP"_s).asDate());
+    FmEdit->edSrok->setPlainText(list.fieldByName(u"Srok"_s).asString());
+    if (withStatus)
+        FmEdit->rbStatus->setItemIndex(list.fieldByName(u"Flag1"_s).asInteger());
+}
+
+void TFmMain::mAddClick()
+{
+    EditMode = 0;
+    EditorOfCommand editor(dm, this, u"Добавление записи "_s);
+    FmEdit->edDateP->setDate(QDate::currentDate());
+    if (!fillChoiceLists())
+        return;
+    Dialogs::current().showModal(*FmEdit);
+}
+
+void TFmMain::mEditClick()
+{
+    EditMode = 1;
+    EditorOfCommand editor(dm, this, u"Редактирование записи "_s);
+    const QString key = dm.Q1.fieldByName(u"Number"_s).asString();
+    if (key.isEmpty()) {
+        Dialogs::current().message(u"Нет записей для редактирования!"_s);
+        return;
+    }
+    CurrentID = key.toInt();
+    if (!fillChoiceLists())
+        return;
+    takeOverCurrentRequest(true);
+    Dialogs::current().showModal(*FmEdit);
+}
+
+void TFmMain::mCopyClick()
+{
+    EditMode = 0;
+    EditorOfCommand editor(dm, this, u"Копирование записи "_s);
+    if (!fillChoiceLists())
+        return;
+    takeOverCurrentRequest(false);
+    Dialogs::current().showModal(*FmEdit);
+}
+
+void TFmMain::mDelClick()
+{
+    const Query& list = dm.Q1;
+    CurrentID = list.fieldByName(u"Number"_s).asInteger();
+    const QString question = u"Удалить запрос "_s + list.fieldByName(u"Who"_s).asString() +
+                             u" на "_s + list.fieldByName(u"Name"_s).asString() + u" от "_s +
+                             list.fieldByName(u"DateZ"_s).asString() + u" ?"_s;
+    if (Dialogs::current().question(question))
+        DeleteRequest(dm, CurrentID);
+    try {
+        dm.Q1.close();
+        dm.Q1.open();
+    } catch (const std::exception&) {
+        Dialogs::current().message(u"Ошибка обновления списка!"_s);
+    }
+}

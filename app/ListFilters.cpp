@@ -3,10 +3,10 @@
 #include "TFmMain.h"
 
 #include "Dialogs.h"
+#include "HandOver.h"
 #include "RadioGroup.h"
 #include "SearchKey.h"
 #include "Tdm1.h"
-#include "Unit1.h"
 
 #include <QLineEdit>
 

@@ -5,6 +5,7 @@
 #include "DesignFont.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
+#include "MessageNotifier.h"
 #include "RadioGroup.h"
 #include "RequestModel.h"
 #include "Tdm1.h"
@@ -56,6 +57,8 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& caption)
 TFmMain::TFmMain(Tdm1& dm, QWidget* parent) : QMainWindow(parent), dm(dm)
 {
     setObjectName(u"FmMain"_s);
+    static MessageNotifier messageBoxes;
+    dm.notifier = &messageBoxes;
     useDesignFont(this);
     buildPage();
     buildGrid();
@@ -214,7 +217,7 @@ void TFmMain::connectHandlers()
     connect(mEdit, &QAction::triggered, this, guardedSlot(this, &TFmMain::mEditClick));
     connect(mCopy, &QAction::triggered, this, guardedSlot(this, &TFmMain::mCopyClick));
     connect(mDel, &QAction::triggered, this, guardedSlot(this, &TFmMain::mDelClick));
-    connect(GridLists, &QTableView::doubleClicked, this, guardedSlot(this, &TFmMain::mEditClick));
+    GridLists->viewport()->installEventFilter(this);
     connect(GridLists, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m1->popup(GridLists->viewport()->mapToGlobal(at)); });
 
@@ -248,6 +251,16 @@ void TFmMain::centreOnScreen()
     QRect frame = frameGeometry();
     frame.moveCenter(available.center());
     move(frame.topLeft());
+}
+
+// A double click edits the current request, also on an empty grid.
+bool TFmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == GridLists->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        guarded([this] { mEditClick(); });
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFmMain::showEvent(QShowEvent* event)

@@ -15,7 +15,12 @@ class QTableView;
 class QWidget;
 class RadioGroup;
 class RequestModel;
+class Query;
+class QComboBox;
 class Tdm1;
+
+// Fills a drop-down list from a query, reading the column named by the last choice list set up.
+void FillComboFromQuery(QComboBox* combo, Query& query);
 
 class TFmMain : public QMainWindow
 {
@@ -71,6 +76,7 @@ public:
     QAction* mDel;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -101,6 +107,8 @@ private:
     void mANClick();
     void MenuItem1Click();
 
+    bool fillChoiceLists();
+    void takeOverCurrentRequest(bool withStatus);
     void mAddClick();
     void mEditClick();
     void mCopyClick();

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QDialog;
+
 class Dialogs
 {
 public:
@@ -23,6 +25,8 @@ public:
     // An error that escaped an event handler; true when the user goes on, false to end the
     // program.
     virtual bool continueAfterError(const QString& text) = 0;
+    // Shows a window modally and returns when it has closed.
+    virtual void showModal(QDialog& window) = 0;
 
     static Dialogs& current();
     // Puts other dialogs in place (a test's); nullptr puts Qt's boxes back.

@@ -60,3 +60,8 @@ bool QtDialogs::continueAfterError(const QString& text)
     box.exec();
     return box.clickedButton() == goOn;
 }
+
+void QtDialogs::showModal(QDialog& window)
+{
+    window.exec();
+}

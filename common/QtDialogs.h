@@ -11,4 +11,5 @@ public:
     std::optional<QString> input(const QString& title, const QString& prompt) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     bool continueAfterError(const QString& text) override;
+    void showModal(QDialog& window) override;
 };

@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 
+#include <stdexcept>
+
 RadioGroup::RadioGroup(const QStringList& items, QWidget* parent)
     : QGroupBox(parent), m_buttons(new QButtonGroup(this))
 {
@@ -28,6 +30,17 @@ int RadioGroup::itemIndex() const
 
 void RadioGroup::setItemIndex(int index)
 {
-    if (QAbstractButton* button = m_buttons->button(index))
-        button->setChecked(true);
+    if (index == -1) {
+        if (QAbstractButton* checked = m_buttons->checkedButton()) {
+            m_buttons->setExclusive(false);
+            checked->setChecked(false);
+            m_buttons->setExclusive(true);
+        }
+        return;
+    }
+    QAbstractButton* button = m_buttons->button(index);
+    if (!button)
+        throw std::out_of_range(
+            QStringLiteral("Номер пункта вне диапазона: %1").arg(index).toStdString());
+    button->setChecked(true);
 }

@@ -1,5 +1,5 @@
-// A framed group of radio buttons without a title, laid out in one row, with exactly one
-// button selected; it tells when the selected item changes.
+// A framed group of radio buttons without a title, laid out in one row; it tells when the
+// selected item changes.
 #pragma once
 
 #include <QGroupBox>
@@ -15,6 +15,7 @@ public:
 
     // Index of the selected item from 0, or -1 when none is selected.
     int itemIndex() const;
+    // Selects an item, or none for -1; throws std::out_of_range for an index it does not have.
     void setItemIndex(int index);
 
 Q_SIGNALS:

@@ -9,7 +9,9 @@
 
 #include <optional>
 
-// A price of at most two decimals as a count of cents, rounded half up beyond that.
+// A price of at most two decimals as a count of cents, rounded half up beyond that (on the
+// shortest decimal that reads back as the price). A price with no count of cents that fits a
+// qint64 (infinite, NaN or beyond ±9.2e16) gives 0.
 qint64 centsOf(double price);
 
 // price × (1 + percent / 100), rounded to cents with a half rounded up (away from zero); nothing

@@ -1,1 +1,118 @@
 #include "Requests.h"
+
+#include "Notifier.h"
+#include "SearchKey.h"
+#include "Tdm1.h"
+
+#include <QList>
+
+#include <exception>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Named text parameters of a write; a parameter left out is stored as NULL.
+using Params = QList<std::pair<QString, QString>>;
+
+const QString WriteFailed = u"Ошибка записи данных в БД!"_s;
+
+void show(Tdm1& dm, const QString& text)
+{
+    if (dm.notifier)
+        dm.notifier->message(text);
+}
+
+QString storedDate(const QDate& date)
+{
+    return DateText(date.isValid() ? date : dateZero());
+}
+
+// The columns an insert and an update both write.
+Params requestParams(const RequestValues& values)
+{
+    Params params = {
+        {u"Art"_s, values.Art},
+        {u"ArtInd"_s, SearchKey(values.Art)},
+        {u"Name"_s, values.Name},
+        {u"NameInd"_s, SearchKey(values.Name)},
+        {u"Who"_s, values.Who},
+        {u"WhoInd"_s, SearchKey(values.Who)},
+        {u"Gde"_s, values.Gde},
+        {u"GdeInd"_s, SearchKey(values.Gde)},
+        {u"Valuta"_s, values.Valuta},
+        {u"PriceZ"_s, values.PriceZText},
+        {u"PriceP"_s, values.PricePText},
+        {u"Srok"_s, values.Srok},
+        {u"DateP"_s, storedDate(values.DateP)},
+    };
+    // A status outside the five choices stays unknown rather than becoming one of them.
+    if (values.StatusIndex >= 0 && values.StatusIndex <= 4)
+        params.append({u"Flag1"_s, QString::number(values.StatusIndex)});
+    return params;
+}
+
+std::pair<QString, QString> idParam(int currentId)
+{
+    return {u"ID"_s, QString::number(currentId)};
+}
+
+// Runs one statement in the transaction and commits it. A failure is shown by the given message
+// and never by the database's own text; nothing is rolled back, so the transaction stays active
+// and the next successful commit takes whatever it already holds.
+bool writeAndCommit(Tdm1& dm, const QString& sql, const Params& params, const QString& failure)
+{
+    try {
+        dm.T1.makeActive();
+    } catch (const std::exception&) {
+        show(dm, u" Не могу создать транзакцию"_s);
+        return false;
+    }
+    try {
+        dm.QEdit.setSql(sql); // closes QEdit first
+        for (const auto& [name, value] : params)
+            dm.QEdit.setParam(name, value);
+        dm.QEdit.execSql();
+        dm.T1.commit(); // closes the list as well; the caller reopens it
+        return true;
+    } catch (const std::exception&) {
+        show(dm, failure);
+        return false;
+    }
+}
+
+} // namespace
+
+bool InsertRequest(Tdm1& dm, const RequestValues& values)
+{
+    Params params = requestParams(values);
+    params.append({u"DateZ"_s, DateText(QDate::currentDate())});
+    return writeAndCommit(
+        dm,
+        u"insert into T1 (Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,PriceP,Srok,"
+        u"DateP,DateZ,Flag1) \n"
+        u" values (:Art,:ArtInd,:Name,:NameInd,:Who,:WhoInd,:Gde,:GdeInd,:Valuta,:PriceZ,:PriceP,"
+        u":Srok,:DateP,:DateZ,:Flag1) ;"_s,
+        params, WriteFailed);
+}
+
+bool UpdateRequest(Tdm1& dm, const RequestValues& values, int currentId)
+{
+    Params params = requestParams(values);
+    params.append(idParam(currentId));
+    return writeAndCommit(
+        dm,
+        u"update T1 set "
+        u"Art=:Art,ArtInd=:ArtInd,Name=:Name,NameInd=:NameInd,Who=:Who,WhoInd=:WhoInd,"
+        u"Gde=:Gde,GdeInd=:GdeInd,Valuta=:Valuta,PriceZ=:PriceZ,PriceP=:PriceP,Srok=:Srok,"
+        u"DateP=:DateP,Flag1=:Flag1 \n"
+        u" where Number=:ID ;"_s,
+        params, WriteFailed);
+}
+
+bool DeleteRequest(Tdm1& dm, int currentId)
+{
+    return writeAndCommit(dm, u"delete from T1 where Number=:ID "_s, {idParam(currentId)},
+                          u"Ошибка удаления данных из БД!"_s);
+}

@@ -7,6 +7,8 @@
 #include "Query.h"
 #include "Transaction.h"
 
+class Notifier;
+
 class Tdm1
 {
 public:
@@ -16,4 +18,6 @@ public:
     Transaction T1;
     Query Q1;
     Query QEdit;
+    // Set by the application; while it is null, a failed write shows nothing.
+    Notifier* notifier = nullptr;
 };

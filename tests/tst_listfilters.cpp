@@ -1,8 +1,8 @@
 // The request list: the four text filters and the status filter, when the list statement
 // runs, clearing the filters, and reopening the list in place.
+#include "HandOver.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
-#include "Unit1.h"
 
 #include <QLineEdit>
 #include <QPushButton>

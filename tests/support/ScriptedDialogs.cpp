@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include <QDialog>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -38,4 +40,14 @@ bool ScriptedDialogs::continueAfterError(const QString& text)
 {
     shown.append(u"error: "_s + text);
     return nextOr(errorAnswers, true);
+}
+
+void ScriptedDialogs::showModal(QDialog& window)
+{
+    shown.append(u"window: "_s + window.windowTitle());
+    window.show();
+    if (!modalScripts.isEmpty())
+        modalScripts.takeFirst()(window);
+    if (window.isVisible())
+        window.reject();
 }

@@ -4,7 +4,9 @@
 #include "Dialogs.h"
 
 #include <QList>
+
 #include <QStringList>
+#include <functional>
 
 class ScriptedDialogs : public Dialogs
 {
@@ -19,9 +21,12 @@ public:
     QList<std::optional<QString>> inputAnswers;
     QList<std::optional<QColor>> colorAnswers;
     QList<bool> errorAnswers;
+    // What the user does in the next modal windows: each script gets the window shown
+    // (not modally) and acts on it; a window its script leaves open is closed afterwards.
+    QList<std::function<void(QDialog&)>> modalScripts;
 
     // Every text shown, in order: plain messages as they are, the others with a prefix
-    // ("question: ", "input: ", "colour: ", "error: ").
+    // ("question: ", "input: ", "colour: ", "error: ", "window: ").
     QStringList shown;
 
     void message(const QString& text) override;
@@ -29,4 +34,5 @@ public:
     std::optional<QString> input(const QString& title, const QString& prompt) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     bool continueAfterError(const QString& text) override;
+    void showModal(QDialog& window) override;
 };

@@ -1,5 +1,5 @@
-// Variables shared by the main window and the request editor. The editor is modal, so while
-// it is open no handler of the main window can change them.
+// The hand-over between the main window and the request editor. The editor is modal, so while
+// it is open no handler of the main window can change these.
 #pragma once
 
 // 0: the editor's OK inserts a new request; any other value: it rewrites CurrentID.

@@ -1,0 +1,67 @@
+#include "AutoCompleteCombo.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int ListRowHeight = 13;
+
+class CompactRows : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), ListRowHeight};
+    }
+};
+
+} // namespace
+
+AutoCompleteCombo::AutoCompleteCombo(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setItemDelegate(new CompactRows(this));
+    lineEdit()->installEventFilter(this);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &AutoCompleteCombo::complete);
+}
+
+// Deleting never completes, or the user could not delete a completed tail. Keys reach the edit
+// directly when it has the focus, and through the list otherwise.
+void AutoCompleteCombo::noteKey(const QKeyEvent* event)
+{
+    m_deleting = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+}
+
+bool AutoCompleteCombo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress)
+        noteKey(static_cast<QKeyEvent*>(event));
+    return QComboBox::eventFilter(watched, event);
+}
+
+void AutoCompleteCombo::keyPressEvent(QKeyEvent* event)
+{
+    noteKey(event);
+    QComboBox::keyPressEvent(event);
+}
+
+void AutoCompleteCombo::complete(const QString& typed)
+{
+    QLineEdit* edit = lineEdit();
+    if (m_deleting || typed.isEmpty() || edit->cursorPosition() != typed.size())
+        return;
+    for (int item = 0; item < count(); ++item) {
+        const QString suggestion = itemText(item);
+        if (suggestion.startsWith(typed, Qt::CaseInsensitive)) {
+            edit->setText(suggestion);
+            edit->setSelection(int(suggestion.size()), int(typed.size() - suggestion.size()));
+            return;
+        }
+    }
+}

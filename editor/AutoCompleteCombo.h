@@ -1,0 +1,24 @@
+// An editable drop-down list whose items are only suggestions: while the caret is at the end of
+// the text the user types, the first item that begins with it (letter case aside) completes it,
+// in the item's own letter case, with the completed tail selected.
+#pragma once
+
+#include <QComboBox>
+
+class AutoCompleteCombo : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit AutoCompleteCombo(QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void complete(const QString& typed);
+    void noteKey(const QKeyEvent* event);
+
+    bool m_deleting = false;
+};

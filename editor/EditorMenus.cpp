@@ -1,0 +1,86 @@
+// The editor's two context menus: the markup menu on the sale price and the terms menu on the
+// delivery terms.
+#include "TFmEdit.h"
+
+#include "Dialogs.h"
+#include "Markup.h"
+#include "PriceSpinBox.h"
+
+#include <QPlainTextEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+DecimalNumber percent(int whole)
+{
+    return {false, QByteArray::number(whole), 0};
+}
+
+} // namespace
+
+void TFmEdit::applyMarkup(const DecimalNumber& markup)
+{
+    const std::optional<qint64> cents = markedUpCents(centsOf(edPriceZ->value()), markup);
+    if (cents)
+        edPriceP->setCents(*cents);
+}
+
+void TFmEdit::m5Click()
+{
+    applyMarkup(percent(5));
+}
+
+void TFmEdit::m10Click()
+{
+    applyMarkup(percent(10));
+}
+
+void TFmEdit::m15Click()
+{
+    applyMarkup(percent(15));
+}
+
+void TFmEdit::m20Click()
+{
+    applyMarkup(percent(20));
+}
+
+void TFmEdit::mInputClick()
+{
+    const std::optional<QString> typed =
+        Dialogs::current().input(u"Запрос %"_s, u"Введи свой % наценки (без знака %)"_s);
+    if (!typed || typed->isEmpty()) {
+        Dialogs::current().message(u"Вы не ввели % наценки!"_s);
+        return;
+    }
+    const std::optional<DecimalNumber> markup = readRegionalNumber(*typed);
+    const std::optional<qint64> cents =
+        markup ? markedUpCents(centsOf(edPriceZ->value()), *markup) : std::nullopt;
+    if (!cents) {
+        Dialogs::current().message(u"Неверное значение % наценки!! Не вводите символ %!!"_s);
+        return;
+    }
+    edPriceP->setCents(*cents);
+}
+
+// Each line goes below what is there; a last line without its line break gets one first.
+void TFmEdit::appendTermsLines(const QStringList& lines)
+{
+    QString terms = edSrok->toPlainText();
+    if (!terms.isEmpty() && !terms.endsWith(u'\n'))
+        terms += u'\n';
+    edSrok->setPlainText(terms + lines.join(u'\n'));
+}
+
+void TFmEdit::m510Click()
+{
+    appendTermsLines({u"5-10 дней"_s});
+}
+
+void TFmEdit::mRekvClick()
+{
+    appendTermsLines({u"Для заказа требуются реквизиты конечника:"_s, u"Наименование: "_s,
+                      u"ИНН: "_s, u"Адрес: "_s, u"Контактное лицо: "_s, u"E-Mail: "_s,
+                      u"тел (с кодом города): "_s});
+}

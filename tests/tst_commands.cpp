@@ -1,0 +1,420 @@
+// The record commands of the main window: add, copy and edit a request through the editor, and
+// delete one; what each writes and where the list's cursor ends up.
+#include "AutoCompleteCombo.h"
+#include "DateField.h"
+#include "HandOver.h"
+#include "MainWindowFixture.h"
+#include "PriceSpinBox.h"
+#include "RadioGroup.h"
+#include "RequestModel.h"
+#include "TFmEdit.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using Script = std::function<void(QDialog&)>;
+
+TFmEdit& editorOf(QDialog& window)
+{
+    return static_cast<TFmEdit&>(window);
+}
+
+// Fills the editor as a user would and presses OK.
+Script typeRequestAndConfirm(const QString& art, int status = 0)
+{
+    return [art, status](QDialog& window) {
+        TFmEdit& editor = editorOf(window);
+        editor.edArt->setText(art);
+        editor.edName->setText(u"Фильтр МАСЛЯНЫЙ"_s);
+        editor.edWho->setEditText(u"Иванов"_s);
+        editor.edGde->setEditText(u"Автодок"_s);
+        editor.edValuta->setEditText(u"EUR"_s);
+        editor.edPriceZ->setValue(12.5);
+        editor.edPriceP->setValue(14.38);
+        editor.edSrok->setPlainText(u"5-10 дней\nпредоплата"_s);
+        editor.edDateP->setDate(QDate(2011, 3, 5));
+        editor.rbStatus->setItemIndex(status);
+        editor.btnOk->click();
+    };
+}
+
+Script pressOk()
+{
+    return [](QDialog& window) { editorOf(window).btnOk->click(); };
+}
+
+QList<Request> eightRequests()
+{
+    QList<Request> requests;
+    for (int number = 1; number <= 8; ++number)
+        requests.append(Request().with(&Request::art, u"A"_s + QString::number(number)));
+    return requests;
+}
+
+QString today()
+{
+    return QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+}
+
+} // namespace
+
+class TestCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void addWritesTheTypedRequest();
+    void addPutsTheCursorOnTheLastListedRow();
+    void choiceListsOfferEveryStoredValue();
+    void editTakesOverAndRewritesTheRequest();
+    void editPutsTheCursorBack_data();
+    void editPutsTheCursorBack();
+    void editOfAnEmptyListShowsNoEditor();
+    void editOfAnUnknownStatusIsReported();
+    void copyStartsAsSearchedAndInsertsANewRequest();
+    void copyOfAnEmptyListStartsEmpty();
+    void nullChoiceValueStopsTheCommand_data();
+    void nullChoiceValueStopsTheCommand();
+    void failedWriteKeepsTheEditorOpen();
+    void deleteAsksAndReloads_data();
+    void deleteAsksAndReloads();
+    void deleteOfAnEmptyListAsksAboutNothing();
+};
+
+void TestCommands::cleanup()
+{
+    QLocale::setDefault(QLocale::system());
+}
+
+void TestCommands::addWritesTheTypedRequest()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request()});
+    fixture.start();
+    QDate dateShown;
+    fixture.dialogs.modalScripts.append([&dateShown](QDialog& window) {
+        dateShown = editorOf(window).edDateP->date();
+        typeRequestAndConfirm(u"W712"_s)(window);
+    });
+
+    fixture.window->mAdd->trigger();
+    QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Добавление записи "_s});
+    QCOMPARE(dateShown, QDate::currentDate());
+    QCOMPARE(EditMode, 0);
+    QCOMPARE(FmEdit, nullptr);
+    QCOMPARE(scalar(u"select Art||'|'||ArtInd||'|'||Name||'|'||NameInd||'|'||Who||'|'||WhoInd"
+                    u"||'|'||Gde||'|'||GdeInd||'|'||Valuta||'|'||Srok||'|'||DateP||'|'||Flag1"
+                    u" from T1 where Number = 2"_s)
+                 .toString(),
+             u"W712|w712|Фильтр МАСЛЯНЫЙ|фильтр масляный|Иванов|иванов|Автодок|автодок|EUR|"
+             u"5-10 дней\nпредоплата|2011-03-05|0"_s);
+    // Prices keep their kopecks under a decimal comma: they are written with a point.
+    QCOMPARE(
+        scalar(u"select typeof(PriceZ)||PriceZ||'|'||PriceP from T1 where Number = 2"_s).toString(),
+        u"real12.5|14.38"_s);
+    QCOMPARE(scalar(u"select DateZ from T1 where Number = 2"_s).toString(), today());
+    QCOMPARE(fixture.listedNumbers(), (QList<int>{1, 2}));
+    QCOMPARE(fixture.dm->Q1.recNo(), 2);
+}
+
+void TestCommands::addPutsTheCursorOnTheLastListedRow()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests(eightRequests());
+    fixture.start();
+    fixture.dm->Q1.moveTo(3);
+    fixture.dialogs.modalScripts.append(typeRequestAndConfirm(u"hidden by the filter"_s, 1));
+
+    fixture.window->mAdd->trigger();
+    QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 9);
+    QCOMPARE(fixture.dm->Q1.recordCount(), 8);
+    QCOMPARE(fixture.dm->Q1.recNo(), 8);
+    QCOMPARE(fixture.window->GridLists->currentIndex().row(), 7);
+}
+
+void TestCommands::choiceListsOfferEveryStoredValue()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request().with(&Request::who, u"Петров"_s).with(&Request::flag1, 4),
+                    Request().with(&Request::who, u"Иванов"_s).with(&Request::valuta, u"EUR"_s),
+                    Request().with(&Request::who, u"Петров"_s).with(&Request::valuta, u"RUB"_s)});
+    fixture.start();
+    QStringList who;
+    QStringList valuta;
+    fixture.dialogs.modalScripts.append([&](QDialog& window) {
+        for (int item = 0; item < editorOf(window).edWho->count(); ++item)
+            who.append(editorOf(window).edWho->itemText(item));
+        for (int item = 0; item < editorOf(window).edValuta->count(); ++item)
+            valuta.append(editorOf(window).edValuta->itemText(item));
+    });
+
+    fixture.window->mAdd->trigger();
+    QCOMPARE(who, (QStringList{u"Иванов"_s, u"Петров"_s}));
+    QCOMPARE(valuta, (QStringList{QString(), u"EUR"_s, u"RUB"_s}));
+    QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 3);
+}
+
+void TestCommands::editTakesOverAndRewritesTheRequest()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request()
+                        .with(&Request::art, u"OC 90"_s)
+                        .with(&Request::name, u"Oil filter"_s)
+                        .with(&Request::who, u"Petrov"_s)
+                        .with(&Request::gde, u"Exist"_s)
+                        .with(&Request::valuta, u"USD"_s)
+                        .with(&Request::priceZ, 10.5)
+                        .with(&Request::priceP, 12)
+                        .with(&Request::srok, u"2 weeks"_s)
+                        .with(&Request::dateP, u"2011-03-05"_s)
+                        .with(&Request::dateZ, u"2010-01-02"_s)
+                        .with(&Request::flag1, 2)});
+    fixture.start();
+    fixture.window->rgStatus->setItemIndex(0);
+    QStringList taken;
+    fixture.dialogs.modalScripts.append([&taken](QDialog& window) {
+        TFmEdit& editor = editorOf(window);
+        taken = QStringList{
+            editor.edArt->text(),           editor.edName->text(),
+            editor.edWho->currentText(),    editor.edGde->currentText(),
+            editor.edValuta->currentText(), editor.edPriceZ->text(),
+            editor.edPriceP->text(),        editor.edDateP->edit()->text(),
+            editor.edSrok->toPlainText(),   QString::number(editor.rbStatus->itemIndex())};
+        editor.edName->setText(u"Oil filter Knecht"_s);
+        editor.rbStatus->setItemIndex(3);
+        editor.btnOk->click();
+    });
+
+    fixture.window->mEdit->trigger();
+    QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Редактирование записи "_s});
+    QCOMPARE(EditMode, 1);
+    QCOMPARE(CurrentID, 1);
+    QCOMPARE(taken, (QStringList{u"OC 90"_s, u"Oil filter"_s, u"Petrov"_s, u"Exist"_s, u"USD"_s,
+                                 u"10.50"_s, u"12.00"_s, u"3/5/2011"_s, u"2 weeks"_s, u"2"_s}));
+    QCOMPARE(scalar(u"select Name||'|'||NameInd||'|'||Flag1||'|'||DateZ||'|'||PriceZ from T1"_s)
+                 .toString(),
+             u"Oil filter Knecht|oil filter knecht|3|2010-01-02|10.5"_s);
+    QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 1);
+}
+
+void TestCommands::editPutsTheCursorBack_data()
+{
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("newStatus");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::addColumn<int>("rowAfter");
+
+    QTest::newRow("stays listed") << 8 << 5 << 0 << 8 << 5;
+    QTest::newRow("leaves the filtered list") << 8 << 5 << 1 << 7 << 4;
+    QTest::newRow("first row leaves the list") << 8 << 1 << 1 << 7 << 1;
+    QTest::newRow("only row leaves the list") << 1 << 1 << 1 << 0 << 0;
+}
+
+void TestCommands::editPutsTheCursorBack()
+{
+    QFETCH(int, requests);
+    QFETCH(int, row);
+    QFETCH(int, newStatus);
+    QFETCH(int, rowsAfter);
+    QFETCH(int, rowAfter);
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests(eightRequests().mid(0, requests));
+    fixture.start();
+    fixture.window->GridLists->setCurrentIndex(fixture.window->ds1->index(row - 1, 0));
+    fixture.dialogs.modalScripts.append([newStatus](QDialog& window) {
+        editorOf(window).rbStatus->setItemIndex(newStatus);
+        editorOf(window).btnOk->click();
+    });
+
+    fixture.window->mEdit->trigger();
+    QCOMPARE(CurrentID, row);
+    QCOMPARE(fixture.dm->Q1.recordCount(), rowsAfter);
+    QCOMPARE(fixture.dm->Q1.recNo(), rowAfter);
+    QCOMPARE(fixture.window->GridLists->currentIndex().row(), rowAfter - 1);
+}
+
+void TestCommands::editOfAnEmptyListShowsNoEditor()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+
+    fixture.window->mEdit->trigger();
+    QTest::mouseDClick(fixture.window->GridLists->viewport(), Qt::LeftButton);
+    QCOMPARE(fixture.dialogs.shown, (QStringList{u"Нет записей для редактирования!"_s,
+                                                 u"Нет записей для редактирования!"_s}));
+}
+
+void TestCommands::editOfAnUnknownStatusIsReported()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request().with(&Request::flag1, 7)});
+    fixture.start();
+    fixture.window->rgStatus->setItemIndex(0);
+
+    fixture.window->mEdit->trigger();
+    QCOMPARE(fixture.dialogs.shown.size(), 1);
+    QVERIFY(fixture.dialogs.shown[0].startsWith(u"error: "_s));
+    QCOMPARE(FmEdit, nullptr);
+}
+
+void TestCommands::copyStartsAsSearchedAndInsertsANewRequest()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request()
+                        .with(&Request::art, u"W712"_s)
+                        .with(&Request::priceZ, 100)
+                        .with(&Request::dateZ, u"2010-01-02"_s)
+                        .with(&Request::flag1, 4)});
+    fixture.start();
+    fixture.window->rgStatus->setItemIndex(0);
+    int statusShown = -2;
+    fixture.dialogs.modalScripts.append([&statusShown](QDialog& window) {
+        statusShown = editorOf(window).rbStatus->itemIndex();
+        editorOf(window).btnOk->click();
+    });
+
+    fixture.window->mCopy->trigger();
+    QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Копирование записи "_s});
+    QCOMPARE(statusShown, 0);
+    QCOMPARE(scalar(u"select Art||'|'||PriceZ||'|'||DateP||'|'||DateZ||'|'||Flag1 from T1 "
+                    u"where Number = 2"_s)
+                 .toString(),
+             u"W712|100.0|2011-03-05|"_s + today() + u"|0"_s);
+    QCOMPARE(fixture.dm->Q1.recNo(), 2);
+}
+
+void TestCommands::copyOfAnEmptyListStartsEmpty()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+    fixture.dialogs.modalScripts.append(pressOk());
+
+    fixture.window->mCopy->trigger();
+    QCOMPARE(scalar(u"select Art||'|'||ArtInd||'|'||PriceZ||'|'||PriceP||'|'||DateP||'|'||Flag1 "
+                    u"from T1"_s)
+                 .toString(),
+             u"||0.0|0.0|1899-12-30|0"_s);
+}
+
+void TestCommands::nullChoiceValueStopsTheCommand_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("who") << u"Who"_s << u"Ошибка заполнения поля КТО"_s;
+    QTest::newRow("where") << u"Gde"_s << u"Ошибка заполнения поля ГДЕ"_s;
+    QTest::newRow("currency") << u"Valuta"_s << u"Ошибка заполнения поля ВАЛЮТА"_s;
+}
+
+void TestCommands::nullChoiceValueStopsTheCommand()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, message);
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request(), Request().with(&Request::flag1, 4)});
+    execSql(u"update T1 set "_s + column + u" = NULL where Number = 2"_s);
+    fixture.start();
+
+    fixture.window->mAdd->trigger();
+    fixture.window->mCopy->trigger();
+    fixture.window->mEdit->trigger();
+    QCOMPARE(fixture.dialogs.shown, (QStringList{message, message, message}));
+}
+
+// The typed request survives a failed write: the editor stays open and the list is back.
+void TestCommands::failedWriteKeepsTheEditorOpen()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests(eightRequests().mid(0, 3));
+    execSql(u"create trigger refuse before insert on T1 begin select raise(abort, 'no'); end"_s);
+    fixture.start();
+    fixture.dm->Q1.moveTo(2);
+    bool stillOpen = false;
+    QString artKept;
+    fixture.dialogs.modalScripts.append([&](QDialog& window) {
+        typeRequestAndConfirm(u"W712"_s)(window);
+        stillOpen = window.isVisible();
+        artKept = editorOf(window).edArt->text();
+    });
+
+    fixture.window->mAdd->trigger();
+    QVERIFY(stillOpen);
+    QCOMPARE(artKept, u"W712"_s);
+    QCOMPARE(fixture.dialogs.shown,
+             (QStringList{u"window: Добавление записи "_s, u"Ошибка записи данных в БД!"_s}));
+    QCOMPARE(fixture.dm->Q1.recordCount(), 3);
+    QCOMPARE(fixture.dm->Q1.recNo(), 2);
+}
+
+void TestCommands::deleteAsksAndReloads_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QList<int>>("listedAfter");
+    QTest::newRow("confirmed") << true << QList<int>{1, 3};
+    QTest::newRow("cancelled") << false << QList<int>{1, 2, 3};
+}
+
+void TestCommands::deleteAsksAndReloads()
+{
+    QFETCH(bool, confirmed);
+    QFETCH(QList<int>, listedAfter);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request(),
+                    Request()
+                        .with(&Request::who, u"Иванов"_s)
+                        .with(&Request::name, u"Фильтр"_s)
+                        .with(&Request::dateZ, u"2011-03-06"_s),
+                    Request()});
+    fixture.start();
+    fixture.dm->Q1.moveTo(2);
+    fixture.dialogs.questionAnswers = {confirmed};
+
+    fixture.window->mDel->trigger();
+    QCOMPARE(fixture.dialogs.shown,
+             QStringList{u"question: Удалить запрос Иванов на Фильтр от 06.03.2011 ?"_s});
+    QCOMPARE(CurrentID, 2);
+    QCOMPARE(fixture.listedNumbers(), listedAfter);
+    QCOMPARE(fixture.dm->Q1.recNo(), 1);
+    QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), listedAfter.size());
+}
+
+void TestCommands::deleteOfAnEmptyListAsksAboutNothing()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request().with(&Request::flag1, 1)});
+    fixture.start();
+    fixture.dialogs.questionAnswers = {true};
+
+    fixture.window->mDel->trigger();
+    QCOMPARE(fixture.dialogs.shown, QStringList{u"question: Удалить запрос  на  от  ?"_s});
+    QCOMPARE(CurrentID, 0);
+    QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 1);
+    QVERIFY(fixture.dm->Q1.isOpen());
+}
+
+QTEST_MAIN(TestCommands)
+#include "tst_commands.moc"

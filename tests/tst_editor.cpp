@@ -1,0 +1,408 @@
+// The request editor on its own: its layout, the price and date fields, the drop-down lists'
+// completion, the markup and terms menus, and cancelling.
+#include "AutoCompleteCombo.h"
+#include "DateField.h"
+#include "Fixture.h"
+#include "PriceSpinBox.h"
+#include "RadioGroup.h"
+#include "ScriptedDialogs.h"
+#include "SearchKey.h"
+#include "TFmEdit.h"
+#include "Tdm1.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QLocale Russian(QLocale::Russian, QLocale::Russia);
+const QLocale English(QLocale::English, QLocale::UnitedStates);
+
+const QString NoPercent = u"Вы не ввели % наценки!"_s;
+const QString BadPercent = u"Неверное значение % наценки!! Не вводите символ %!!"_s;
+
+struct EditorFixture {
+    WorkingDirectory directory;
+    ScriptedDialogs dialogs;
+    Tdm1 dm;
+    TFmEdit editor{dm};
+};
+
+QStringList captions(const QList<QAction*>& actions)
+{
+    QStringList texts;
+    for (const QAction* action : actions)
+        texts.append(action->text());
+    return texts;
+}
+
+void typeInto(QWidget* widget, const QString& text)
+{
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+}
+
+} // namespace
+
+class TestEditor : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void placesTheControls_data();
+    void placesTheControls();
+    void startsEmpty();
+    void offersTheMenus();
+    void priceFieldReadsTheRegionalNumber_data();
+    void priceFieldReadsTheRegionalNumber();
+    void fixedMarkups_data();
+    void fixedMarkups();
+    void ownMarkup_data();
+    void ownMarkup();
+    void termsLinesGoBelowTheText_data();
+    void termsLinesGoBelowTheText();
+    void dateFieldRoundTrips_data();
+    void dateFieldRoundTrips();
+    void listsCompleteInTheItemsCase();
+    void cancelAsksFirst();
+    void escapeDoesNotClose();
+};
+
+void TestEditor::cleanup()
+{
+    QLocale::setDefault(QLocale::system());
+}
+
+void TestEditor::placesTheControls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("lbArt") << u"lbArt"_s << QRect(16, 7, -1, -1) << u"Артикул"_s;
+    QTest::newRow("edArt") << u"edArt"_s << QRect(16, 24, 416, 21) << QString();
+    QTest::newRow("lbName") << u"lbName"_s << QRect(16, 47, -1, -1) << u"Наименование"_s;
+    QTest::newRow("edName") << u"edName"_s << QRect(16, 64, 416, 21) << QString();
+    QTest::newRow("lbWho") << u"lbWho"_s << QRect(16, 88, -1, -1) << u"Кто просил"_s;
+    QTest::newRow("edWho") << u"edWho"_s << QRect(16, 104, 416, 21) << QString();
+    QTest::newRow("lbGde") << u"lbGde"_s << QRect(16, 130, -1, -1) << u"Где нашел"_s;
+    QTest::newRow("edGde") << u"edGde"_s << QRect(16, 144, 416, 21) << QString();
+    QTest::newRow("lbPriceZ") << u"lbPriceZ"_s << QRect(16, 170, -1, -1) << u"Почем нашел"_s;
+    QTest::newRow("edPriceZ") << u"edPriceZ"_s << QRect(16, 188, 98, 21) << QString();
+    QTest::newRow("lbValuta") << u"lbValuta"_s << QRect(128, 170, -1, -1) << u"В какой валюте"_s;
+    QTest::newRow("edValuta") << u"edValuta"_s << QRect(128, 188, 84, 21) << QString();
+    QTest::newRow("lbPriceP") << u"lbPriceP"_s << QRect(224, 170, -1, -1) << u"Почем продал"_s;
+    QTest::newRow("edPriceP") << u"edPriceP"_s << QRect(224, 188, 88, 21) << QString();
+    QTest::newRow("lbDateP") << u"lbDateP"_s << QRect(328, 170, -1, -1) << u"Когда узнал цену"_s;
+    QTest::newRow("edDateP") << u"edDateP"_s << QRect(328, 188, 103, 21) << QString();
+    QTest::newRow("lbSrok") << u"lbSrok"_s << QRect(16, 216, -1, -1)
+                            << u"Срок поставки и другие условия:"_s;
+    QTest::newRow("edSrok") << u"edSrok"_s << QRect(16, 232, 416, 49) << QString();
+    QTest::newRow("rbStatus") << u"rbStatus"_s << QRect(16, 284, 417, 38) << QString();
+    QTest::newRow("btnOk") << u"btnOk"_s << QRect(16, 4, 120, 25) << u"ОК"_s;
+    QTest::newRow("btnCancel") << u"btnCancel"_s << QRect(312, 4, 120, 25) << u"Отмена"_s;
+}
+
+// A width or height of -1 is the control's own size; the date field is its 80-pixel edit with
+// the 23-pixel calendar button beside it.
+void TestEditor::placesTheControls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    EditorFixture fixture;
+
+    auto* control = fixture.editor.findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->pos(), geometry.topLeft());
+    if (geometry.width() > 0)
+        QCOMPARE(control->size(), geometry.size());
+    if (auto* label = qobject_cast<QLabel*>(control))
+        QCOMPARE(label->text(), caption);
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        QCOMPARE(button->text(), caption);
+        QVERIFY(!button->autoDefault() && !button->isDefault());
+    }
+}
+
+void TestEditor::startsEmpty()
+{
+    QLocale::setDefault(Russian);
+    EditorFixture fixture;
+    TFmEdit& editor = fixture.editor;
+
+    QCOMPARE(editor.size(), QSize(449, 366));
+    QCOMPARE(editor.windowTitle(), u"Редактирование записи"_s);
+    QCOMPARE(editor.edPriceZ->text(), u"0,00"_s);
+    QCOMPARE(editor.edPriceP->minimum(), 0.0);
+    QCOMPARE(editor.edPriceP->maximum(), 9999999.0);
+    QCOMPARE(editor.edDateP->edit()->text(), QString());
+    QCOMPARE(editor.edDateP->date(), dateZero());
+    QCOMPARE(editor.rbStatus->itemIndex(), 0);
+    QCOMPARE(editor.edWho->count(), 0);
+    const QList<QAbstractButton*> statuses = editor.rbStatus->findChildren<QAbstractButton*>();
+    QStringList statusCaptions;
+    for (const QAbstractButton* status : statuses)
+        statusCaptions.append(status->text());
+    QCOMPARE(statusCaptions,
+             (QStringList{u"Ищу"_s, u"Нашел"_s, u"Сообщил"_s, u"Заказали"_s, u"Приехало"_s}));
+}
+
+void TestEditor::offersTheMenus()
+{
+    EditorFixture fixture;
+    QCOMPARE(captions(fixture.editor.mm1->actions()),
+             (QStringList{u"Наценить 5%"_s, u"Наценить 10%"_s, u"Наценить 15%"_s, u"Наценить 20%"_s,
+                          u"Ввести свой % наценки"_s}));
+    QCOMPARE(captions(fixture.editor.mSrok->actions()),
+             (QStringList{u"5-10 дней"_s, u"Требуемые реквизиты конечника для заказа"_s}));
+    QCOMPARE(fixture.editor.edPriceP->contextMenuPolicy(), Qt::CustomContextMenu);
+    QCOMPARE(fixture.editor.edSrok->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+void TestEditor::priceFieldReadsTheRegionalNumber_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shownAfter");
+    QTest::addColumn<QString>("written");
+
+    // The field held 1.00 before the typing; the value follows the text for as long as it reads
+    // as a number, so "12.5" under a decimal comma stops at 12.
+    QTest::newRow("comma") << Russian << u"12,5"_s << u"12,50"_s << u"12.50"_s;
+    QTest::newRow("point where a comma is expected")
+        << Russian << u"12.5"_s << u"12,00"_s << u"12.00"_s;
+    QTest::newRow("point") << English << u"12.5"_s << u"12.50"_s << u"12.50"_s;
+    QTest::newRow("group separator") << English << u"1,200"_s << u"1.00"_s << u"1.00"_s;
+    QTest::newRow("above the range")
+        << Russian << u"123456789"_s << u"9999999,00"_s << u"9999999.00"_s;
+    QTest::newRow("no number") << Russian << u"abc"_s << u"1,00"_s << u"1.00"_s;
+}
+
+void TestEditor::priceFieldReadsTheRegionalNumber()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, shownAfter);
+    QFETCH(QString, written);
+    QLocale::setDefault(locale);
+    EditorFixture fixture;
+    PriceSpinBox* price = fixture.editor.edPriceZ;
+    price->setValue(1);
+
+    price->clear();
+    typeInto(price, typed);
+    QCOMPARE(price->text(), typed);
+    price->interpretText();
+    QCOMPARE(price->writtenText(), written);
+    QCOMPARE(price->text(), shownAfter);
+}
+
+void TestEditor::fixedMarkups_data()
+{
+    QTest::addColumn<double>("purchase");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("sale");
+
+    QTest::newRow("5% of 100") << 100.0 << u"m5"_s << u"105,00"_s;
+    QTest::newRow("10% of 100") << 100.0 << u"m10"_s << u"110,00"_s;
+    QTest::newRow("15% of 100") << 100.0 << u"m15"_s << u"115,00"_s;
+    QTest::newRow("20% of 100") << 100.0 << u"m20"_s << u"120,00"_s;
+    QTest::newRow("15% of 16.90 rounds the half up") << 16.90 << u"m15"_s << u"19,44"_s;
+    QTest::newRow("5% of 1.30") << 1.30 << u"m5"_s << u"1,37"_s;
+    QTest::newRow("5% of 123.45") << 123.45 << u"m5"_s << u"129,62"_s;
+    QTest::newRow("nothing bought") << 0.0 << u"m20"_s << u"0,00"_s;
+    QTest::newRow("above the range") << 9500000.0 << u"m10"_s << u"9999999,00"_s;
+}
+
+void TestEditor::fixedMarkups()
+{
+    QFETCH(double, purchase);
+    QFETCH(QString, item);
+    QFETCH(QString, sale);
+    QLocale::setDefault(Russian);
+    EditorFixture fixture;
+    fixture.editor.edPriceZ->setValue(purchase);
+
+    fixture.editor.findChild<QAction*>(item)->trigger();
+    QCOMPARE(fixture.editor.edPriceP->text(), sale);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+void TestEditor::ownMarkup_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("purchase");
+    QTest::addColumn<std::optional<QString>>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<double>("sale");
+
+    // The sale price held 7.00 before; a message leaves it so.
+    QTest::newRow("decimal comma")
+        << Russian << 200.0 << std::optional(u"12,5"_s) << QString() << 225.0;
+    QTest::newRow("decimal point")
+        << English << 200.0 << std::optional(u"12.5"_s) << QString() << 225.0;
+    QTest::newRow("exponent") << Russian << 100.0 << std::optional(u"1e1"_s) << QString() << 110.0;
+    QTest::newRow("below -100 stops at 0")
+        << Russian << 100.0 << std::optional(u"-150"_s) << QString() << 0.0;
+    QTest::newRow("-100") << Russian << 100.0 << std::optional(u"-100"_s) << QString() << 0.0;
+    QTest::newRow("cancelled") << Russian << 100.0 << std::optional<QString>() << NoPercent << 7.0;
+    QTest::newRow("empty") << Russian << 100.0 << std::optional(QString()) << NoPercent << 7.0;
+    QTest::newRow("blanks") << Russian << 100.0 << std::optional(u"   "_s) << BadPercent << 7.0;
+    QTest::newRow("point where a comma is expected")
+        << Russian << 100.0 << std::optional(u"12.5"_s) << BadPercent << 7.0;
+    QTest::newRow("percent sign") << Russian << 100.0 << std::optional(u"10%"_s) << BadPercent
+                                  << 7.0;
+    QTest::newRow("letters") << Russian << 100.0 << std::optional(u"abc"_s) << BadPercent << 7.0;
+    QTest::newRow("overflow") << Russian << 100.0 << std::optional(u"1e400"_s) << BadPercent << 7.0;
+}
+
+void TestEditor::ownMarkup()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(double, purchase);
+    QFETCH(std::optional<QString>, typed);
+    QFETCH(QString, message);
+    QFETCH(double, sale);
+    QLocale::setDefault(locale);
+    EditorFixture fixture;
+    fixture.editor.edPriceZ->setValue(purchase);
+    fixture.editor.edPriceP->setValue(7);
+    fixture.dialogs.inputAnswers.append(typed);
+
+    fixture.editor.mInput->trigger();
+    QStringList expected{u"input: Запрос % / Введи свой % наценки (без знака %)"_s};
+    if (!message.isEmpty())
+        expected.append(message);
+    QCOMPARE(fixture.dialogs.shown, expected);
+    QCOMPARE(fixture.editor.edPriceP->value(), sale);
+}
+
+void TestEditor::termsLinesGoBelowTheText_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("empty memo") << QString() << QStringList{u"m510"_s} << u"5-10 дней"_s;
+    QTest::newRow("two lines") << u"a\nb"_s << QStringList{u"m510"_s} << u"a\nb\n5-10 дней"_s;
+    QTest::newRow("twice") << QString() << QStringList{u"m510"_s, u"m510"_s}
+                           << u"5-10 дней\n5-10 дней"_s;
+    QTest::newRow("customer details")
+        << u"Оплата заранее"_s << QStringList{u"mRekv"_s}
+        << u"Оплата заранее\nДля заказа требуются реквизиты конечника:\nНаименование: \nИНН: "
+           u"\nАдрес: \nКонтактное лицо: \nE-Mail: \nтел (с кодом города): "_s;
+}
+
+void TestEditor::termsLinesGoBelowTheText()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, items);
+    QFETCH(QString, after);
+    EditorFixture fixture;
+    fixture.editor.edSrok->setPlainText(before);
+
+    for (const QString& item : items)
+        fixture.editor.findChild<QAction*>(item)->trigger();
+    QCOMPARE(fixture.editor.edSrok->toPlainText(), after);
+}
+
+void TestEditor::dateFieldRoundTrips_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date");
+
+    QTest::newRow("ru") << Russian << u"05.03.2011"_s << QDate(2011, 3, 5);
+    QTest::newRow("en four-digit year") << English << u"3/5/2011"_s << QDate(2011, 3, 5);
+    QTest::newRow("en two-digit year") << English << u"3/5/11"_s << QDate(2011, 3, 5);
+    QTest::newRow("empty") << Russian << QString() << dateZero();
+    QTest::newRow("unreadable") << Russian << u"abc"_s << dateZero();
+    QTest::newRow("no such day") << Russian << u"45.13.2011"_s << dateZero();
+}
+
+void TestEditor::dateFieldRoundTrips()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    QLocale::setDefault(locale);
+    DateField field;
+
+    field.edit()->setText(typed);
+    QCOMPARE(field.date(), date);
+    field.setDate(field.date());
+    QCOMPARE(field.date(), date);
+    QCOMPARE(field.edit()->text().isEmpty(), date == dateZero());
+    if (date != dateZero())
+        QVERIFY(field.edit()->text().contains(u"2011"_s));
+}
+
+void TestEditor::listsCompleteInTheItemsCase()
+{
+    AutoCompleteCombo combo;
+    combo.addItems({u"Автодок"_s, u"Иванов"_s, u"ИВАНОВА"_s});
+    combo.setEditText(QString());
+    QLineEdit* edit = combo.lineEdit();
+
+    typeInto(&combo, u"ив"_s);
+    QCOMPARE(combo.currentText(), u"Иванов"_s);
+    QCOMPARE(edit->selectedText(), u"анов"_s);
+
+    typeInto(&combo, u"анова"_s);
+    QCOMPARE(combo.currentText(), u"ИВАНОВА"_s);
+
+    QTest::keyClick(&combo, Qt::Key_Backspace);
+    QCOMPARE(combo.currentText(), u"ИВАНОВ"_s);
+
+    edit->setText(u"автод"_s);
+    edit->setCursorPosition(2);
+    typeInto(&combo, u"x"_s);
+    QCOMPARE(combo.currentText(), u"авxтод"_s);
+
+    edit->setText(u"ООО"_s);
+    typeInto(&combo, u" Ромашка"_s);
+    QCOMPARE(combo.currentText(), u"ООО Ромашка"_s);
+}
+
+void TestEditor::cancelAsksFirst()
+{
+    EditorFixture fixture;
+    TFmEdit& editor = fixture.editor;
+    editor.show();
+    editor.edArt->setText(u"W712"_s);
+
+    fixture.dialogs.questionAnswers = {false};
+    editor.btnCancel->click();
+    QVERIFY(editor.isVisible());
+    QCOMPARE(editor.edArt->text(), u"W712"_s);
+
+    fixture.dialogs.questionAnswers = {true};
+    editor.btnCancel->click();
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(editor.result(), int(QDialog::Rejected));
+    QCOMPARE(fixture.dialogs.shown,
+             (QStringList{u"question: Отменить ?"_s, u"question: Отменить ?"_s}));
+}
+
+void TestEditor::escapeDoesNotClose()
+{
+    EditorFixture fixture;
+    fixture.editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.editor));
+
+    QTest::keyClick(fixture.editor.edArt, Qt::Key_Escape);
+    QTest::keyClick(fixture.editor.edArt, Qt::Key_Return);
+    QVERIFY(fixture.editor.isVisible());
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+QTEST_MAIN(TestEditor)
+#include "tst_editor.moc"
