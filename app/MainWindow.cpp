@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "MessageNotifier.h"
+#include "Placement.h"
 #include "RadioGroup.h"
 #include "RequestModel.h"
 #include "Tdm1.h"
@@ -30,26 +31,12 @@ constexpr int ClientWidth = 933;
 constexpr int ClientHeight = 381;
 constexpr int FilterPanelHeight = 86;
 
-template <typename Widget> Widget* placed(Widget* widget, const QString& name, int x, int y)
-{
-    widget->setObjectName(name);
-    widget->move(x, y);
-    return widget;
-}
-
 QLabel* colourLabel(QWidget* parent, const QString& name, const QString& caption, int x, int width)
 {
-    auto* label = placed(new QLabel(caption, parent), name, x, 66);
+    auto* label = placed(new QLabel(caption, parent), name, {x, 66});
     label->setFixedSize(width, 14);
     label->hide();
     return label;
-}
-
-QAction* menuItem(QMenu* menu, const QString& name, const QString& caption)
-{
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(name);
-    return item;
 }
 
 } // namespace
@@ -132,27 +119,27 @@ void TFmMain::buildGrid()
 void TFmMain::buildFilterPanel()
 {
     const auto filterEdit = [this](const QString& name, int x) {
-        auto* edit = placed(new QLineEdit(Panel1), name, x, 19);
+        auto* edit = placed(new QLineEdit(Panel1), name, {x, 19});
         edit->resize(200, 21);
         return edit;
     };
-    Label1 = placed(new QLabel(u"Артикул"_s, Panel1), u"Label1"_s, 16, 3);
+    Label1 = placed(new QLabel(u"Артикул"_s, Panel1), u"Label1"_s, {16, 3});
     aTXT = filterEdit(u"aTXT"_s, 16);
-    Label2 = placed(new QLabel(u"Наименование"_s, Panel1), u"Label2"_s, 248, 3);
+    Label2 = placed(new QLabel(u"Наименование"_s, Panel1), u"Label2"_s, {248, 3});
     nTXT = filterEdit(u"nTXT"_s, 248);
-    Label3 = placed(new QLabel(u"Кто просил"_s, Panel1), u"Label3"_s, 480, 3);
+    Label3 = placed(new QLabel(u"Кто просил"_s, Panel1), u"Label3"_s, {480, 3});
     wTXT = filterEdit(u"wTXT"_s, 480);
-    Label4 = placed(new QLabel(u"Где нашел"_s, Panel1), u"Label4"_s, 712, 3);
+    Label4 = placed(new QLabel(u"Где нашел"_s, Panel1), u"Label4"_s, {712, 3});
     gTXT = filterEdit(u"gTXT"_s, 712);
 
     rgStatus = placed(
         new RadioGroup({u"Все"_s, u"Ищу"_s, u"Нашел"_s, u"Сообщил"_s, u"Заказано"_s, u"Приехало"_s},
                        Panel1),
-        u"rgStatus"_s, 16, 40);
+        u"rgStatus"_s, {16, 40});
     rgStatus->resize(432, 40);
     rgStatus->setItemIndex(1);
 
-    cbxPodsvet = placed(new QCheckBox(u"Вкл подсветку"_s, Panel1), u"cbxPodsvet"_s, 480, 48);
+    cbxPodsvet = placed(new QCheckBox(u"Вкл подсветку"_s, Panel1), u"cbxPodsvet"_s, {480, 48});
     // Designed 95 wide; a wider desktop font must not cut the caption.
     cbxPodsvet->resize(std::max(95, cbxPodsvet->sizeHint().width()), 17);
     l0 = colourLabel(Panel1, u"l0"_s, u"Ищу"_s, 480, 40);
@@ -162,7 +149,7 @@ void TFmMain::buildFilterPanel()
     l4 = colourLabel(Panel1, u"l4"_s, u"Приехало"_s, 680, 60);
     ls = colourLabel(Panel1, u"ls"_s, u"Выделение"_s, 747, 58);
 
-    Button1 = placed(new QPushButton(u"Очистить запрос"_s, Panel1), u"Button1"_s, 813, 48);
+    Button1 = placed(new QPushButton(u"Очистить запрос"_s, Panel1), u"Button1"_s, {813, 48});
     Button1->resize(99, 25);
 
     setTabOrder(aTXT, nTXT);

@@ -5,6 +5,7 @@
 #include "DateField.h"
 #include "DesignFont.h"
 #include "ErrorGuard.h"
+#include "Placement.h"
 #include "PriceSpinBox.h"
 #include "RadioGroup.h"
 
@@ -23,28 +24,11 @@ constexpr int ClientWidth = 449;
 constexpr int FieldAreaHeight = 331;
 constexpr int ButtonStripHeight = 35;
 
-template <typename Widget>
-Widget* placed(Widget* widget, const QString& name, const QRect& geometry)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
-}
-
 QLabel* fieldLabel(QWidget* parent, const QString& name, const QString& caption, int x, int y)
 {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->move(x, y);
+    auto* label = placed(new QLabel(caption, parent), name, QPoint(x, y));
     label->adjustSize();
     return label;
-}
-
-QAction* menuItem(QMenu* menu, const QString& name, const QString& caption)
-{
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(name);
-    return item;
 }
 
 } // namespace

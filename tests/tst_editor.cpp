@@ -9,6 +9,7 @@
 #include "SearchKey.h"
 #include "TFmEdit.h"
 #include "Tdm1.h"
+#include "UserInput.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,21 +34,6 @@ struct EditorFixture {
     Tdm1 dm;
     TFmEdit editor{dm};
 };
-
-QStringList captions(const QList<QAction*>& actions)
-{
-    QStringList texts;
-    for (const QAction* action : actions)
-        texts.append(action->text());
-    return texts;
-}
-
-void typeInto(QWidget* widget, const QString& text)
-{
-    for (const QChar character : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
-                            Qt::NoModifier);
-}
 
 } // namespace
 
@@ -198,7 +184,7 @@ void TestEditor::priceFieldReadsTheRegionalNumber()
     price->setValue(1);
 
     price->clear();
-    typeInto(price, typed);
+    typeText(price, typed);
     QCOMPARE(price->text(), typed);
     price->interpretText();
     QCOMPARE(price->writtenText(), written);
@@ -352,11 +338,11 @@ void TestEditor::listsCompleteInTheItemsCase()
     combo.setEditText(QString());
     QLineEdit* edit = combo.lineEdit();
 
-    typeInto(&combo, u"ив"_s);
+    typeText(&combo, u"ив"_s);
     QCOMPARE(combo.currentText(), u"Иванов"_s);
     QCOMPARE(edit->selectedText(), u"анов"_s);
 
-    typeInto(&combo, u"анова"_s);
+    typeText(&combo, u"анова"_s);
     QCOMPARE(combo.currentText(), u"ИВАНОВА"_s);
 
     QTest::keyClick(&combo, Qt::Key_Backspace);
@@ -364,11 +350,11 @@ void TestEditor::listsCompleteInTheItemsCase()
 
     edit->setText(u"автод"_s);
     edit->setCursorPosition(2);
-    typeInto(&combo, u"x"_s);
+    typeText(&combo, u"x"_s);
     QCOMPARE(combo.currentText(), u"авxтод"_s);
 
     edit->setText(u"ООО"_s);
-    typeInto(&combo, u" Ромашка"_s);
+    typeText(&combo, u" Ромашка"_s);
     QCOMPARE(combo.currentText(), u"ООО Ромашка"_s);
 }
 

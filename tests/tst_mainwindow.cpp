@@ -27,14 +27,6 @@ namespace {
 const QString ReadFailed = u"Ошибка чтения данных из БД!"_s;
 const QString SelectFailed = u"Ошибка при выполнении процедуры выборки!"_s;
 
-QStringList captions(const QList<QAction*>& actions)
-{
-    QStringList texts;
-    for (const QAction* action : actions)
-        texts.append(action->text());
-    return texts;
-}
-
 } // namespace
 
 class TestMainWindow : public QObject

@@ -22,10 +22,3 @@ QList<int> MainWindowFixture::listedNumbers() const
         numbers.append(dm->Q1.value(row, numberField).asInteger());
     return numbers;
 }
-
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar character : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
-                            Qt::NoModifier);
-}

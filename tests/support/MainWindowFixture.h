@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "TFmMain.h"
 #include "Tdm1.h"
+#include "UserInput.h"
 
 #include <memory>
 
@@ -24,6 +25,3 @@ struct MainWindowFixture {
     // How many times the list statement ran since start() returned.
     int listRuns = 0;
 };
-
-// Types text into a widget one character at a time, Cyrillic included.
-void typeText(QWidget* widget, const QString& text);
