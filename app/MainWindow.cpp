@@ -2,14 +2,17 @@
 // and exit.
 #include "TFmMain.h"
 
+#include "ClickableLabel.h"
 #include "DesignFont.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
+#include "Highlighting.h"
 #include "MessageNotifier.h"
 #include "Placement.h"
 #include "RadioGroup.h"
 #include "RequestModel.h"
 #include "Tdm1.h"
+#include "XmlSessions.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,9 +34,10 @@ constexpr int ClientWidth = 933;
 constexpr int ClientHeight = 381;
 constexpr int FilterPanelHeight = 86;
 
-QLabel* colourLabel(QWidget* parent, const QString& name, const QString& caption, int x, int width)
+ClickableLabel* colourLabel(QWidget* parent, const QString& name, const QString& caption, int x,
+                            int width)
 {
-    auto* label = placed(new QLabel(caption, parent), name, {x, 66});
+    auto* label = placed(new ClickableLabel(caption, parent), name, {x, 66});
     label->setFixedSize(width, 14);
     label->hide();
     return label;
@@ -41,7 +45,9 @@ QLabel* colourLabel(QWidget* parent, const QString& name, const QString& caption
 
 } // namespace
 
-TFmMain::TFmMain(Tdm1& dm, QWidget* parent) : QMainWindow(parent), dm(dm)
+TFmMain::TFmMain(Tdm1& dm, QWidget* parent)
+    : QMainWindow(parent),
+      xmlsessions(std::make_unique<XmlSessions>(u"sessions_fm"_s, u"TApplication.FmMain"_s)), dm(dm)
 {
     setObjectName(u"FmMain"_s);
     static MessageNotifier messageBoxes;
@@ -52,10 +58,15 @@ TFmMain::TFmMain(Tdm1& dm, QWidget* parent) : QMainWindow(parent), dm(dm)
     buildFilterPanel();
     buildMainMenu();
     buildGridMenu();
-    connectHandlers();
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    setProperty("Position", u"poScreenCenter"_s);
+    registerSessionSettings();
+    buildColourLabels();
+    connectHandlers();
     guarded([this] { FormCreate(); });
 }
+
+TFmMain::~TFmMain() = default;
 
 void TFmMain::buildPage()
 {
@@ -90,6 +101,7 @@ void TFmMain::buildGrid()
     GridLists = new QTableView(Panel3);
     GridLists->setObjectName(u"GridLists"_s);
     GridLists->setModel(ds1);
+    GridLists->setItemDelegate(new StatusColourDelegate(GridLists));
     GridLists->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridLists->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridLists->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -196,6 +208,13 @@ void TFmMain::connectHandlers()
     connect(rgStatus, &RadioGroup::itemIndexChanged, this,
             guardedSlot(this, &TFmMain::rgStatusClick));
     connect(Button1, &QPushButton::clicked, this, guardedSlot(this, &TFmMain::Button1Click));
+    connect(cbxPodsvet, &QCheckBox::toggled, this, guardedSlot(this, &TFmMain::cbxPodsvetChange));
+    connect(l0, &ClickableLabel::clicked, this, guardedSlot(this, &TFmMain::l0Click));
+    connect(l1, &ClickableLabel::clicked, this, guardedSlot(this, &TFmMain::l1Click));
+    connect(l2, &ClickableLabel::clicked, this, guardedSlot(this, &TFmMain::l2Click));
+    connect(l3, &ClickableLabel::clicked, this, guardedSlot(this, &TFmMain::l3Click));
+    connect(l4, &ClickableLabel::clicked, this, guardedSlot(this, &TFmMain::l4Click));
+    connect(ls, &ClickableLabel::clicked, this, guardedSlot(this, &TFmMain::lsClick));
 
     connect(mcANCS, &QAction::triggered, this, guardedSlot(this, &TFmMain::mcANCSClick));
     connect(mAN, &QAction::triggered, this, guardedSlot(this, &TFmMain::mANClick));
@@ -250,18 +269,24 @@ bool TFmMain::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// On the first show the settings are restored before the show handler reads them.
 void TFmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (event->spontaneous())
+    if (event->spontaneous() || m_shown)
         return;
+    m_shown = true;
+    guarded([this] { xmlsessions->restore(); });
+    guarded([this] { FormShow(); });
     centreOnScreen();
     GridLists->scrollTo(GridLists->currentIndex());
 }
 
+// The settings are saved after the close handler has recorded the highlight switch.
 void TFmMain::closeEvent(QCloseEvent* event)
 {
     guarded([this] { FormClose(); });
+    guarded([this] { xmlsessions->save(); });
     event->accept();
 }
 
@@ -273,11 +298,6 @@ void TFmMain::FormCreate()
         Dialogs::current().message(u"Ошибка при выполнении процедуры выборки!"_s);
     if (dm.Q1.isOpen())
         dm.Q1.last();
-}
-
-void TFmMain::FormClose()
-{
-    dm.C1.close();
 }
 
 void TFmMain::mAboutClick()

@@ -17,6 +17,23 @@ RequestModel::RequestModel(Query& query, QList<GridColumn> columns, QObject* par
     mapColumnsToFields();
 }
 
+void RequestModel::setColumns(QList<GridColumn> columns)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    mapColumnsToFields();
+    endResetModel();
+}
+
+void RequestModel::setColumn(int index, const GridColumn& column)
+{
+    m_columns[index] = column;
+    mapColumnsToFields();
+    Q_EMIT headerDataChanged(Qt::Horizontal, index, index);
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(this->index(0, index), this->index(rowCount() - 1, index));
+}
+
 void RequestModel::mapColumnsToFields()
 {
     m_fieldOfColumn.clear();
@@ -45,10 +62,20 @@ int RequestModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
+QVariant RequestModel::statusOf(int row) const
+{
+    const int statusField = m_query.fieldIndex(u"Flag1"_s);
+    if (statusField < 0)
+        return {};
+    return m_query.value(row, statusField).asInteger();
+}
+
 QVariant RequestModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
+    if (role == StatusRole)
+        return statusOf(index.row());
     const int field = m_fieldOfColumn.value(index.column(), -1);
     if (field < 0)
         return {};

@@ -14,9 +14,14 @@ class RequestModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
+    // The status code of a row's request, whether or not a column shows it.
+    static constexpr int StatusRole = Qt::UserRole + 1;
+
     RequestModel(Query& query, QList<GridColumn> columns, QObject* parent = nullptr);
 
     const QList<GridColumn>& columns() const { return m_columns; }
+    void setColumns(QList<GridColumn> columns);
+    void setColumn(int index, const GridColumn& column);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -26,6 +31,7 @@ public:
 private:
     void mapColumnsToFields();
     void markCurrentRow();
+    QVariant statusOf(int row) const;
 
     Query& m_query;
     QList<GridColumn> m_columns;

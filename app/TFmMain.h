@@ -2,8 +2,13 @@
 // menu and the grid's context menu. Its handlers live in one file per concern.
 #pragma once
 
+#include "Colors.h"
+
 #include <QMainWindow>
 
+#include <memory>
+
+class ClickableLabel;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -18,6 +23,8 @@ class RequestModel;
 class Query;
 class QComboBox;
 class Tdm1;
+class XmlSessions;
+struct SessionCollection;
 
 // Fills a drop-down list from a query, reading the column named by the last choice list set up.
 void FillComboFromQuery(QComboBox* combo, Query& query);
@@ -28,11 +35,14 @@ class TFmMain : public QMainWindow
 
 public:
     explicit TFmMain(Tdm1& dm, QWidget* parent = nullptr);
+    ~TFmMain() override;
 
     // Runs the list query with the current filter inputs; false after a failure it reported.
     bool SelectRequests();
     // Reopens the list with its statement and parameters, keeping the cursor on its request.
     bool RefreshList();
+    // Reads the six colours from the stored values and paints the colour labels with them.
+    bool LoadColors();
 
     QWidget* Panel1;
     QWidget* Panel2;
@@ -52,12 +62,12 @@ public:
     QLineEdit* gTXT;
     RadioGroup* rgStatus;
     QCheckBox* cbxPodsvet;
-    QLabel* l0;
-    QLabel* l1;
-    QLabel* l2;
-    QLabel* l3;
-    QLabel* l4;
-    QLabel* ls;
+    ClickableLabel* l0;
+    ClickableLabel* l1;
+    ClickableLabel* l2;
+    ClickableLabel* l3;
+    ClickableLabel* l4;
+    ClickableLabel* ls;
     QPushButton* Button1;
 
     QMenu* mFile;
@@ -75,6 +85,8 @@ public:
     QAction* mCopy;
     QAction* mDel;
 
+    std::unique_ptr<XmlSessions> xmlsessions;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -91,7 +103,13 @@ private:
     void moveCursorToGridRow(int row);
     void centreOnScreen();
 
+    void registerSessionSettings();
+    SessionCollection gridColumnsSession();
+    void buildColourLabels();
+    void chooseColour(ColorValue& colour, const QString& storedName);
+
     void FormCreate();
+    void FormShow();
     void FormClose();
     void mAboutClick();
     void mExitClick();
@@ -102,6 +120,14 @@ private:
     void gTXTChange();
     void rgStatusClick();
     void Button1Click();
+
+    void cbxPodsvetChange();
+    void l0Click();
+    void l1Click();
+    void l2Click();
+    void l3Click();
+    void l4Click();
+    void lsClick();
 
     void mcANCSClick();
     void mANClick();
@@ -115,4 +141,5 @@ private:
     void mDelClick();
 
     Tdm1& dm;
+    bool m_shown = false;
 };

@@ -1,0 +1,233 @@
+// Colouring the grid by status: the highlight switch, loading the colours, choosing one with a
+// label, and what a cell looks like.
+#include "ClickableLabel.h"
+#include "Highlighting.h"
+#include "MainWindowFixture.h"
+#include "RadioGroup.h"
+#include "RequestModel.h"
+#include "XmlSessions.h"
+
+#include <QCheckBox>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString ColoursUnreadable = u"Ошибка чтения цветов!"_s;
+
+struct CellLook {
+    QColor text;
+    QColor background;
+};
+
+// The colours a cell of the grid is drawn with, as the grid's painting would set them.
+CellLook lookOf(const QTableView* grid, int row, bool selected)
+{
+    QStyleOptionViewItem option;
+    option.palette = grid->palette();
+    option.state = selected ? QStyle::State_Selected : QStyle::State_None;
+    GridListsDrawColumnCell(option, grid->model()->index(row, 0));
+    const QPalette::ColorRole text = selected ? QPalette::HighlightedText : QPalette::Text;
+    return {option.palette.color(text),
+            selected ? option.palette.color(QPalette::Highlight) : QColor()};
+}
+
+QColor colourOf(const QString& text, const QPalette& palette)
+{
+    return toQColor(colorFromText(text).value(), palette);
+}
+
+void startWithStatuses(MainWindowFixture& fixture)
+{
+    createRequestTable();
+    insertRequests({Request().with(&Request::flag1, 0), Request().with(&Request::flag1, 2),
+                    Request().with(&Request::flag1, 7)});
+    fixture.start();
+    fixture.window->rgStatus->setItemIndex(0);
+}
+
+} // namespace
+
+class TestHighlight : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void offLeavesTheGridsLook();
+    void colouredByStatus_data();
+    void colouredByStatus();
+    void currentRowIsFilledWithTheSelectionColour();
+    void labelsFollowTheSwitch();
+    void choosingAColourStoresIt_data();
+    void choosingAColourStoresIt();
+    void brokenColourStopsTheLoad();
+};
+
+void TestHighlight::cleanup()
+{
+    HighlightOn = false;
+    for (ColorValue* colour : {&Color0, &Color1, &Color2, &Color3, &Color4, &ColorSel})
+        *colour = 0;
+}
+
+void TestHighlight::offLeavesTheGridsLook()
+{
+    MainWindowFixture fixture;
+    startWithStatuses(fixture);
+    const QTableView* grid = fixture.window->GridLists;
+    const QPalette palette = grid->palette();
+
+    for (bool selected : {false, true}) {
+        const CellLook look = lookOf(grid, 1, selected);
+        QCOMPARE(look.text, palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        if (selected)
+            QCOMPARE(look.background, palette.color(QPalette::Highlight));
+    }
+}
+
+void TestHighlight::colouredByStatus_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("searched") << 0 << u"clRed"_s;
+    QTest::newRow("told") << 1 << u"clGrayText"_s;
+    QTest::newRow("no such status") << 2 << QString();
+}
+
+// Default colours; a status none of 0 to 4 keeps the grid's own text colours.
+void TestHighlight::colouredByStatus()
+{
+    QFETCH(int, row);
+    QFETCH(QString, colour);
+    MainWindowFixture fixture;
+    startWithStatuses(fixture);
+    fixture.window->cbxPodsvet->setChecked(true);
+    const QTableView* grid = fixture.window->GridLists;
+    const QPalette palette = grid->palette();
+
+    const CellLook plain = lookOf(grid, row, false);
+    const CellLook current = lookOf(grid, row, true);
+    const QColor silver = colourOf(u"clSilver"_s, palette);
+    QCOMPARE(current.background, silver);
+    if (colour.isEmpty()) {
+        QCOMPARE(plain.text, palette.color(QPalette::Text));
+        QCOMPARE(current.text, palette.color(QPalette::HighlightedText));
+    } else {
+        QCOMPARE(plain.text, colourOf(colour, palette));
+        QCOMPARE(current.text, colourOf(colour, palette));
+    }
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+void TestHighlight::currentRowIsFilledWithTheSelectionColour()
+{
+    MainWindowFixture fixture;
+    startWithStatuses(fixture);
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    QTableView* grid = fixture.window->GridLists;
+    fixture.window->cbxPodsvet->setChecked(true);
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    const QRect cell = grid->visualRect(grid->model()->index(1, 1));
+
+    const QImage shown = grid->viewport()->grab().toImage();
+    QCOMPARE(shown.pixelColor(cell.right() - 3, cell.center().y()), QColor(192, 192, 192));
+    fixture.window->cbxPodsvet->setChecked(false);
+    const QImage plain = grid->viewport()->grab().toImage();
+    QCOMPARE(plain.pixelColor(cell.right() - 3, cell.center().y()),
+             grid->palette().color(QPalette::Highlight));
+}
+
+void TestHighlight::labelsFollowTheSwitch()
+{
+    MainWindowFixture fixture;
+    startWithStatuses(fixture);
+    TFmMain& window = *fixture.window;
+    const QList<ClickableLabel*> labels{window.l0, window.l1, window.l2,
+                                        window.l3, window.l4, window.ls};
+
+    window.cbxPodsvet->setChecked(true);
+    QVERIFY(HighlightOn);
+    for (const ClickableLabel* label : labels)
+        QVERIFY(!label->isHidden());
+    QCOMPARE(window.ls->palette().color(QPalette::WindowText),
+             colourOf(u"clRed"_s, window.palette()));
+    QCOMPARE(window.ls->palette().color(QPalette::Window), QColor(192, 192, 192));
+    QVERIFY(window.ls->autoFillBackground());
+    QCOMPARE(window.l2->palette().color(QPalette::WindowText),
+             colourOf(u"clGrayText"_s, window.palette()));
+    QCOMPARE(window.l0->toolTip(), u"Нажмите для выбора цвета"_s);
+    QVERIFY(window.ls->toolTip().isEmpty());
+
+    window.cbxPodsvet->setChecked(false);
+    QVERIFY(!HighlightOn);
+    for (const ClickableLabel* label : labels)
+        QVERIFY(label->isHidden());
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+void TestHighlight::choosingAColourStoresIt_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("storedName");
+    QTest::addColumn<std::optional<QColor>>("chosen");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("a named colour")
+        << u"l3"_s << u"c3"_s << std::optional(QColor(255, 0, 0)) << u"clRed"_s;
+    QTest::newRow("any other colour")
+        << u"l3"_s << u"c3"_s << std::optional(QColor(1, 2, 3)) << u"$00030201"_s;
+    QTest::newRow("cancelled") << u"l2"_s << u"c2"_s << std::optional<QColor>() << u"clGrayText"_s;
+    QTest::newRow("selection") << u"ls"_s << u"cs"_s << std::optional(QColor(255, 255, 0))
+                               << u"clYellow"_s;
+}
+
+void TestHighlight::choosingAColourStoresIt()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, storedName);
+    QFETCH(std::optional<QColor>, chosen);
+    QFETCH(QString, stored);
+    MainWindowFixture fixture;
+    startWithStatuses(fixture);
+    fixture.window->cbxPodsvet->setChecked(true);
+    fixture.dm->Q1.moveTo(2);
+    const int runs = fixture.listRuns;
+    fixture.dialogs.colorAnswers = {chosen};
+
+    QTest::mouseClick(fixture.window->findChild<ClickableLabel*>(label), Qt::LeftButton);
+    QCOMPARE(fixture.dialogs.shown.size(), 1);
+    QVERIFY(fixture.dialogs.shown[0].startsWith(u"colour: "_s));
+    QCOMPARE(fixture.window->xmlsessions->storedValue(storedName), stored);
+    QCOMPARE(fixture.listRuns, runs + 1);
+    QCOMPARE(fixture.dm->Q1.recNo(), 2);
+}
+
+// The colours before the broken one take their stored values; the broken one and those after
+// it keep what they had.
+void TestHighlight::brokenColourStopsTheLoad()
+{
+    MainWindowFixture fixture;
+    startWithStatuses(fixture);
+    XmlSessions& settings = *fixture.window->xmlsessions;
+    settings.setStoredValue(u"c0"_s, u"clBlue"_s);
+    settings.setStoredValue(u"c2"_s, u"red"_s);
+    settings.setStoredValue(u"c3"_s, u"clYellow"_s);
+
+    fixture.window->cbxPodsvet->setChecked(true);
+    QCOMPARE(fixture.dialogs.shown, QStringList{ColoursUnreadable});
+    QVERIFY(HighlightOn);
+    QCOMPARE(Color0, colorFromText(u"clBlue"_s).value());
+    QCOMPARE(Color1, colorFromText(u"clGreen"_s).value());
+    QVERIFY(Color3 != colorFromText(u"clYellow"_s).value());
+    QCOMPARE(fixture.window->l0->palette().color(QPalette::WindowText),
+             colourOf(u"clRed"_s, fixture.window->palette()));
+
+    fixture.window->cbxPodsvet->setChecked(false);
+    QCOMPARE(fixture.dialogs.shown, (QStringList{ColoursUnreadable, ColoursUnreadable}));
+}
+
+QTEST_MAIN(TestHighlight)
+#include "tst_highlight.moc"
