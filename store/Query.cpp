@@ -2,6 +2,8 @@
 
 #include "Connection.h"
 #include "DbError.h"
+#include "KeyedRows.h"
+#include "ResultRows.h"
 #include "Statement.h"
 #include "Transaction.h"
 
@@ -19,10 +21,19 @@ Statement prepared(Transaction& transaction, const QString& sql,
     return statement;
 }
 
+QString lookupSql(const QStringList& names, const QString& table, const QString& keyField)
+{
+    QStringList columns;
+    for (const QString& name : names)
+        columns.append(u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"');
+    return QStringLiteral("select %1 from %2 where %3 = ?1")
+        .arg(columns.join(u','), table, keyField);
+}
+
 } // namespace
 
 Query::Query(Transaction& transaction, QObject* parent)
-    : QObject(parent), m_transaction(transaction)
+    : QObject(parent), m_transaction(transaction), m_rows(std::make_unique<ResultRows>())
 {
     m_transaction.attach(this);
 }
@@ -44,6 +55,12 @@ void Query::setParam(const QString& name, const QString& value)
     m_params.insert(name, value);
 }
 
+void Query::readRowsByKey(const QString& keyField, const QString& table)
+{
+    m_keyField = keyField;
+    m_keyTable = table;
+}
+
 void Query::open()
 {
     close();
@@ -56,17 +73,41 @@ void Query::open()
         names.append(QString::fromUtf8(sqlite3_column_name(handle, column)));
         types.append(fieldTypeOf(sqlite3_column_decltype(handle, column)));
     }
-    ResultRows rows(types);
-    while (statement.step())
-        rows.append(handle);
+    std::unique_ptr<Rows> rows = readRows(statement, names, types);
 
     Q_EMIT aboutToReset();
     m_fieldNames = names;
     m_rows = std::move(rows);
     m_open = true;
-    m_recNo = m_rows.count() > 0 ? 1 : 0;
+    m_recNo = m_rows->count() > 0 ? 1 : 0;
     m_eof = m_recNo == 0;
     Q_EMIT reset();
+}
+
+// Keys alone when the result has the key column and its rows can be looked up by it; every
+// value otherwise.
+std::unique_ptr<Rows> Query::readRows(Statement& statement, const QStringList& names,
+                                      const QList<FieldType>& types) const
+{
+    sqlite3_stmt* handle = statement.handle();
+    const int keyColumn = m_keyField.isEmpty() ? -1 : int(names.indexOf(m_keyField));
+    if (keyColumn >= 0 && types[keyColumn] == FieldType::Integer) {
+        try {
+            auto keyed = std::make_unique<KeyedRows>(
+                Statement(m_transaction.connection().handle(),
+                          lookupSql(names, m_keyTable, m_keyField)),
+                types, keyColumn);
+            while (statement.step())
+                keyed->appendKey(sqlite3_column_int64(handle, keyColumn));
+            return keyed;
+        } catch (const DbError&) {
+            sqlite3_reset(handle);
+        }
+    }
+    auto rows = std::make_unique<ResultRows>(types);
+    while (statement.step())
+        rows->append(handle);
+    return rows;
 }
 
 void Query::execSql()
@@ -84,7 +125,7 @@ void Query::close()
     Q_EMIT aboutToReset();
     m_open = false;
     m_fieldNames.clear();
-    m_rows = ResultRows();
+    m_rows = std::make_unique<ResultRows>();
     m_recNo = 0;
     m_eof = true;
     Q_EMIT reset();
@@ -124,5 +165,5 @@ FieldValue Query::fieldByName(const QString& name) const
         missing.type = FieldType::Text;
         return missing;
     }
-    return m_rows.value(m_recNo - 1, column);
+    return m_rows->value(m_recNo - 1, column);
 }

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "FieldValue.h"
-#include "ResultRows.h"
+#include "Rows.h"
 
 #include <QHash>
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
+
+class Statement;
 class Transaction;
 
 class Query : public QObject
@@ -25,6 +28,10 @@ public:
     // Binds ":name" to a text when the query runs; a parameter never set stays NULL.
     void setParam(const QString& name, const QString& value);
 
+    // From now on a result that has the key column keeps only its keys and reads each row's
+    // values from the table by its key when they are asked for.
+    void readRowsByKey(const QString& keyField, const QString& table);
+
     // Runs the statement in the transaction and puts the cursor on the first row. Throws
     // DbError with the database's own message; the query then stays closed.
     void open();
@@ -33,7 +40,7 @@ public:
     void close();
     bool isOpen() const { return m_open; }
 
-    int recordCount() const { return m_open ? m_rows.count() : 0; }
+    int recordCount() const { return m_open ? m_rows->count() : 0; }
     bool isEmpty() const { return recordCount() == 0; }
     // Position of the cursor counted from 1; 0 when there is no current row.
     int recNo() const { return m_recNo; }
@@ -48,7 +55,7 @@ public:
     // DbError when the query is closed or has no such column.
     FieldValue fieldByName(const QString& name) const;
     // A value of any row (from 0), for views that show rows without moving the cursor.
-    FieldValue value(int row, int column) const { return m_rows.value(row, column); }
+    FieldValue value(int row, int column) const { return m_rows->value(row, column); }
     int fieldIndex(const QString& name) const { return m_fieldNames.indexOf(name); }
 
 Q_SIGNALS:
@@ -58,13 +65,17 @@ Q_SIGNALS:
 
 private:
     void setCursor(int recNo, bool eof);
+    std::unique_ptr<Rows> readRows(Statement& statement, const QStringList& names,
+                                   const QList<FieldType>& types) const;
 
     Transaction& m_transaction;
     QString m_sql;
     QHash<QString, QString> m_params;
     bool m_open = false;
+    QString m_keyField;
+    QString m_keyTable;
     QStringList m_fieldNames;
-    ResultRows m_rows;
+    std::unique_ptr<Rows> m_rows;
     int m_recNo = 0;
     bool m_eof = true;
 };

@@ -83,6 +83,18 @@ void ResultRows::append(sqlite3_stmt* statement)
     }
 }
 
+void ResultRows::appendNulls()
+{
+    m_rowStarts.push_back(static_cast<qsizetype>(m_bytes.size()));
+    m_bytes.insert(m_bytes.end(), m_types.size(), NullCell);
+}
+
+void ResultRows::clear()
+{
+    m_bytes.clear();
+    m_rowStarts.clear();
+}
+
 FieldValue ResultRows::value(int row, int column) const
 {
     const char* at = m_bytes.data() + m_rowStarts[static_cast<size_t>(row)];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FieldValue.h"
+#include "Rows.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,7 +13,7 @@
 
 struct sqlite3_stmt;
 
-class ResultRows
+class ResultRows : public Rows
 {
 public:
     ResultRows() = default;
@@ -20,9 +21,12 @@ public:
 
     // Reads the current row of a stepped statement whose columns match the types.
     void append(sqlite3_stmt* statement);
+    // A row whose every value is NULL.
+    void appendNulls();
+    void clear();
 
-    int count() const { return static_cast<int>(m_rowStarts.size()); }
-    FieldValue value(int row, int column) const;
+    int count() const override { return static_cast<int>(m_rowStarts.size()); }
+    FieldValue value(int row, int column) const override;
 
 private:
     void appendBytes(const void* bytes, qsizetype size);

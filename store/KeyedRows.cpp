@@ -1,0 +1,55 @@
+#include "KeyedRows.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// Enough for every row a grid shows at once, several times over.
+constexpr int CachedRows = 512;
+
+} // namespace
+
+KeyedRows::KeyedRows(Statement lookup, QList<FieldType> types, int keyColumn)
+    : m_lookup(std::move(lookup)), m_keyColumn(keyColumn), m_cache(std::move(types))
+{
+}
+
+FieldValue KeyedRows::value(int row, int column) const
+{
+    if (column == m_keyColumn) {
+        FieldValue key;
+        key.type = FieldType::Integer;
+        key.isNull = false;
+        key.integer = static_cast<qint32>(m_keys[static_cast<size_t>(row)]);
+        return key;
+    }
+    return m_cache.value(cachedRow(row), column);
+}
+
+// A row that has gone from the table since it was listed, or cannot be read, reads as NULLs:
+// the grid asks while it paints, where no error can be reported.
+int KeyedRows::cachedRow(int row) const
+{
+    const auto cached = m_cacheIndex.constFind(row);
+    if (cached != m_cacheIndex.cend())
+        return *cached;
+    if (m_cache.count() >= CachedRows) {
+        m_cache.clear();
+        m_cacheIndex.clear();
+    }
+    sqlite3_stmt* lookup = m_lookup.handle();
+    sqlite3_reset(lookup);
+    sqlite3_bind_int64(lookup, 1, m_keys[static_cast<size_t>(row)]);
+    bool found = false;
+    try {
+        found = m_lookup.step();
+    } catch (const std::exception&) {
+        found = false;
+    }
+    if (found)
+        m_cache.append(lookup);
+    else
+        m_cache.appendNulls();
+    m_cacheIndex.insert(row, m_cache.count() - 1);
+    return m_cache.count() - 1;
+}

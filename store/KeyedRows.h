@@ -1,0 +1,33 @@
+// The rows of a long result kept as their keys alone: a row's values are read from its table by
+// its key when they are first asked for, inside the same transaction, and a few hundred rows
+// are kept at a time. A million listed requests so cost a few megabytes, and listing them costs
+// little beyond the database's own scan.
+#pragma once
+
+#include "ResultRows.h"
+#include "Statement.h"
+
+#include <QHash>
+
+#include <vector>
+
+class KeyedRows : public Rows
+{
+public:
+    // lookup selects the result's columns from the table by the key bound to ?1.
+    KeyedRows(Statement lookup, QList<FieldType> types, int keyColumn);
+
+    void appendKey(qint64 key) { m_keys.push_back(key); }
+
+    int count() const override { return static_cast<int>(m_keys.size()); }
+    FieldValue value(int row, int column) const override;
+
+private:
+    int cachedRow(int row) const;
+
+    mutable Statement m_lookup;
+    int m_keyColumn;
+    std::vector<qint64> m_keys;
+    mutable ResultRows m_cache;
+    mutable QHash<int, int> m_cacheIndex;
+};
