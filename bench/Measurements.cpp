@@ -1,0 +1,260 @@
+#include "Measurements.h"
+
+#include "RadioGroup.h"
+#include "SearchKey.h"
+#include "TFmMain.h"
+#include "Tdm1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTableView>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const char* const ListStatement =
+    "Select Number,Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,PriceP,Srok,"
+    "DateP,DateZ,Flag1 from T1 where ArtInd LIKE :aTXT and NameInd LIKE :nTXT and WhoInd LIKE "
+    ":wTXT and GdeInd LIKE :gTXT and Flag1 LIKE :Flag1 ;";
+
+// One state of the filter panel: the status item and the text of each edit.
+struct Filters {
+    int status = 1;
+    QString art;
+    QString name;
+};
+
+// A change the user makes: from the filters before to each of the steps in turn.
+struct FilterCase {
+    QString measure;
+    Filters before;
+    QList<Filters> steps;
+};
+
+QList<FilterCase> filterCases()
+{
+    const auto typing = [](int status, const QString& word) {
+        QList<Filters> steps;
+        for (int length = 1; length <= word.size(); ++length)
+            steps.append({status, QString(), word.left(length)});
+        return steps;
+    };
+    return {
+        {u"whole table (\"Все\", no text)"_s, {0, u"x"_s, {}}, {{0, {}, {}}}},
+        {u"start-up list (\"Ищу\", no text)"_s, {1, u"x"_s, {}}, {{1, {}, {}}}},
+        {u"Cyrillic name fragment \"фильтр\""_s, {1, {}, {}}, {{1, {}, u"фильтр"_s}}},
+        {u"part-number fragment \"0 986\""_s, {1, {}, {}}, {{1, u"0 986"_s, {}}}},
+        {u"four keystrokes \"масл\""_s, {1, {}, {}}, typing(1, u"масл"_s)},
+    };
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+// Runs a measurement once uncounted, then `runs` times; the median in milliseconds.
+double medianMs(int runs, const std::function<void()>& prepare, const std::function<void()>& run)
+{
+    QList<double> times;
+    for (int attempt = 0; attempt <= runs; ++attempt) {
+        prepare();
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        if (attempt > 0)
+            times.append(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
+
+QString pattern(const QString& text)
+{
+    return u'%' + SearchKey(text) + u'%';
+}
+
+// SQLite alone: the list statement prepared, bound and stepped through every row.
+void runListStatement(sqlite3* database, const Filters& filters)
+{
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, ListStatement, -1, &statement, nullptr);
+    const auto bind = [statement](const char* name, const QString& value) {
+        const QByteArray text = value.toUtf8();
+        sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, name),
+                          text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    };
+    bind(":aTXT", pattern(filters.art));
+    bind(":nTXT", pattern(filters.name));
+    bind(":wTXT", u"%%"_s);
+    bind(":gTXT", u"%%"_s);
+    bind(":Flag1", filters.status == 0 ? u"%"_s : QString::number(filters.status - 1));
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(statement);
+}
+
+double floorMs(const QString& directory, const FilterCase& filterCase, int runs)
+{
+    sqlite3* database = nullptr;
+    sqlite3_open_v2((directory + u"/db"_s).toUtf8().constData(), &database, SQLITE_OPEN_READONLY,
+                    nullptr);
+    const double ms = medianMs(
+        runs, [] {},
+        [&] {
+            for (const Filters& step : filterCase.steps)
+                runListStatement(database, step);
+        });
+    sqlite3_close(database);
+    return ms;
+}
+
+void setFilters(TFmMain& window, const Filters& filters)
+{
+    window.rgStatus->setItemIndex(filters.status);
+    window.aTXT->setText(filters.art);
+    window.nTXT->setText(filters.name);
+}
+
+// Until the list is on screen: the handler has returned and the grid has done its pending
+// layout and painted.
+void showList(TFmMain& window)
+{
+    QCoreApplication::sendPostedEvents();
+    window.GridLists->viewport()->repaint();
+}
+
+double programMs(TFmMain& window, const FilterCase& filterCase, int runs)
+{
+    return medianMs(
+        runs,
+        [&] {
+            setFilters(window, filterCase.before);
+            showList(window);
+        },
+        [&] {
+            for (const Filters& step : filterCase.steps) {
+                setFilters(window, step);
+                showList(window);
+            }
+        });
+}
+
+// Whole-process figures from a child: its running time in milliseconds and its peak memory
+// in bytes, as it prints them.
+struct ChildRun {
+    double ms = 0;
+    double peakBytes = 0;
+};
+
+ChildRun runChildProcess(const QStringList& arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    return {double(timer.nsecsElapsed()) / 1e6, child.readAllStandardOutput().trimmed().toDouble()};
+}
+
+double childMedianMs(const QStringList& arguments, int runs)
+{
+    QList<double> times;
+    for (int attempt = 0; attempt <= runs; ++attempt) {
+        const ChildRun run = runChildProcess(arguments);
+        if (attempt > 0)
+            times.append(run.ms);
+    }
+    return median(times);
+}
+
+double peakKilobytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
+}
+
+// Shows the window, paints it once and ends at once, printing the peak memory in bytes.
+[[noreturn]] void finishChild(QWidget& window)
+{
+    window.show();
+    QCoreApplication::processEvents();
+    window.repaint();
+    QTextStream(stdout) << peakKilobytes() * 1024 << Qt::endl;
+    std::_Exit(EXIT_SUCCESS);
+}
+
+} // namespace
+
+int runChild(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString kind = arguments.value(2);
+    if (kind == u"bare"_s) {
+        QMainWindow window;
+        window.setCentralWidget(new QTableView);
+        window.resize(933, 400);
+        finishChild(window);
+    }
+    QDir::setCurrent(arguments.value(3));
+    Tdm1 dm1;
+    TFmMain window(dm1);
+    if (kind == u"whole-table"_s)
+        window.rgStatus->setItemIndex(0);
+    finishChild(window);
+}
+
+QList<Figure> measureSize(const QString& directory, const QString& empty, int rows, int runs)
+{
+    QList<Figure> figures;
+    {
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(directory);
+        Tdm1 dm1;
+        TFmMain window(dm1);
+        window.show();
+        showList(window);
+        for (const FilterCase& filterCase : filterCases()) {
+            const double floor = floorMs(directory, filterCase, runs);
+            const bool wholeTable = filterCase.before.status == 0;
+            figures.append({rows, filterCase.measure, programMs(window, filterCase, runs), floor,
+                            u"ms"_s,
+                            wholeTable ? u"at most 1.5 x floor at 1M"_s
+                                       : u"at most 1.2 x floor at 100k and 1M"_s});
+        }
+        window.hide();
+        QDir::setCurrent(previous);
+    }
+    const double startUpFloor = floorMs(directory, filterCases().at(1), runs);
+    const double bare = childMedianMs({u"--child"_s, u"bare"_s}, runs);
+    const double startUp = childMedianMs({u"--child"_s, u"start"_s, directory}, runs);
+    figures.append({rows, u"start-up to the first painted list"_s, startUp,
+                    bare + 1.5 * startUpFloor, u"ms"_s,
+                    u"at most bare window + 1.5 x floor (floor column) at 1M"_s});
+    const double listed = runChildProcess({u"--child"_s, u"whole-table"_s, directory}).peakBytes;
+    const double none = runChildProcess({u"--child"_s, u"whole-table"_s, empty}).peakBytes;
+    figures.append({rows, u"memory per listed row (whole table)"_s,
+                    rows > 0 ? (listed - none) / rows : 0, 64, u"bytes"_s,
+                    u"at most 64 bytes per row at 1M"_s});
+    return figures;
+}
