@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <limits>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -42,6 +43,16 @@ public:
 private:
     std::unique_ptr<TFmEdit> m_editor;
 };
+
+// The status as the position of the editor's status button; -1 selects none. A position the
+// editor has no button for is an error the user is told of.
+int statusIndex(qint64 status)
+{
+    if (status < -1 || status > std::numeric_limits<int>::max())
+        throw std::out_of_range(
+            QStringLiteral("Номер пункта вне диапазона: %1").arg(status).toStdString());
+    return int(status);
+}
 
 struct ChoiceList {
     AutoCompleteCombo* combo;
@@ -109,7 +120,7 @@ void TFmMain::takeOverCurrentRequest(bool withStatus)
     FmEdit->edDateP->setDate(list.fieldByName(u"DateP"_s).asDate());
     FmEdit->edSrok->setPlainText(list.fieldByName(u"Srok"_s).asString());
     if (withStatus)
-        FmEdit->rbStatus->setItemIndex(list.fieldByName(u"Flag1"_s).asInteger());
+        FmEdit->rbStatus->setItemIndex(statusIndex(list.fieldByName(u"Flag1"_s).asInteger()));
 }
 
 void TFmMain::mAddClick()
@@ -131,7 +142,7 @@ void TFmMain::mEditClick()
         Dialogs::current().message(u"Нет записей для редактирования!"_s);
         return;
     }
-    CurrentID = key.toInt();
+    CurrentID = key.toLongLong();
     if (!fillChoiceLists())
         return;
     takeOverCurrentRequest(true);

@@ -23,7 +23,7 @@ std::optional<ColorValue> statusColour(const QVariant& status)
 {
     if (!status.isValid())
         return std::nullopt;
-    switch (status.toInt()) {
+    switch (status.toLongLong()) {
     case 0:
         return Color0;
     case 1:

@@ -35,7 +35,7 @@ QString statusPattern(int itemIndex)
 }
 
 // The row of the list that holds the request, from 1; 0 when it is not listed.
-int rowOfRequest(const Query& list, int number)
+int rowOfRequest(const Query& list, qint64 number)
 {
     const int numberField = list.fieldIndex(u"Number"_s);
     for (int row = 0; row < list.recordCount(); ++row) {

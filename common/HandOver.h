@@ -2,7 +2,9 @@
 // it is open no handler of the main window can change these.
 #pragma once
 
+#include <QtGlobal>
+
 // 0: the editor's OK inserts a new request; any other value: it rewrites CurrentID.
 inline int EditMode = 0;
 // The key (Number) of the request that an edit, a delete or a list refresh concerns.
-inline int CurrentID = 0;
+inline qint64 CurrentID = 0;

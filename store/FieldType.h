@@ -5,7 +5,7 @@
 #include <QByteArrayView>
 
 enum class FieldType {
-    Integer, // INTEGER...: a 32-bit signed integer
+    Integer, // INTEGER...: a signed integer, kept whole so that no key is taken for another
     Float,   // FLOAT..., REAL..., DOUBLE...: a double
     Date,    // DATE...: a calendar date without a time of day
     Text     // VARCHAR... and everything else: the stored text

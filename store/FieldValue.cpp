@@ -90,7 +90,7 @@ QString FieldValue::asString() const
     return QString::fromUtf8(text);
 }
 
-qint32 FieldValue::asInteger() const
+qint64 FieldValue::asInteger() const
 {
     if (isNull)
         return 0;
@@ -98,14 +98,14 @@ qint32 FieldValue::asInteger() const
     case FieldType::Integer:
         return integer;
     case FieldType::Float:
-        return static_cast<qint32>(std::llround(std::clamp(real, -2147483648.0, 2147483647.0)));
+        return std::llround(std::clamp(real, -9.2e18, 9.2e18));
     case FieldType::Date:
-        return static_cast<qint32>(dateZero().daysTo(date));
+        return dateZero().daysTo(date);
     case FieldType::Text:
         break;
     }
     bool ok = false;
-    const qint32 value = QString::fromUtf8(text).trimmed().toInt(&ok);
+    const qint64 value = QString::fromUtf8(text).trimmed().toLongLong(&ok);
     if (!ok)
         throw DbError(QStringLiteral("\"%1\" is not a valid integer").arg(asString()));
     return value;
@@ -117,7 +117,7 @@ double FieldValue::asFloat() const
         return 0;
     switch (type) {
     case FieldType::Integer:
-        return integer;
+        return double(integer);
     case FieldType::Float:
         return real;
     case FieldType::Date:
@@ -138,7 +138,7 @@ QDate FieldValue::asDate() const
         return dateZero();
     switch (type) {
     case FieldType::Integer:
-        return dateFromDayCount(integer);
+        return dateFromDayCount(double(integer));
     case FieldType::Float:
         return dateFromDayCount(real);
     case FieldType::Date:

@@ -11,13 +11,13 @@
 struct FieldValue {
     FieldType type = FieldType::Text;
     bool isNull = true;
-    qint32 integer = 0;
+    qint64 integer = 0;
     double real = 0;
     QDate date;
     QByteArrayView text; // UTF-8, valid while the result it was read from stays open
 
     QString asString() const;
-    qint32 asInteger() const;
+    qint64 asInteger() const;
     double asFloat() const;
     QDate asDate() const;
 };

@@ -20,7 +20,7 @@ FieldValue KeyedRows::value(int row, int column) const
         FieldValue key;
         key.type = FieldType::Integer;
         key.isNull = false;
-        key.integer = static_cast<qint32>(m_keys[static_cast<size_t>(row)]);
+        key.integer = m_keys[static_cast<size_t>(row)];
         return key;
     }
     return m_cache.value(cachedRow(row), column);

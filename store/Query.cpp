@@ -93,10 +93,10 @@ std::unique_ptr<Rows> Query::readRows(Statement& statement, const QStringList& n
     const int keyColumn = m_keyField.isEmpty() ? -1 : int(names.indexOf(m_keyField));
     if (keyColumn >= 0 && types[keyColumn] == FieldType::Integer) {
         try {
-            auto keyed = std::make_unique<KeyedRows>(
-                Statement(m_transaction.connection().handle(),
-                          lookupSql(names, m_keyTable, m_keyField)),
-                types, keyColumn);
+            auto keyed =
+                std::make_unique<KeyedRows>(Statement(m_transaction.connection().handle(),
+                                                      lookupSql(names, m_keyTable, m_keyField)),
+                                            types, keyColumn);
             while (statement.step())
                 keyed->appendKey(sqlite3_column_int64(handle, keyColumn));
             return keyed;

@@ -53,7 +53,7 @@ Params requestParams(const RequestValues& values)
     return params;
 }
 
-std::pair<QString, QString> idParam(int currentId)
+std::pair<QString, QString> idParam(qint64 currentId)
 {
     return {u"ID"_s, QString::number(currentId)};
 }
@@ -97,7 +97,7 @@ bool InsertRequest(Tdm1& dm, const RequestValues& values)
         params, WriteFailed);
 }
 
-bool UpdateRequest(Tdm1& dm, const RequestValues& values, int currentId)
+bool UpdateRequest(Tdm1& dm, const RequestValues& values, qint64 currentId)
 {
     Params params = requestParams(values);
     params.append(idParam(currentId));
@@ -111,7 +111,7 @@ bool UpdateRequest(Tdm1& dm, const RequestValues& values, int currentId)
         params, WriteFailed);
 }
 
-bool DeleteRequest(Tdm1& dm, int currentId)
+bool DeleteRequest(Tdm1& dm, qint64 currentId)
 {
     return writeAndCommit(dm, u"delete from T1 where Number=:ID "_s, {idParam(currentId)},
                           u"Ошибка удаления данных из БД!"_s);

@@ -25,5 +25,5 @@ struct RequestValues {
 };
 
 bool InsertRequest(Tdm1& dm, const RequestValues& values);
-bool UpdateRequest(Tdm1& dm, const RequestValues& values, int currentId);
-bool DeleteRequest(Tdm1& dm, int currentId);
+bool UpdateRequest(Tdm1& dm, const RequestValues& values, qint64 currentId);
+bool DeleteRequest(Tdm1& dm, qint64 currentId);

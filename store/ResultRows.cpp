@@ -19,7 +19,7 @@ qsizetype payloadSize(FieldType type, const char* payload)
 {
     switch (type) {
     case FieldType::Integer:
-        return sizeof(qint32);
+        return sizeof(qint64);
     case FieldType::Float:
         return sizeof(double);
     case FieldType::Date:
@@ -52,7 +52,7 @@ void ResultRows::append(sqlite3_stmt* statement)
         m_bytes.push_back(ValueCell);
         switch (m_types[column]) {
         case FieldType::Integer: {
-            const qint32 integer = sqlite3_column_int(statement, column);
+            const qint64 integer = sqlite3_column_int64(statement, column);
             appendBytes(&integer, sizeof integer);
             break;
         }
@@ -110,7 +110,7 @@ FieldValue ResultRows::value(int row, int column) const
         return value;
     switch (value.type) {
     case FieldType::Integer:
-        value.integer = readAt<qint32>(at);
+        value.integer = readAt<qint64>(at);
         break;
     case FieldType::Float:
         value.real = readAt<double>(at);

@@ -161,25 +161,26 @@ void TestFieldReading::integerColumn_data()
 {
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QString>("storage");
-    QTest::addColumn<qint32>("number");
+    QTest::addColumn<qint64>("number");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("integer") << QVariant(3) << u"integer"_s << 3 << u"3"_s;
-    QTest::newRow("text 3") << QVariant(u"3"_s) << u"integer"_s << 3 << u"3"_s;
-    QTest::newRow("negative") << QVariant(-7) << u"integer"_s << -7 << u"-7"_s;
-    QTest::newRow("text abc") << QVariant(u"abc"_s) << u"text"_s << 0 << u"0"_s;
-    QTest::newRow("real 2.5") << QVariant(2.5) << u"real"_s << 2 << u"2"_s;
-    // sqlite3_column_int keeps the low 32 bits of a wider integer.
-    QTest::newRow("2^32 + 5") << QVariant(4294967301LL) << u"integer"_s << 5 << u"5"_s;
-    QTest::newRow("2^31") << QVariant(2147483648LL) << u"integer"_s << qint32(-2147483647 - 1)
-                          << u"-2147483648"_s;
+    QTest::newRow("integer") << QVariant(3) << u"integer"_s << qint64(3) << u"3"_s;
+    QTest::newRow("text 3") << QVariant(u"3"_s) << u"integer"_s << qint64(3) << u"3"_s;
+    QTest::newRow("negative") << QVariant(-7) << u"integer"_s << qint64(-7) << u"-7"_s;
+    QTest::newRow("text abc") << QVariant(u"abc"_s) << u"text"_s << qint64(0) << u"0"_s;
+    QTest::newRow("real 2.5") << QVariant(2.5) << u"real"_s << qint64(2) << u"2"_s;
+    // A wider integer is kept whole: cut to 32 bits, a key could name another request.
+    QTest::newRow("2^32 + 5") << QVariant(4294967301LL) << u"integer"_s << qint64(4294967301LL)
+                              << u"4294967301"_s;
+    QTest::newRow("2^31") << QVariant(2147483648LL) << u"integer"_s << qint64(2147483648LL)
+                          << u"2147483648"_s;
 }
 
 void TestFieldReading::integerColumn()
 {
     QFETCH(QVariant, stored);
     QFETCH(QString, storage);
-    QFETCH(qint32, number);
+    QFETCH(qint64, number);
     QFETCH(QString, shown);
 
     WorkingDirectory directory;
