@@ -26,8 +26,10 @@ FieldValue KeyedRows::value(int row, int column) const
     return m_cache.value(cachedRow(row), column);
 }
 
-// A row that has gone from the table since it was listed, or cannot be read, reads as NULLs:
-// the grid asks while it paints, where no error can be reported.
+// A row that has gone from the table since it was listed reads as NULLs. So does one that cannot
+// be read just now (another copy of the program holds the file), but that one is asked for again
+// next time: the grid asks while it paints, where no error can be reported. The lookup is reset
+// at once, so that it holds no lock on the file between paints.
 int KeyedRows::cachedRow(int row) const
 {
     const auto cached = m_cacheIndex.constFind(row);
@@ -38,18 +40,19 @@ int KeyedRows::cachedRow(int row) const
         m_cacheIndex.clear();
     }
     sqlite3_stmt* lookup = m_lookup.handle();
-    sqlite3_reset(lookup);
     sqlite3_bind_int64(lookup, 1, m_keys[static_cast<size_t>(row)]);
-    bool found = false;
+    bool readable = true;
     try {
-        found = m_lookup.step();
+        if (m_lookup.step())
+            m_cache.append(lookup);
+        else
+            m_cache.appendNulls();
     } catch (const std::exception&) {
-        found = false;
-    }
-    if (found)
-        m_cache.append(lookup);
-    else
         m_cache.appendNulls();
-    m_cacheIndex.insert(row, m_cache.count() - 1);
+        readable = false;
+    }
+    sqlite3_reset(lookup);
+    if (readable)
+        m_cacheIndex.insert(row, m_cache.count() - 1);
     return m_cache.count() - 1;
 }

@@ -1,7 +1,7 @@
 // The rows of a long result kept as their keys alone: a row's values are read from its table by
-// its key when they are first asked for, inside the same transaction, and a few hundred rows
-// are kept at a time. A million listed requests so cost a few megabytes, and listing them costs
-// little beyond the database's own scan.
+// its key when they are first asked for, and a few hundred rows are kept at a time. A million
+// listed requests so cost a few megabytes, and listing them costs little beyond the database's own
+// scan.
 #pragma once
 
 #include "ResultRows.h"

@@ -64,16 +64,20 @@ void Query::readRowsByKey(const QString& keyField, const QString& table)
 void Query::open()
 {
     close();
-    Statement statement = prepared(m_transaction, m_sql, m_params);
-    sqlite3_stmt* handle = statement.handle();
-    const int columns = handle ? sqlite3_column_count(handle) : 0;
     QStringList names;
     QList<FieldType> types;
-    for (int column = 0; column < columns; ++column) {
-        names.append(QString::fromUtf8(sqlite3_column_name(handle, column)));
-        types.append(fieldTypeOf(sqlite3_column_decltype(handle, column)));
+    std::unique_ptr<Rows> rows;
+    {
+        Statement statement = prepared(m_transaction, m_sql, m_params);
+        sqlite3_stmt* handle = statement.handle();
+        const int columns = handle ? sqlite3_column_count(handle) : 0;
+        for (int column = 0; column < columns; ++column) {
+            names.append(QString::fromUtf8(sqlite3_column_name(handle, column)));
+            types.append(fieldTypeOf(sqlite3_column_decltype(handle, column)));
+        }
+        rows = readRows(statement, names, types);
     }
-    std::unique_ptr<Rows> rows = readRows(statement, names, types);
+    m_transaction.endIfOnlyRead();
 
     Q_EMIT aboutToReset();
     m_fieldNames = names;

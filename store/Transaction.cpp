@@ -35,6 +35,12 @@ void Transaction::commit()
         m_connection.execute("COMMIT");
 }
 
+void Transaction::endIfOnlyRead()
+{
+    if (isActive() && sqlite3_txn_state(m_connection.handle(), nullptr) != SQLITE_TXN_WRITE)
+        m_connection.execute("COMMIT");
+}
+
 void Transaction::connectionClosing()
 {
     closeQueries();
