@@ -282,11 +282,18 @@ void TFmMain::showEvent(QShowEvent* event)
     GridLists->scrollTo(GridLists->currentIndex());
 }
 
-// The settings are saved after the close handler has recorded the highlight switch.
+// The settings are saved after the close handler has recorded the highlight switch. Settings
+// that cannot be written (a read-only directory) are reported, and the window closes all the
+// same.
 void TFmMain::closeEvent(QCloseEvent* event)
 {
     guarded([this] { FormClose(); });
-    guarded([this] { xmlsessions->save(); });
+    try {
+        xmlsessions->save();
+    } catch (const std::exception& error) {
+        Dialogs::current().message(u"Настройки не сохранены в файл sessions_fm.\r"_s +
+                                   QString::fromUtf8(error.what()));
+    }
     event->accept();
 }
 

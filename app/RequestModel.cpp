@@ -4,6 +4,19 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// A cell never shows more than this: the grid lays out every text it draws, and a text of
+// megabytes would stall every paint. The value itself stays whole for the editor and copies.
+constexpr qsizetype LongestShownText = 1000;
+
+QString shownText(const QString& text)
+{
+    return text.size() > LongestShownText ? text.left(LongestShownText) : text;
+}
+
+} // namespace
+
 RequestModel::RequestModel(Query& query, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_query(query), m_columns(std::move(columns))
 {
@@ -81,7 +94,7 @@ QVariant RequestModel::data(const QModelIndex& index, int role) const
         return {};
     const FieldValue value = m_query.value(index.row(), field);
     if (role == Qt::DisplayRole)
-        return value.asString();
+        return shownText(value.asString());
     if (role == Qt::TextAlignmentRole) {
         const bool numeric = value.type == FieldType::Integer || value.type == FieldType::Float;
         return QVariant::fromValue(Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft));
@@ -94,6 +107,6 @@ QVariant RequestModel::headerData(int section, Qt::Orientation orientation, int 
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
-        return m_columns.value(section).title;
+        return shownText(m_columns.value(section).title);
     return section == m_markedRow ? u"▶"_s : QString();
 }

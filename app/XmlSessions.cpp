@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <stdexcept>
@@ -14,6 +15,11 @@ namespace {
 const QString RootElement = u"CONFIG"_s;
 // A damaged count must not make the window build a list of a billion items.
 constexpr int MostItems = 100;
+// The program's own file is a few kilobytes and three levels deep; a damaged or hostile file far
+// beyond that is refused before it is parsed, since parsing deep nesting takes the parser
+// minutes.
+constexpr qint64 LargestFile = 16 * 1024 * 1024;
+constexpr int DeepestNesting = 64;
 
 std::runtime_error failure(const QString& text)
 {
@@ -123,6 +129,20 @@ QDomDocument emptyDocument()
     return document;
 }
 
+bool nestsDeeperThan(const QByteArray& content, int deepest)
+{
+    QXmlStreamReader reader(content);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > deepest)
+            return true;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return false;
+}
+
 // Throws the text to show when the file cannot be read as a settings document.
 QDomDocument readDocument(const QString& fileName)
 {
@@ -131,10 +151,15 @@ QDomDocument readDocument(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw failure(u"Cannot read XML file %1: %2"_s.arg(fileName, file.errorString()));
+    if (file.size() > LargestFile)
+        throw failure(u"XML file %1 is too large"_s.arg(fileName));
+    const QByteArray content = file.readAll();
+    if (nestsDeeperThan(content, DeepestNesting))
+        throw failure(u"XML file %1 is nested too deeply"_s.arg(fileName));
     QDomDocument document;
     QString message;
     int line = 0;
-    if (!document.setContent(&file, &message, &line))
+    if (!document.setContent(content, &message, &line))
         throw failure(u"XML file %1 is not well-formed, line %2: %3"_s.arg(
             fileName, QString::number(line), message));
     if (document.documentElement().tagName() != RootElement)

@@ -1,0 +1,283 @@
+// Damaged and hostile files: the program gives its message or its documented fallback, never
+// crashes or hangs, and changes nothing in the request file unless the user writes.
+#include "HandOver.h"
+#include "Highlighting.h"
+#include "MainWindowFixture.h"
+#include "RadioGroup.h"
+#include "TFmEdit.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <random>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString ReadFailed = u"Ошибка чтения данных из БД!"_s;
+const QString SelectFailed = u"Ошибка при выполнении процедуры выборки!"_s;
+
+QByteArray fileHash(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    std::mt19937 engine(2011);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(engine() & 0xFF);
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+// Starts the window on ./db, lists every status, reads every listed cell, copies the current
+// request, shows the window and closes it: all a user does without writing. Gives the number
+// of requests listed.
+int browseAndClose(MainWindowFixture& fixture)
+{
+    fixture.start();
+    fixture.window->rgStatus->setItemIndex(0);
+    const QAbstractItemModel* model = fixture.window->GridLists->model();
+    const int listed = model->rowCount();
+    for (int row = 0; row < listed; ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            model->index(row, column).data();
+    fixture.window->mcANCS->trigger();
+    fixture.window->show();
+    if (!QTest::qWaitForWindowExposed(fixture.window.get()))
+        return -1;
+    fixture.window->close();
+    return listed;
+}
+
+} // namespace
+
+class TestHostile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void damagedRequestFile_data();
+    void damagedRequestFile();
+    void oddValuesAreShown_data();
+    void oddValuesAreShown();
+    void keyBeyond32BitsEditsItsOwnRequest();
+    void damagedSettingsFile_data();
+    void damagedSettingsFile();
+    void megabyteSettingValues();
+    void settingsThatCannotBeSaved();
+};
+
+void TestHostile::cleanup()
+{
+    HighlightOn = false;
+}
+
+void TestHostile::damagedRequestFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("random bytes") << randomBytes(8192) << QStringList{ReadFailed, SelectFailed};
+    QTest::newRow("empty file") << QByteArray() << QStringList{ReadFailed, SelectFailed};
+}
+
+void TestHostile::damagedRequestFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, messages);
+    MainWindowFixture fixture;
+    writeFile(u"db"_s, content);
+    const QByteArray before = fileHash(u"db"_s);
+
+    QCOMPARE(browseAndClose(fixture), 0);
+    QCOMPARE(fixture.dialogs.shown.mid(0, 2), messages);
+    QCOMPARE(fileHash(u"db"_s), before);
+}
+
+void TestHostile::oddValuesAreShown_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<QVariantList>("values");
+
+    const QString requestTable = u"create table T1 (Number INTEGER PRIMARY KEY, Art VARCHAR(10), "
+                                 u"ArtInd VARCHAR(10), Name VARCHAR(10), NameInd VARCHAR(10), "
+                                 u"Who VARCHAR, WhoInd VARCHAR, Gde VARCHAR, GdeInd VARCHAR, "
+                                 u"Valuta VARCHAR, PriceZ FLOAT, PriceP FLOAT, Srok VARCHAR, "
+                                 u"DateP DATE, DateZ DATE, Flag1 INTEGER)"_s;
+    const QString insert = u"insert into T1 (Number,Art,ArtInd,Name,NameInd,WhoInd,GdeInd,PriceP,"
+                           u"Srok,DateP,DateZ,Flag1) values (?,?,?,?,?,'','',?,?,?,?,?)"_s;
+    const QString longText = QString(10 * 1024 * 1024, u'ж');
+    QTest::newRow("10 MB text") << requestTable << insert
+                                << QVariantList{
+                                       1, longText, longText,        longText,        longText,
+                                       1, longText, u"2011-03-05"_s, u"2011-03-05"_s, 0};
+    QTest::newRow("invalid UTF-8 and NUL bytes")
+        << requestTable << insert << QVariantList{1,
+                                                  QByteArray("\xff\xfe W\0712", 8),
+                                                  QByteArray("\xc3", 1),
+                                                  QByteArray("a\0b", 3),
+                                                  u""_s,
+                                                  2.5,
+                                                  QByteArray("\x80\x80"),
+                                                  u"2011-03-05"_s,
+                                                  u"2011-03-05"_s,
+                                                  0};
+    QTest::newRow("keys and status beyond 32 bits")
+        << requestTable << insert
+        << QVariantList{4294967301LL, u"A"_s,          u"a"_s,          u"N"_s,      u"n"_s, 1,
+                        u""_s,        u"2011-03-05"_s, u"2011-03-05"_s, 8589934592LL};
+    QTest::newRow("dates that are no dates")
+        << requestTable << insert
+        << QVariantList{1, u"A"_s, u"a"_s, u"N"_s, u"n"_s, 1, u""_s, u"2011-13-45"_s, u"abc"_s, 0};
+    QTest::newRow("unexpected declared types")
+        << u"create table T1 (Number TEXT, Art BLOB, ArtInd, Name INTEGER, NameInd NUMERIC, "
+           u"Who DATE, WhoInd, Gde FLOAT, GdeInd, Valuta REAL, PriceZ DATE, PriceP VARCHAR(2), "
+           u"Srok INTEGER, DateP FLOAT, DateZ BOOLEAN, Flag1 TEXT)"_s
+        << insert << QVariantList{u"x"_s,     u"A"_s,         u"a"_s,          u"N"_s, u"n"_s,
+                                  u"12,50"_s, u"5-10 дней"_s, u"2011-03-05"_s, 40607,  u"0"_s};
+}
+
+void TestHostile::oddValuesAreShown()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, insert);
+    QFETCH(QVariantList, values);
+    MainWindowFixture fixture;
+    execSql(table);
+    execSql(insert, values);
+    const QByteArray before = fileHash(u"db"_s);
+
+    QCOMPARE(browseAndClose(fixture), 1);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+    QCOMPARE(fileHash(u"db"_s), before);
+}
+
+// A key wider than 32 bits names its own request, never the one its low bits would name.
+void TestHostile::keyBeyond32BitsEditsItsOwnRequest()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request().with(&Request::name, u"low"_s)});
+    execSql(u"insert into T1 (Number,Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,"
+            u"PriceP,Srok,DateP,DateZ,Flag1) values (4294967297,'','','high','','','','','','',"
+            u"0,0,'','2011-03-05','2011-03-05',0)"_s);
+    fixture.start();
+    fixture.dm->Q1.last();
+    fixture.dialogs.modalScripts.append([](QDialog& window) {
+        TFmEdit& editor = static_cast<TFmEdit&>(window);
+        editor.edName->setText(u"edited"_s);
+        editor.btnOk->click();
+    });
+
+    fixture.window->mEdit->trigger();
+    QCOMPARE(CurrentID, 4294967297LL);
+    QCOMPARE(scalar(u"select Name from T1 where Number = 1"_s).toString(), u"low"_s);
+    QCOMPARE(scalar(u"select Name from T1 where Number = 4294967297"_s).toString(), u"edited"_s);
+}
+
+void TestHostile::damagedSettingsFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("error");
+
+    QByteArray deep = "<?xml version=\"1.0\"?><CONFIG>";
+    deep += QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000);
+    deep += "</CONFIG>";
+    QTest::newRow("nested 100 000 deep") << deep << u"XML file sessions_fm is nested too deeply"_s;
+
+    QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE CONFIG [<!ENTITY e0 \"ha\">";
+    for (int level = 1; level < 10; ++level)
+        laughs += "<!ENTITY e" + QByteArray::number(level) + " \"" +
+                  ("&e" + QByteArray::number(level - 1) + ";").repeated(10) + "\">";
+    laughs += "]><CONFIG><TApplication><FmMain c0=\"&e9;\"/></TApplication></CONFIG>";
+    QTest::newRow("billion laughs") << laughs << u"XML file sessions_fm is not well-formed"_s;
+
+    QByteArray large = "<?xml version=\"1.0\"?><CONFIG><TApplication><FmMain/>";
+    large += QByteArray(100 * 1024 * 1024, ' ') + "</TApplication></CONFIG>";
+    QTest::newRow("100 MB") << large << u"XML file sessions_fm is too large"_s;
+}
+
+// The error is shown, the defaults apply and the file stays as it is.
+void TestHostile::damagedSettingsFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, error);
+    MainWindowFixture fixture;
+    createRequestTable();
+    writeFile(u"sessions_fm"_s, content);
+    const QByteArray before = fileHash(u"sessions_fm"_s);
+
+    QCOMPARE(browseAndClose(fixture), 0);
+    QCOMPARE(fixture.dialogs.shown.size(), 1);
+    QVERIFY2(fixture.dialogs.shown[0].startsWith(u"error: "_s + error),
+             qPrintable(fixture.dialogs.shown[0]));
+    QCOMPARE(fixture.window->GridLists->model()->columnCount(), 10);
+    QCOMPARE(fileHash(u"sessions_fm"_s), before);
+}
+
+// A colour text is cut to 255 characters and is then no colour; a switch text of a megabyte is
+// no Boolean. Both are reported with texts of a sensible length.
+void TestHostile::megabyteSettingValues()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    const QByteArray megabyte(1024 * 1024, 'x');
+    writeFile(u"sessions_fm"_s,
+              "<?xml version=\"1.0\"?><CONFIG><TApplication><FmMain cbxPodsvetChecked=\"" +
+                  megabyte + "\" c0=\"" + megabyte + "\"><GridLists_Columns Item0_TitleCaption=\"" +
+                  megabyte + "\"/></FmMain></TApplication></CONFIG>");
+    fixture.start();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    fixture.window->cbxPodsvet->setChecked(true);
+
+    QCOMPARE(fixture.dialogs.shown.size(), 2);
+    QVERIFY(fixture.dialogs.shown[0].startsWith(u"error: "_s));
+    QVERIFY(fixture.dialogs.shown[0].size() < 200);
+    QCOMPARE(fixture.dialogs.shown[1], u"Ошибка чтения цветов!"_s);
+    QVERIFY(fixture.window->GridLists->model()->headerData(0, Qt::Horizontal).toString().size() <=
+            1000);
+}
+
+// The place of the file is taken by a directory while the program runs.
+void TestHostile::settingsThatCannotBeSaved()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    QVERIFY(QDir().mkdir(u"sessions_fm"_s));
+
+    fixture.window->close();
+    QVERIFY(!fixture.window->isVisible());
+    QCOMPARE(fixture.dialogs.shown.size(), 1);
+    QVERIFY(fixture.dialogs.shown[0].startsWith(u"Настройки не сохранены в файл sessions_fm.\r"_s));
+}
+
+QTEST_MAIN(TestHostile)
+#include "tst_hostile.moc"
