@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLocale>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -26,6 +27,15 @@ const QStringList PlacementRules{
 int storedInteger(const QString& text)
 {
     return text.trimmed().toInt();
+}
+
+// A damaged size must not make a window larger than the screen, whose picture alone could take
+// gigabytes, nor a column wider than any screen.
+constexpr int WidestColumn = 4096;
+
+int withinScreen(int size, int screenSize)
+{
+    return std::clamp(size, 1, std::max(screenSize, 1));
 }
 
 QString writtenBoolean(bool value)
@@ -68,9 +78,12 @@ void TFmMain::registerSessionSettings()
     xmlsessions->addStoredValue(u"cs"_s, u"clSilver"_s);
 
     xmlsessions->addCollection(gridColumnsSession());
+    const QSize screenSize = screen()->availableGeometry().size();
     xmlsessions->addProperty(sizeProperty(
         u"FmMain_Height"_s, [this] { return height(); },
-        [this](int value) { resize(width(), value); }));
+        [this, screenSize](int value) {
+            resize(width(), withinScreen(value, screenSize.height()));
+        }));
     xmlsessions->addProperty({u"FmMain_Position"_s,
                               [this] { return property("Position").toString(); },
                               [this](const QString& text) {
@@ -81,13 +94,20 @@ void TFmMain::registerSessionSettings()
                               }});
     xmlsessions->addProperty(sizeProperty(
         u"FmMain_Width"_s, [this] { return width(); },
-        [this](int value) { resize(value, height()); }));
+        [this, screenSize](int value) {
+            resize(withinScreen(value, screenSize.width()), height());
+        }));
+    // The page control fills the window, so its stored size gives way to the layout.
     xmlsessions->addProperty(sizeProperty(
         u"PageControl1_Width"_s, [this] { return PageControl1->width(); },
-        [this](int value) { PageControl1->resize(value, PageControl1->height()); }));
+        [this, screenSize](int value) {
+            PageControl1->resize(withinScreen(value, screenSize.width()), PageControl1->height());
+        }));
     xmlsessions->addProperty(sizeProperty(
         u"PageControl1_Height"_s, [this] { return PageControl1->height(); },
-        [this](int value) { PageControl1->resize(PageControl1->width(), value); }));
+        [this, screenSize](int value) {
+            PageControl1->resize(PageControl1->width(), withinScreen(value, screenSize.height()));
+        }));
 }
 
 // The grid's columns in the order the user sees them, each with what the user can change.
@@ -122,7 +142,8 @@ SessionCollection TFmMain::gridColumnsSession()
              }},
             {u"Width"_s, [=] { return QString::number(GridLists->columnWidth(logical(item))); },
              [=](const QString& text) {
-                 GridLists->setColumnWidth(logical(item), storedInteger(text));
+                 GridLists->setColumnWidth(logical(item),
+                                           std::clamp(storedInteger(text), 0, WidestColumn));
              }},
         };
     };

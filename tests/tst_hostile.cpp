@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void damagedSettingsFile_data();
     void damagedSettingsFile();
     void megabyteSettingValues();
+    void hugeStoredSizesStayOnTheScreen();
     void settingsThatCannotBeSaved();
 };
 
@@ -264,6 +266,25 @@ void TestHostile::megabyteSettingValues()
 }
 
 // The place of the file is taken by a directory while the program runs.
+void TestHostile::hugeStoredSizesStayOnTheScreen()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    writeFile(u"sessions_fm"_s,
+              "<?xml version=\"1.0\"?><CONFIG><TApplication><FmMain FmMain_Width=\"2000000000\" "
+              "FmMain_Height=\"-5\"><GridLists_Columns Item0_Width=\"2147483647\"/></FmMain>"
+              "</TApplication></CONFIG>");
+    fixture.start();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+
+    const QSize screen = fixture.window->screen()->availableGeometry().size();
+    QVERIFY(fixture.window->width() <= screen.width());
+    QVERIFY(fixture.window->height() > 0);
+    QVERIFY(fixture.window->GridLists->columnWidth(0) <= 4096);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
 void TestHostile::settingsThatCannotBeSaved()
 {
     MainWindowFixture fixture;
