@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -262,7 +263,8 @@ void TFmMain::centreOnScreen()
 // A double click edits the current request, also on an empty grid.
 bool TFmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == GridLists->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == GridLists->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         guarded([this] { mEditClick(); });
         return true;
     }

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLocale>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -29,13 +28,14 @@ int storedInteger(const QString& text)
     return text.trimmed().toInt();
 }
 
-// A damaged size must not make a window larger than the screen, whose picture alone could take
-// gigabytes, nor a column wider than any screen.
+// A damaged size must not make a window whose picture alone would take gigabytes, nor a column
+// wider than any screen.
+constexpr int LargestWindowSide = 8192;
 constexpr int WidestColumn = 4096;
 
-int withinScreen(int size, int screenSize)
+int withinReason(int size)
 {
-    return std::clamp(size, 1, std::max(screenSize, 1));
+    return std::clamp(size, 1, LargestWindowSide);
 }
 
 QString writtenBoolean(bool value)
@@ -78,12 +78,9 @@ void TFmMain::registerSessionSettings()
     xmlsessions->addStoredValue(u"cs"_s, u"clSilver"_s);
 
     xmlsessions->addCollection(gridColumnsSession());
-    const QSize screenSize = screen()->availableGeometry().size();
     xmlsessions->addProperty(sizeProperty(
         u"FmMain_Height"_s, [this] { return height(); },
-        [this, screenSize](int value) {
-            resize(width(), withinScreen(value, screenSize.height()));
-        }));
+        [this](int value) { resize(width(), withinReason(value)); }));
     xmlsessions->addProperty({u"FmMain_Position"_s,
                               [this] { return property("Position").toString(); },
                               [this](const QString& text) {
@@ -94,20 +91,14 @@ void TFmMain::registerSessionSettings()
                               }});
     xmlsessions->addProperty(sizeProperty(
         u"FmMain_Width"_s, [this] { return width(); },
-        [this, screenSize](int value) {
-            resize(withinScreen(value, screenSize.width()), height());
-        }));
+        [this](int value) { resize(withinReason(value), height()); }));
     // The page control fills the window, so its stored size gives way to the layout.
     xmlsessions->addProperty(sizeProperty(
         u"PageControl1_Width"_s, [this] { return PageControl1->width(); },
-        [this, screenSize](int value) {
-            PageControl1->resize(withinScreen(value, screenSize.width()), PageControl1->height());
-        }));
+        [this](int value) { PageControl1->resize(withinReason(value), PageControl1->height()); }));
     xmlsessions->addProperty(sizeProperty(
         u"PageControl1_Height"_s, [this] { return PageControl1->height(); },
-        [this, screenSize](int value) {
-            PageControl1->resize(PageControl1->width(), withinScreen(value, screenSize.height()));
-        }));
+        [this](int value) { PageControl1->resize(PageControl1->width(), withinReason(value)); }));
 }
 
 // The grid's columns in the order the user sees them, each with what the user can change.

@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace {
 
 Statement prepared(Transaction& transaction, const QString& sql,
@@ -95,18 +97,20 @@ std::unique_ptr<Rows> Query::readRows(Statement& statement, const QStringList& n
 {
     sqlite3_stmt* handle = statement.handle();
     const int keyColumn = m_keyField.isEmpty() ? -1 : int(names.indexOf(m_keyField));
+    std::optional<Statement> lookup;
     if (keyColumn >= 0 && types[keyColumn] == FieldType::Integer) {
         try {
-            auto keyed =
-                std::make_unique<KeyedRows>(Statement(m_transaction.connection().handle(),
-                                                      lookupSql(names, m_keyTable, m_keyField)),
-                                            types, keyColumn);
-            while (statement.step())
-                keyed->appendKey(sqlite3_column_int64(handle, keyColumn));
-            return keyed;
+            lookup.emplace(m_transaction.connection().handle(),
+                           lookupSql(names, m_keyTable, m_keyField));
         } catch (const DbError&) {
-            sqlite3_reset(handle);
+            // Rows that cannot be looked up by their key are kept whole.
         }
+    }
+    if (lookup) {
+        auto keyed = std::make_unique<KeyedRows>(std::move(*lookup), types, keyColumn);
+        while (statement.step())
+            keyed->appendKey(sqlite3_column_int64(handle, keyColumn));
+        return keyed;
     }
     auto rows = std::make_unique<ResultRows>(types);
     while (statement.step())

@@ -59,8 +59,9 @@ std::pair<QString, QString> idParam(qint64 currentId)
 }
 
 // Runs one statement in the transaction and commits it. A failure is shown by the given message
-// and never by the database's own text; nothing is rolled back, so the transaction stays active
-// and the next successful commit takes whatever it already holds.
+// and never by the database's own text, and the failed write is rolled back: what the user was
+// told is not saved must not be saved by the next commit, and must not keep the file locked.
+// Nothing else can be lost, since every write that succeeded has been committed at once.
 bool writeAndCommit(Tdm1& dm, const QString& sql, const Params& params, const QString& failure)
 {
     try {
@@ -77,6 +78,7 @@ bool writeAndCommit(Tdm1& dm, const QString& sql, const Params& params, const QS
         dm.T1.commit(); // closes the list as well; the caller reopens it
         return true;
     } catch (const std::exception&) {
+        dm.T1.rollBack();
         show(dm, failure);
         return false;
     }

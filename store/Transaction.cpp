@@ -35,6 +35,12 @@ void Transaction::commit()
         m_connection.execute("COMMIT");
 }
 
+void Transaction::rollBack()
+{
+    if (isActive())
+        sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 void Transaction::endIfOnlyRead()
 {
     if (isActive() && sqlite3_txn_state(m_connection.handle(), nullptr) != SQLITE_TXN_WRITE)

@@ -22,6 +22,8 @@ public:
     // Closes every query of the transaction, then commits. Throws DbError when the commit fails;
     // the transaction then stays active.
     void commit();
+    // Undoes a failed write; the queries stay as they are.
+    void rollBack();
     // Ends a transaction that has only read, so that its lock on the file does not keep a second
     // copy of the program from writing; one holding a write stays until its commit.
     void endIfOnlyRead();

@@ -208,8 +208,8 @@ private Q_SLOTS:
     void fileThatCannotBeOpened_data();
     void fileThatCannotBeOpened();
     void failureWithoutNotifier();
-    void failedCommitKeepsTheTransaction_data();
-    void failedCommitKeepsTheTransaction();
+    void failedCommitSavesNothing_data();
+    void failedCommitSavesNothing();
 };
 
 void TestRequests::insertStoresEveryColumn()
@@ -448,8 +448,8 @@ void TestRequests::missingTable()
     QVERIFY(!perform(data.dm, operation, 1));
 
     QCOMPARE(data.notifier.shown, QStringList{message});
-    // Nothing is rolled back or committed, so the list the user sees stays open.
-    QVERIFY(data.dm.T1.isActive());
+    // The failed write is undone and holds no lock; the list the user sees stays open.
+    QVERIFY(!data.dm.T1.isActive());
     QVERIFY(data.dm.Q1.isOpen());
     QCOMPARE(data.dm.Q1.fieldByName(u"One"_s).asInteger(), 1);
 }
@@ -480,22 +480,24 @@ void TestRequests::failureWithoutNotifier()
 
     QVERIFY(!InsertRequest(dm, sample()));
     QVERIFY(!DeleteRequest(dm, 1));
-    QVERIFY(dm.T1.isActive());
+    QVERIFY(!dm.T1.isActive());
 }
 
-void TestRequests::failedCommitKeepsTheTransaction_data()
+void TestRequests::failedCommitSavesNothing_data()
 {
     QTest::addColumn<Operation>("operation");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("numbersAfter");
 
-    // Each pair of writes touches requests 1 and 2 in turn.
-    QTest::newRow("insert") << Operation::Insert << WriteFailed << u"1,2,3,4"_s;
+    // The failed write touches request 1, the next one request 2.
+    QTest::newRow("insert") << Operation::Insert << WriteFailed << u"1,2,3"_s;
     QTest::newRow("update") << Operation::Update << WriteFailed << u"1,2"_s;
-    QTest::newRow("delete") << Operation::Delete << DeleteFailed << u""_s;
+    QTest::newRow("delete") << Operation::Delete << DeleteFailed << u"1"_s;
 }
 
-void TestRequests::failedCommitKeepsTheTransaction()
+// A write reported as not saved is not saved later by the next commit either, and leaves no
+// lock behind.
+void TestRequests::failedCommitSavesNothing()
 {
     QFETCH(Operation, operation);
     QFETCH(QString, message);
@@ -513,16 +515,15 @@ void TestRequests::failedCommitKeepsTheTransaction()
     QVERIFY(!perform(data.dm, operation, 1));
     QCOMPARE(data.notifier.shown, QStringList{message});
     QVERIFY(!data.dm.Q1.isOpen());
-    QVERIFY(data.dm.T1.isActive());
+    QVERIFY(!data.dm.T1.isActive());
 
-    // The first write was kept, not rolled back: the next commit takes both.
     reader.release();
     QVERIFY(perform(data.dm, operation, 2));
     QCOMPARE(data.notifier.shown, QStringList{message});
     QVERIFY(!data.dm.T1.isActive());
     QCOMPARE(numbers(), numbersAfter);
     if (operation == Operation::Update) {
-        compareWithSample(1);
+        QCOMPARE(scalar(u"select Art from T1 where Number = 1"_s).toString(), QString());
         compareWithSample(2);
     }
 }

@@ -1,0 +1,133 @@
+// Makes the program's own writes, one after another, until it is killed: tst_crashsafety kills
+// it at random moments and then checks that every write it journalled is in the file.
+//
+//   tarvelo-crash-writer DIRECTORY FIRST
+//
+// In DIRECTORY, whose db holds the request table, write number seq (counting up from FIRST) is
+// an InsertRequest of the request with Art "w<seq>", or, every fourth one, an UpdateRequest that
+// renames an earlier request to "u<seq>". Once a write has returned true, one line is appended to
+// DIRECTORY/journal and synced ("I <seq>" or "U <Number> <seq>"), so the journal never names a
+// write the file does not hold. "ready" on standard output tells that the writes begin.
+#include "Notifier.h"
+#include "Requests.h"
+#include "Tdm1.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Nobody else uses the file here, so any failure is a fault of the writes themselves: it is
+// told on standard error and ends the writer, which the test sees as an exit before its kill.
+class StderrNotifier : public Notifier
+{
+public:
+    void message(const QString& text) override
+    {
+        QTextStream(stderr) << u"write failed: "_s << text << Qt::endl;
+    }
+};
+
+// The values of the request that write seq inserts; tst_crashsafety expects the same.
+RequestValues insertedRequest(qint64 seq)
+{
+    const QString n = QString::number(seq);
+    RequestValues values;
+    values.Art = u"w"_s + n;
+    values.Name = u"n"_s + n;
+    values.Who = u"Кто "_s + QString::number(seq % 7);
+    values.Gde = u"Склад"_s;
+    values.Valuta = u"RUB"_s;
+    values.PriceZText = n + u".5"_s;
+    values.PricePText = n + u".25"_s;
+    values.Srok = u"срок "_s + n;
+    values.DateP = QDate(2011, 1, 1).addDays(seq % 365);
+    values.StatusIndex = int(seq % 5);
+    return values;
+}
+
+// One value read through the program's own query, which ends its read at once.
+qint64 readInteger(Tdm1& dm, const QString& sql, const QString& field, const QString& number = {})
+{
+    dm.QEdit.setSql(sql);
+    dm.QEdit.setParam(u"N"_s, number);
+    dm.QEdit.open();
+    if (dm.QEdit.isEmpty())
+        throw std::runtime_error("no such request: " + number.toStdString());
+    const qint64 value = dm.QEdit.fieldByName(field).asInteger();
+    dm.QEdit.close();
+    return value;
+}
+
+void journal(int file, const QByteArray& line)
+{
+    if (write(file, line.constData(), size_t(line.size())) != line.size() || fsync(file) != 0) {
+        std::perror("journal");
+        std::_Exit(1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    bool isNumber = false;
+    const qint64 first = arguments.value(2).toLongLong(&isNumber);
+    if (arguments.size() != 3 || !isNumber || !QDir::setCurrent(arguments[1])) {
+        QTextStream(stderr) << u"usage: tarvelo-crash-writer DIRECTORY FIRST"_s << Qt::endl;
+        return 2;
+    }
+    const int journalFile = open("journal", O_WRONLY | O_APPEND | O_CREAT, 0644);
+    if (journalFile < 0) {
+        std::perror("journal");
+        return 1;
+    }
+
+    StderrNotifier notifier;
+    Tdm1 dm;
+    dm.notifier = &notifier;
+    try {
+        // Nothing is ever deleted, so the requests are numbered 1 to count without a gap.
+        qint64 count = readInteger(dm, u"select count(*) as C from T1"_s, u"C"_s);
+        std::fputs("ready\n", stdout);
+        std::fflush(stdout);
+
+        const pid_t parent = getppid();
+        for (qint64 seq = first;; ++seq) {
+            // A writer whose test has gone away stops rather than loop on.
+            if (getppid() != parent)
+                return 0;
+            if (seq % 4 == 3 && count > 0) {
+                const qint64 number = 1 + (seq * 7919) % count;
+                RequestValues values = insertedRequest(
+                    readInteger(dm, u"select substr(Art, 2) as S from T1 where Number = :N"_s,
+                                u"S"_s, QString::number(number)));
+                values.Name = u"u"_s + QString::number(seq);
+                if (!UpdateRequest(dm, values, number))
+                    return 1;
+                journal(journalFile,
+                        "U " + QByteArray::number(number) + ' ' + QByteArray::number(seq) + '\n');
+            } else {
+                if (!InsertRequest(dm, insertedRequest(seq)))
+                    return 1;
+                ++count;
+                journal(journalFile, "I " + QByteArray::number(seq) + '\n');
+            }
+        }
+    } catch (const std::exception& error) {
+        QTextStream(stderr) << u"cannot read db: "_s << error.what() << Qt::endl;
+        return 1;
+    }
+}
