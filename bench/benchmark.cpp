@@ -40,6 +40,11 @@ void printRow(QTextStream& out, const Figure& figure)
         << Qt::endl;
 }
 
+QString quoted(QString text)
+{
+    return u'"' + text.replace(u'"', u"\"\""_s) + u'"';
+}
+
 void writeCsv(const QString& path, const QList<Figure>& figures)
 {
     QFile file(path);
@@ -48,9 +53,9 @@ void writeCsv(const QString& path, const QList<Figure>& figures)
     QTextStream csv(&file);
     csv << "rows,measure,program,floor,ratio,unit,target\n";
     for (const Figure& figure : figures)
-        csv << figure.rows << ",\"" << figure.measure << "\"," << figure.program << ','
-            << figure.floor << ',' << figure.ratio() << ',' << figure.unit << ",\"" << figure.target
-            << "\"\n";
+        csv << figure.rows << ',' << quoted(figure.measure) << ',' << figure.program << ','
+            << figure.floor << ',' << figure.ratio() << ',' << figure.unit << ','
+            << quoted(figure.target) << '\n';
 }
 
 } // namespace
