@@ -1,0 +1,219 @@
+// A table of one to three columns of any declared type, holding values of every storage class,
+// read through the data module as the program reads its list: every value of every row by its
+// column's declared type, and each converted to text, integer, number and date. Nothing may
+// crash; a date always reads as a valid date; and reading the rows by their keys (as the grid's
+// list does) gives exactly what reading them whole gives.
+//
+// An input is lines of text (the corpus files show it):
+//   line 1: the default locale: "ru" ru_RU, "en" en_US, anything else C;
+//   line 2: the columns' declared types separated by "|"; "@N" is the N-th of DeclaredTypes;
+//   then one line a row (three at most): its values separated by "|", each a letter and its
+//   text: "n" NULL, "i" an integer, "r" a real number, "t" a text, "b" a blob; a value of
+//   another letter is a text as it stands, and a missing one is NULL.
+#include "Connection.h"
+#include "DbError.h"
+#include "FuzzCheck.h"
+#include "Query.h"
+#include "Transaction.h"
+
+#include <QByteArrayList>
+#include <QLocale>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QByteArrayList DeclaredTypes = {
+    "INTEGER",
+    "integer",
+    "INTEGER NOT NULL",
+    "INT",
+    "FLOAT",
+    "REAL",
+    "DOUBLE PRECISION",
+    "DATE",
+    "date",
+    "DATETIME",
+    "VARCHAR(80)",
+    "TEXT",
+    "BLOB",
+    "NUMERIC",
+    "",
+    "INTEGERS",
+    "Dat",
+    "Floaty",
+    "REALLY",
+    "DOUBLE",
+};
+
+constexpr int MostColumns = 3;
+constexpr int MostRows = 3;
+
+bool isTypeNameByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '_' || byte >= 0x80;
+}
+
+// "@N" picks a type of the list; any other text is kept to letters, digits, blanks and bytes
+// above ASCII: words SQLite takes as a type name, but no clause that could compute anything.
+QByteArray declaredType(const QByteArray& text)
+{
+    if (text.startsWith('@'))
+        return DeclaredTypes[std::abs(text.mid(1).toInt()) % DeclaredTypes.size()];
+    QByteArray kept;
+    for (const char c : text) {
+        if (isTypeNameByte(c))
+            kept += c;
+    }
+    return kept;
+}
+
+void bindValue(sqlite3_stmt* insert, int parameter, const QByteArray& cell)
+{
+    const QByteArray text = cell.mid(1);
+    switch (cell.isEmpty() ? 'n' : cell[0]) {
+    case 'n':
+        sqlite3_bind_null(insert, parameter);
+        break;
+    case 'i':
+        sqlite3_bind_int64(insert, parameter, std::strtoll(text.constData(), nullptr, 0));
+        break;
+    case 'r':
+        sqlite3_bind_double(insert, parameter, std::strtod(text.constData(), nullptr));
+        break;
+    case 't':
+        sqlite3_bind_text(insert, parameter, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    case 'b':
+        sqlite3_bind_blob(insert, parameter, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    default:
+        sqlite3_bind_text(insert, parameter, cell.constData(), int(cell.size()), SQLITE_TRANSIENT);
+        break;
+    }
+}
+
+// Makes the table t of the key Number and the columns c0... and fills it; false when SQLite
+// refuses the types or the values.
+bool fillTable(Connection& connection, const QByteArrayList& types, const QByteArrayList& rows)
+{
+    QByteArray create = "create table t (Number integer primary key";
+    QByteArray insertSql = "insert into t values (?1";
+    for (int column = 0; column < types.size(); ++column) {
+        create += ", c" + QByteArray::number(column) + ' ' + declaredType(types[column]);
+        insertSql += ", ?" + QByteArray::number(column + 2);
+    }
+    try {
+        connection.execute((create + ')').constData());
+    } catch (const DbError&) {
+        return false;
+    }
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(connection.handle(), (insertSql + ')').constData(), -1, &insert,
+                           nullptr) != SQLITE_OK)
+        return false;
+    bool inserted = true;
+    for (int row = 0; row < rows.size() && inserted; ++row) {
+        const QByteArrayList cells = rows[row].split('|');
+        sqlite3_bind_int64(insert, 1, row + 1);
+        for (int column = 0; column < types.size(); ++column)
+            bindValue(insert, column + 2, cells.value(column));
+        inserted = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    return inserted;
+}
+
+QLocale localeNamed(const QByteArray& name)
+{
+    if (name == "ru")
+        return QLocale(u"ru_RU"_s);
+    if (name == "en")
+        return QLocale(u"en_US"_s);
+    return QLocale::c();
+}
+
+// Everything the program can ask of a value, in one text; an error counts as what it says.
+QString reading(const FieldValue& value)
+{
+    QString integer;
+    QString number;
+    try {
+        integer = QString::number(value.asInteger());
+    } catch (const DbError& error) {
+        integer = QString::fromUtf8(error.what());
+    }
+    try {
+        const double real = value.asFloat();
+        number = QString::number(real, 'g', 17) + (std::signbit(real) ? u"-"_s : u"+"_s);
+    } catch (const DbError& error) {
+        number = QString::fromUtf8(error.what());
+    }
+    const QDate date = value.asDate();
+    require(date.isValid(), "a value reads as a valid date");
+    return QString::number(int(value.type)) + u'|' + QString::number(value.isNull) + u'|' +
+           value.asString() + u'|' + integer + u'|' + number + u'|' + date.toString(Qt::ISODate);
+}
+
+QString columnName(int column)
+{
+    return column == 0 ? u"Number"_s : u"c"_s + QString::number(column - 1);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArrayList lines =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)).split('\n');
+    if (lines.size() < 2)
+        return 0;
+    QLocale::setDefault(localeNamed(lines[0]));
+    const QByteArrayList types = lines[1].split('|').mid(0, MostColumns);
+    const QByteArrayList rows = lines.mid(2, MostRows);
+
+    // One database in memory for the whole run: opening one for every input would cost far more
+    // than reading it. Each input makes its table anew.
+    static Connection connection(u":memory:"_s);
+    connection.open();
+    connection.execute("drop table if exists t");
+    if (!fillTable(connection, types, rows))
+        return 0;
+
+    QString sql = u"select Number"_s;
+    for (int column = 1; column <= types.size(); ++column)
+        sql += u", "_s + columnName(column);
+    sql += u" from t order by Number"_s;
+
+    Transaction transaction(connection);
+    Query whole(transaction);
+    Query keyed(transaction);
+    keyed.readRowsByKey(u"Number"_s, u"t"_s);
+    for (Query* query : {&whole, &keyed}) {
+        query->setSql(sql);
+        query->open();
+    }
+    require(whole.recordCount() == rows.size() && keyed.recordCount() == rows.size(),
+            "both read every row");
+
+    for (; !whole.eof(); whole.next(), keyed.next()) {
+        require(whole.recNo() == keyed.recNo() && !keyed.eof(), "both cursors move alike");
+        for (int column = 0; column <= types.size(); ++column) {
+            const QString byWhole = reading(whole.fieldByName(columnName(column)));
+            const QString byKey = reading(keyed.fieldByName(columnName(column)));
+            require(byWhole == byKey, "a row read by its key reads as the row read whole",
+                    columnName(column) + u": "_s + byWhole + u" and "_s + byKey);
+        }
+    }
+    return 0;
+}
