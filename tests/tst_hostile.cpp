@@ -136,17 +136,19 @@ void TestHostile::oddValuesAreShown_data()
                                 << QVariantList{
                                        1, longText, longText,        longText,        longText,
                                        1, longText, u"2011-03-05"_s, u"2011-03-05"_s, 0};
-    QTest::newRow("invalid UTF-8 and NUL bytes")
-        << requestTable << insert << QVariantList{1,
-                                                  QByteArray("\xff\xfe W\0712", 8),
-                                                  QByteArray("\xc3", 1),
-                                                  QByteArray("a\0b", 3),
-                                                  u""_s,
-                                                  2.5,
-                                                  QByteArray("\x80\x80"),
-                                                  u"2011-03-05"_s,
-                                                  u"2011-03-05"_s,
-                                                  0};
+    QTest::newRow("invalid UTF-8 and NUL bytes") << requestTable << insert
+                                                 << QVariantList{1,
+                                                                 QByteArray("\xff\xfe W\0"
+                                                                            "712",
+                                                                            8),
+                                                                 QByteArray("\xc3", 1),
+                                                                 QByteArray("a\0b", 3),
+                                                                 u""_s,
+                                                                 2.5,
+                                                                 QByteArray("\x80\x80"),
+                                                                 u"2011-03-05"_s,
+                                                                 u"2011-03-05"_s,
+                                                                 0};
     QTest::newRow("keys and status beyond 32 bits")
         << requestTable << insert
         << QVariantList{4294967301LL, u"A"_s,          u"a"_s,          u"N"_s,      u"n"_s, 1,
