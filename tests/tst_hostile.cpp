@@ -136,11 +136,13 @@ void TestHostile::oddValuesAreShown_data()
                                 << QVariantList{
                                        1, longText, longText,        longText,        longText,
                                        1, longText, u"2011-03-05"_s, u"2011-03-05"_s, 0};
+    // A part number that is no UTF-8 and holds a NUL byte, the other texts likewise.
+    const QByteArray brokenArt("\xff\xfe W\0"
+                               "712",
+                               8);
     QTest::newRow("invalid UTF-8 and NUL bytes") << requestTable << insert
                                                  << QVariantList{1,
-                                                                 QByteArray("\xff\xfe W\0"
-                                                                            "712",
-                                                                            8),
+                                                                 brokenArt,
                                                                  QByteArray("\xc3", 1),
                                                                  QByteArray("a\0b", 3),
                                                                  u""_s,
