@@ -81,6 +81,7 @@ private Q_SLOTS:
     void cleanup();
     void damagedRequestFile_data();
     void damagedRequestFile();
+    void truncatedRequestFile();
     void oddValuesAreShown_data();
     void oddValuesAreShown();
     void keyBeyond32BitsEditsItsOwnRequest();
@@ -115,6 +116,28 @@ void TestHostile::damagedRequestFile()
 
     QCOMPARE(browseAndClose(fixture), 0);
     QCOMPARE(fixture.dialogs.shown.mid(0, 2), messages);
+    QCOMPARE(fileHash(u"db"_s), before);
+}
+
+// Cut in the middle of its pages: what can be read is listed, the rest is reported.
+void TestHostile::truncatedRequestFile()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    QList<Request> requests;
+    for (int number = 0; number < 300; ++number)
+        requests.append(Request().with(&Request::name, QString(200, u'я')));
+    insertRequests(requests);
+    QFile file(u"db"_s);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.resize(file.size() / 2 + 100));
+    file.close();
+    const QByteArray before = fileHash(u"db"_s);
+
+    const int listed = browseAndClose(fixture);
+    QVERIFY(listed >= 0 && listed < 300);
+    if (listed == 0)
+        QCOMPARE(fixture.dialogs.shown.mid(0, 2), (QStringList{ReadFailed, SelectFailed}));
     QCOMPARE(fileHash(u"db"_s), before);
 }
 
