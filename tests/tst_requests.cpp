@@ -1,7 +1,7 @@
 // The three writes of a request: what each stores, that each commits and closes the list, and
 // what the user is shown when the file, the table or the commit fails.
 #include "Fixture.h"
-#include "Notifier.h"
+#include "RecordingDataModule.h"
 #include "Requests.h"
 #include "SearchKey.h"
 #include "Tdm1.h"
@@ -21,20 +21,6 @@ namespace {
 const QString WriteFailed = u"Ошибка записи данных в БД!"_s;
 const QString DeleteFailed = u"Ошибка удаления данных из БД!"_s;
 const QString NoTransaction = u" Не могу создать транзакцию"_s;
-
-class RecordingNotifier : public Notifier
-{
-public:
-    void message(const QString& text) override { shown.append(text); }
-    QStringList shown;
-};
-
-// The data module as the application sets it up, with a notifier that records.
-struct DataModule {
-    DataModule() { dm.notifier = &notifier; }
-    RecordingNotifier notifier;
-    Tdm1 dm;
-};
 
 // What the editor hands over for a typical request.
 RequestValues sample()
@@ -216,7 +202,7 @@ void TestRequests::insertStoresEveryColumn()
 {
     WorkingDirectory directory;
     createRequestTable();
-    DataModule data;
+    RecordingDataModule data;
 
     const QDate before = QDate::currentDate();
     QVERIFY(InsertRequest(data.dm, sample()));
@@ -248,7 +234,7 @@ void TestRequests::updateRewritesAllButNumberAndDateZ()
                             .with(&Request::flag1, 1);
     insertRequests({old, old});
     const QString untouched = storedRow(1, AllColumns);
-    DataModule data;
+    RecordingDataModule data;
 
     QVERIFY(UpdateRequest(data.dm, sample(), 2));
 
@@ -268,7 +254,7 @@ void TestRequests::deleteRemovesOnlyItsRow()
                     Request().with(&Request::name, u"третья"_s)});
     const QString first = storedRow(1, AllColumns);
     const QString third = storedRow(3, AllColumns);
-    DataModule data;
+    RecordingDataModule data;
 
     QVERIFY(DeleteRequest(data.dm, 2));
 
@@ -296,7 +282,7 @@ void TestRequests::textsAreStoredAsGiven()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({Request().with(&Request::art, u"old"_s)});
-    DataModule data;
+    RecordingDataModule data;
     RequestValues values;
     values.Art = values.Name = values.Who = values.Gde = values.Valuta = values.Srok = text;
 
@@ -327,7 +313,7 @@ void TestRequests::statusDigit()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({Request().with(&Request::flag1, 9)}); // a value no status maps to
-    DataModule data;
+    RecordingDataModule data;
     RequestValues values = sample();
     values.StatusIndex = statusIndex;
 
@@ -357,7 +343,7 @@ void TestRequests::dateP()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({Request().with(&Request::dateP, u"2000-01-01"_s)});
-    DataModule data;
+    RecordingDataModule data;
     RequestValues values = sample();
     values.DateP = date;
 
@@ -388,7 +374,7 @@ void TestRequests::missingRowChangesNothing()
     insertRequests(
         {Request().with(&Request::name, u"первая"_s), Request().with(&Request::name, u"вторая"_s)});
     const QString before = tableText();
-    DataModule data;
+    RecordingDataModule data;
 
     QVERIFY(perform(data.dm, operation, number));
 
@@ -416,7 +402,7 @@ void TestRequests::everyWriteCommitsAndClosesTheList()
     createRequestTable();
     insertRequests({Request(), Request()});
     const QString before = tableText();
-    DataModule data;
+    RecordingDataModule data;
     data.dm.Q1.setSql(u"select Number, Name from T1"_s);
     data.dm.Q1.open();
 
@@ -441,7 +427,7 @@ void TestRequests::missingTable()
     QFETCH(QString, message);
 
     WorkingDirectory directory;
-    DataModule data;
+    RecordingDataModule data;
     data.dm.Q1.setSql(u"select 1 as One"_s);
     data.dm.Q1.open();
 
@@ -465,7 +451,7 @@ void TestRequests::fileThatCannotBeOpened()
 
     WorkingDirectory directory;
     QVERIFY(QDir().mkdir(u"db"_s));
-    DataModule data;
+    RecordingDataModule data;
 
     QVERIFY(!perform(data.dm, operation, 1));
 
@@ -506,7 +492,7 @@ void TestRequests::failedCommitSavesNothing()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({Request(), Request()});
-    DataModule data;
+    RecordingDataModule data;
     data.dm.Q1.setSql(u"select Number from T1"_s);
     data.dm.Q1.open();
     Reader reader;

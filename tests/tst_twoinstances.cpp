@@ -3,8 +3,8 @@
 // A copy whose list is idle must not keep the other from writing; a copy that finds the file
 // held must say so in time and lose nothing.
 #include "MainWindowFixture.h"
-#include "Notifier.h"
 #include "RadioGroup.h"
+#include "RecordingDataModule.h"
 #include "RequestModel.h"
 #include "Requests.h"
 #include "TFmEdit.h"
@@ -24,6 +24,9 @@ Q_DECLARE_METATYPE(Operation)
 
 namespace {
 
+// The second copy of the program: a data module of its own on ./db.
+using OtherCopy = RecordingDataModule;
+
 const QString WriteFailed = u"Ошибка записи данных в БД!"_s;
 const QString DeleteFailed = u"Ошибка удаления данных из БД!"_s;
 const QString ReadFailed = u"Ошибка чтения данных из БД!"_s;
@@ -36,20 +39,6 @@ bool withinBusyTimeouts(qint64 elapsed, int timeouts)
 {
     return elapsed >= 0 && elapsed < timeouts * BusyTimeoutMs + MarginMs;
 }
-
-class RecordingNotifier : public Notifier
-{
-public:
-    void message(const QString& text) override { shown.append(text); }
-    QStringList shown;
-};
-
-// The second copy of the program: a data module of its own on ./db.
-struct OtherCopy {
-    OtherCopy() { dm.notifier = &notifier; }
-    RecordingNotifier notifier;
-    Tdm1 dm;
-};
 
 RequestValues request(const QString& art)
 {
