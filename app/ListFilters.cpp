@@ -84,8 +84,9 @@ bool TFmMain::RefreshList()
         list.open();
         if (list.isEmpty())
             return true;
+        // A list that was empty has no place to keep: position 0 names no row.
         const bool stillInPlace =
-            position <= list.recordCount() &&
+            position >= 1 && position <= list.recordCount() &&
             list.value(position - 1, list.fieldIndex(u"Number"_s)).asInteger() == CurrentID;
         const int row = stillInPlace ? position : rowOfRequest(list, CurrentID);
         if (row > 0)

@@ -34,6 +34,7 @@ namespace {
 constexpr int ClientWidth = 933;
 constexpr int ClientHeight = 381;
 constexpr int FilterPanelHeight = 86;
+constexpr int MaxFilterLength = 1000;
 
 ClickableLabel* colourLabel(QWidget* parent, const QString& name, const QString& caption, int x,
                             int width)
@@ -134,6 +135,9 @@ void TFmMain::buildFilterPanel()
     const auto filterEdit = [this](const QString& name, int x) {
         auto* edit = placed(new QLineEdit(Panel1), name, {x, 19});
         edit->resize(200, 21);
+        // Far more than any part number or name, and far below the longest LIKE pattern SQLite
+        // accepts: a pasted page would otherwise fail the list at every keystroke.
+        edit->setMaxLength(MaxFilterLength);
         return edit;
     };
     Label1 = placed(new QLabel(u"Артикул"_s, Panel1), u"Label1"_s, {16, 3});

@@ -4,6 +4,8 @@
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void refreshKeepsTheCursorOnItsRequest();
     void refreshOfAnEmptyListKeepsItEmpty();
     void refreshOfAClosedListFailsQuietly();
+    void filterEditsTakeAtMostAThousandCharacters_data();
+    void filterEditsTakeAtMostAThousandCharacters();
 };
 
 void TestListFilters::filtersTheList_data()
@@ -173,40 +177,49 @@ void TestListFilters::triesAgainAfterAFailedList()
 
 void TestListFilters::refreshKeepsTheCursorOnItsRequest_data()
 {
+    QTest::addColumn<int>("status");
     QTest::addColumn<int>("row");
-    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("change");
     QTest::addColumn<int>("rowAfter");
+    QTest::addColumn<int>("numberAfter");
 
-    // Rows 1 to 3 list the requests 1, 3 and 5 (status "Ищу").
-    QTest::newRow("row whose number equals its position") << 1 << 0 << 1;
-    QTest::newRow("row whose number differs from its position") << 2 << 0 << 2;
-    QTest::newRow("a request before it is gone") << 2 << 1 << 1;
-    QTest::newRow("its own request is gone") << 2 << 3 << 2;
+    // Under "Ищу" rows 1 to 3 list the requests 1, 3 and 5; "Приехало" lists none.
+    QTest::newRow("row whose number equals its position") << 1 << 1 << QString() << 1 << 1;
+    QTest::newRow("row whose number differs from its position") << 1 << 2 << QString() << 2 << 3;
+    QTest::newRow("a request before it is gone")
+        << 1 << 2 << u"delete from T1 where Number = 1"_s << 1 << 3;
+    QTest::newRow("its own request is gone")
+        << 1 << 2 << u"delete from T1 where Number = 3"_s << 2 << 5;
+    QTest::newRow("an empty list gains a request")
+        << 5 << 0 << u"update T1 set Flag1 = 4 where Number = 2"_s << 1 << 2;
+    QTest::newRow("an empty list gains requests")
+        << 5 << 0 << u"update T1 set Flag1 = 4 where Number in (2, 5)"_s << 2 << 5;
 }
 
 void TestListFilters::refreshKeepsTheCursorOnItsRequest()
 {
+    QFETCH(int, status);
     QFETCH(int, row);
-    QFETCH(int, removed);
+    QFETCH(QString, change);
     QFETCH(int, rowAfter);
+    QFETCH(int, numberAfter);
     MainWindowFixture fixture;
     createRequestTable();
     insertFilterRequests();
     fixture.start();
+    fixture.window->rgStatus->setItemIndex(status);
     Query& list = fixture.dm->Q1;
     list.moveTo(row);
+    QCOMPARE(list.recNo(), row);
     const int remembered = list.fieldByName(u"Number"_s).asInteger();
-    if (removed) {
-        fixture.dm->QEdit.setSql(u"delete from T1 where Number = "_s + QString::number(removed));
-        fixture.dm->QEdit.execSql();
-    }
+    if (!change.isEmpty())
+        execSql(change); // another copy of the program on the same file
 
     QVERIFY(fixture.window->RefreshList());
     QCOMPARE(CurrentID, remembered);
     QCOMPARE(list.recNo(), rowAfter);
     QCOMPARE(fixture.window->GridLists->currentIndex().row(), rowAfter - 1);
-    if (removed != remembered)
-        QCOMPARE(list.fieldByName(u"Number"_s).asInteger(), remembered);
+    QCOMPARE(list.fieldByName(u"Number"_s).asInteger(), numberAfter);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
@@ -231,6 +244,33 @@ void TestListFilters::refreshOfAClosedListFailsQuietly()
 
     QVERIFY(!fixture.window->RefreshList());
     QCOMPARE(CurrentID, 42);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+void TestListFilters::filterEditsTakeAtMostAThousandCharacters_data()
+{
+    QTest::addColumn<QString>("edit");
+    for (const char* edit : {"aTXT", "nTXT", "wTXT", "gTXT"})
+        QTest::newRow(edit) << QString::fromLatin1(edit);
+}
+
+// A pasted page is cut to the edit's limit, far below the longest pattern SQLite accepts, so
+// that the list still runs; a filter that long lists nothing, as any text no request holds.
+void TestListFilters::filterEditsTakeAtMostAThousandCharacters()
+{
+    QFETCH(QString, edit);
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertFilterRequests();
+    fixture.start();
+    auto* filter = fixture.window->findChild<QLineEdit*>(edit);
+    QGuiApplication::clipboard()->setText(QString(60000, u'ж'));
+
+    filter->paste();
+    QCOMPARE(filter->text(), QString(1000, u'ж'));
+    QCOMPARE(fixture.listRuns, 1);
+    QVERIFY(fixture.dm->Q1.isOpen());
+    QCOMPARE(fixture.listedNumbers(), QList<int>{});
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
