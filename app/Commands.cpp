@@ -6,6 +6,7 @@
 #include "DateField.h"
 #include "Dialogs.h"
 #include "HandOver.h"
+#include "ListedRequest.h"
 #include "PriceSpinBox.h"
 #include "RadioGroup.h"
 #include "Requests.h"
@@ -52,6 +53,25 @@ int statusIndex(qint64 status)
         throw std::out_of_range(
             QStringLiteral("Номер пункта вне диапазона: %1").arg(status).toStdString());
     return int(status);
+}
+
+// A command acts on the request the user saw or not at all: one that another copy of the
+// program has changed or deleted since it was listed is shown afresh instead.
+bool stillAsListed(TFmMain& window, Tdm1& dm, const ListedRequest& listed)
+{
+    StoredState state = StoredState::AsListed;
+    try {
+        state = storedStateOf(dm, listed);
+    } catch (const std::exception&) {
+        Dialogs::current().message(u"Ошибка чтения данных из БД!"_s);
+        return false;
+    }
+    if (state == StoredState::AsListed)
+        return true;
+    if (window.RefreshList())
+        Dialogs::current().message(
+            u"Запрос изменён или удалён в другой копии программы; список обновлён."_s);
+    return false;
 }
 
 struct ChoiceList {
@@ -143,6 +163,9 @@ void TFmMain::mEditClick()
         return;
     }
     CurrentID = key.toLongLong();
+    FmEdit->editedRequest = currentListedRequest(dm.Q1);
+    if (!stillAsListed(*this, dm, FmEdit->editedRequest))
+        return;
     if (!fillChoiceLists())
         return;
     takeOverCurrentRequest(true);
@@ -153,6 +176,8 @@ void TFmMain::mCopyClick()
 {
     EditMode = 0;
     EditorOfCommand editor(dm, this, u"Копирование записи "_s);
+    if (!stillAsListed(*this, dm, currentListedRequest(dm.Q1)))
+        return;
     if (!fillChoiceLists())
         return;
     takeOverCurrentRequest(false);
@@ -163,11 +188,18 @@ void TFmMain::mDelClick()
 {
     const Query& list = dm.Q1;
     CurrentID = list.fieldByName(u"Number"_s).asInteger();
+    const ListedRequest listed = currentListedRequest(list);
+    if (!stillAsListed(*this, dm, listed))
+        return;
     const QString question = u"Удалить запрос "_s + list.fieldByName(u"Who"_s).asString() +
                              u" на "_s + list.fieldByName(u"Name"_s).asString() + u" от "_s +
                              list.fieldByName(u"DateZ"_s).asString() + u" ?"_s;
-    if (Dialogs::current().question(question))
+    if (Dialogs::current().question(question)) {
+        // The question may have been open for a while.
+        if (!stillAsListed(*this, dm, listed))
+            return;
         DeleteRequest(dm, CurrentID);
+    }
     try {
         dm.Q1.close();
         dm.Q1.open();

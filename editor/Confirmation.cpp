@@ -6,6 +6,7 @@
 #include "DateField.h"
 #include "Dialogs.h"
 #include "HandOver.h"
+#include "ListedRequest.h"
 #include "PriceSpinBox.h"
 #include "RadioGroup.h"
 #include "Requests.h"
@@ -15,6 +16,36 @@
 #include <QPlainTextEdit>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Another copy of the program may have changed or deleted the edited request while the editor
+// was open, or deleted it and added another under its key: none of those is overwritten.
+bool mayWriteOver(Tdm1& dm, const ListedRequest& edited)
+{
+    try {
+        if (storedStateOf(dm, edited) == StoredState::AsListed)
+            return true;
+        Dialogs::current().message(
+            u"Запрос изменён или удалён в другой копии программы; изменения не записаны."_s);
+    } catch (const std::exception&) {
+        Dialogs::current().message(u"Ошибка записи данных в БД!"_s);
+    }
+    return false;
+}
+
+// A list that cannot be read just after a write is reported on its own: the write stands.
+void reopenList(Query& list)
+{
+    try {
+        list.close();
+        list.open();
+    } catch (const std::exception&) {
+        Dialogs::current().message(u"Ошибка обновления списка!"_s);
+    }
+}
+
+} // namespace
 
 RequestValues TFmEdit::requestValues() const
 {
@@ -33,17 +64,19 @@ RequestValues TFmEdit::requestValues() const
 }
 
 // A failed write keeps the editor open with everything typed, so that nothing is lost; the
-// list is reopened all the same, since a failed commit has closed it.
+// list is reopened all the same, since a failed commit has closed it. A write that committed
+// closes the editor whatever becomes of the list, so that a further OK cannot repeat it.
 void TFmEdit::btnOkClick()
 {
+    if (EditMode != 0 && !mayWriteOver(dm, editedRequest))
+        return;
     Query& list = dm.Q1;
     const int rowsBefore = list.recordCount();
     const int rowBefore = list.recNo();
     const RequestValues values = requestValues();
     const bool written =
         EditMode == 0 ? InsertRequest(dm, values) : UpdateRequest(dm, values, CurrentID);
-    list.close();
-    list.open();
+    reopenList(list);
     if (!written) {
         list.moveTo(rowBefore);
         return;

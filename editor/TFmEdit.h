@@ -3,6 +3,8 @@
 // request or cancel. The record commands of the main window create one for every command.
 #pragma once
 
+#include "ListedRequest.h"
+
 #include <QDialog>
 
 class AutoCompleteCombo;
@@ -28,6 +30,10 @@ public:
 
     // The controls' values as a write takes them, at this moment.
     RequestValues requestValues() const;
+
+    // The request an edit took over, as it was listed: OK writes over it only while it is
+    // still stored so.
+    ListedRequest editedRequest;
 
     QWidget* pnFields;
     QWidget* pnButtons;

@@ -57,6 +57,7 @@ public:
     // A value of any row (from 0), for views that show rows without moving the cursor.
     FieldValue value(int row, int column) const { return m_rows->value(row, column); }
     int fieldIndex(const QString& name) const { return m_fieldNames.indexOf(name); }
+    const QStringList& fieldNames() const { return m_fieldNames; }
 
 Q_SIGNALS:
     void aboutToReset();

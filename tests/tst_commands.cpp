@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <sqlite3.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -84,6 +86,8 @@ private Q_SLOTS:
     void nullChoiceValueStopsTheCommand_data();
     void nullChoiceValueStopsTheCommand();
     void failedWriteKeepsTheEditorOpen();
+    void committedWriteClosesTheEditorWhenTheListCannotBeRead_data();
+    void committedWriteClosesTheEditorWhenTheListCannotBeRead();
     void deleteAsksAndReloads_data();
     void deleteAsksAndReloads();
     void deleteOfAnEmptyListAsksAboutNothing();
@@ -365,6 +369,44 @@ void TestCommands::failedWriteKeepsTheEditorOpen()
              (QStringList{u"window: Добавление записи "_s, u"Ошибка записи данных в БД!"_s}));
     QCOMPARE(fixture.dm->Q1.recordCount(), 3);
     QCOMPARE(fixture.dm->Q1.recNo(), 2);
+}
+
+void TestCommands::committedWriteClosesTheEditorWhenTheListCannotBeRead_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("storedAfter");
+    QTest::newRow("add") << false << u"A1,A2,A3,W712"_s;
+    QTest::newRow("edit") << true << u"W712,A2,A3"_s;
+}
+
+// The write has committed, so the editor closes as after any save, however the list fares: an
+// editor left open would save the request again at the next OK.
+void TestCommands::committedWriteClosesTheEditorWhenTheListCannotBeRead()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, storedAfter);
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests(eightRequests().mid(0, 3));
+    fixture.start();
+    fixture.window->aTXT->setText(u"a"_s);
+    QCOMPARE(fixture.dm->Q1.recordCount(), 3);
+    bool closed = false;
+    fixture.dialogs.modalScripts.append([&](QDialog& window) {
+        // From now on SQLite refuses the list's patterns, "%a%" among them.
+        sqlite3_limit(fixture.dm->C1.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 2);
+        editorOf(window).edArt->setText(u"W712"_s);
+        editorOf(window).btnOk->click();
+        closed = !window.isVisible();
+    });
+
+    (edit ? fixture.window->mEdit : fixture.window->mAdd)->trigger();
+    QVERIFY(closed);
+    QCOMPARE(fixture.dialogs.shown.mid(1), QStringList{u"Ошибка обновления списка!"_s});
+    QCOMPARE(scalar(u"select group_concat(Art, ',') from (select Art from T1 order by Number)"_s)
+                 .toString(),
+             storedAfter);
+    QVERIFY(!fixture.dm->Q1.isOpen());
 }
 
 void TestCommands::deleteAsksAndReloads_data()

@@ -2,6 +2,7 @@
 // each with its own connection, which SQLite locks against each other as it locks two processes.
 // A copy whose list is idle must not keep the other from writing; a copy that finds the file
 // held must say so in time and lose nothing.
+#include "HandOver.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 #include "RecordingDataModule.h"
@@ -22,6 +23,12 @@ using namespace Qt::Literals::StringLiterals;
 enum class Operation { Insert, Update, Delete };
 Q_DECLARE_METATYPE(Operation)
 
+// What the other copy did to request 3, the newest, which the window lists as current.
+enum class OtherChange { Nothing, ChangedIt, DeletedIt, ReplacedIt, ChangedAnother };
+Q_DECLARE_METATYPE(OtherChange)
+enum class Command { Delete, Edit, Copy };
+Q_DECLARE_METATYPE(Command)
+
 namespace {
 
 // The second copy of the program: a data module of its own on ./db.
@@ -30,6 +37,10 @@ using OtherCopy = RecordingDataModule;
 const QString WriteFailed = u"Ошибка записи данных в БД!"_s;
 const QString DeleteFailed = u"Ошибка удаления данных из БД!"_s;
 const QString ReadFailed = u"Ошибка чтения данных из БД!"_s;
+const QString ListedAfresh =
+    u"Запрос изменён или удалён в другой копии программы; список обновлён."_s;
+const QString NotWritten =
+    u"Запрос изменён или удалён в другой копии программы; изменения не записаны."_s;
 // A statement that finds the file held waits the connection's busy timeout once, then fails;
 // much longer than that is a hang, not a slow machine.
 constexpr qint64 BusyTimeoutMs = 2000;
@@ -146,6 +157,74 @@ TFmEdit& editorOf(QDialog& window)
     return static_cast<TFmEdit&>(window);
 }
 
+// Deleting the newest request and adding one gives the new one the old one's key.
+void change(Tdm1& other, OtherChange change)
+{
+    switch (change) {
+    case OtherChange::Nothing:
+        return;
+    case OtherChange::ChangedIt:
+        QVERIFY(UpdateRequest(other, request(u"B3"_s), 3));
+        return;
+    case OtherChange::DeletedIt:
+        QVERIFY(DeleteRequest(other, 3));
+        return;
+    case OtherChange::ReplacedIt:
+        QVERIFY(DeleteRequest(other, 3));
+        QVERIFY(InsertRequest(other, request(u"B3"_s)));
+        QCOMPARE(scalar(u"select Number from T1 where Art = 'B3'"_s).toLongLong(), 3);
+        return;
+    case OtherChange::ChangedAnother:
+        QVERIFY(UpdateRequest(other, request(u"B1"_s), 1));
+        return;
+    }
+}
+
+// Makes the other program take the file for itself the moment this copy's next commit is done,
+// before the list can be read again.
+class HoldAfterNextCommit
+{
+public:
+    HoldAfterNextCommit(Holder& holder, sqlite3* database) : m_holder(holder), m_database(database)
+    {
+        sqlite3_trace_v2(database, SQLITE_TRACE_PROFILE, &HoldAfterNextCommit::statementDone, this);
+    }
+    ~HoldAfterNextCommit() { sqlite3_trace_v2(m_database, 0, nullptr, nullptr); }
+    HoldAfterNextCommit(const HoldAfterNextCommit&) = delete;
+    HoldAfterNextCommit& operator=(const HoldAfterNextCommit&) = delete;
+
+private:
+    static int statementDone(unsigned, void* context, void* statement, void*)
+    {
+        auto* self = static_cast<HoldAfterNextCommit*>(context);
+        if (!self->m_done &&
+            qstrcmp(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)), "COMMIT") == 0)
+            self->m_done = self->m_holder.hold("begin exclusive");
+        return 0;
+    }
+
+    Holder& m_holder;
+    sqlite3* m_database;
+    bool m_done = false;
+};
+
+struct OtherChangeCase {
+    const char* name;
+    OtherChange change;
+    QString storedAfter; // the part numbers stored once the other copy is done
+    bool leftItAlone;
+};
+
+QList<OtherChangeCase> otherChanges()
+{
+    return {
+        {"changed it", OtherChange::ChangedIt, u"A1,A2,B3"_s, false},
+        {"deleted it", OtherChange::DeletedIt, u"A1,A2"_s, false},
+        {"replaced it under its key", OtherChange::ReplacedIt, u"A1,A2,B3"_s, false},
+        {"changed another request", OtherChange::ChangedAnother, u"B1,A2,A3"_s, true},
+    };
+}
+
 } // namespace
 
 class TestTwoInstances : public QObject
@@ -159,6 +238,11 @@ private Q_SLOTS:
     void deleteWhileTheFileIsHeld();
     void editorSaveWhileTheFileIsHeld_data();
     void editorSaveWhileTheFileIsHeld();
+    void committedSaveClosesTheEditorWhenTheFileIsTaken();
+    void commandOnARequestTheOtherCopyChanged_data();
+    void commandOnARequestTheOtherCopyChanged();
+    void editorSaveOverARequestTheOtherCopyChanged_data();
+    void editorSaveOverARequestTheOtherCopyChanged();
 };
 
 void TestTwoInstances::writeBesideAnIdleList_data()
@@ -286,6 +370,132 @@ void TestTwoInstances::editorSaveWhileTheFileIsHeld()
     QCOMPARE(storedArts(), (released + QStringList{u"B1"_s, u"W712"_s}).join(u','));
     QCOMPARE(listedArts(fixture).join(u','), storedArts());
     QVERIFY(!fixture.dm->T1.isActive());
+}
+
+// The request is saved; the list cannot be read just after, since another program has taken the
+// file. The editor closes as after any save and the list's failure is reported on its own: an
+// editor left open would save the request again at the next OK.
+void TestTwoInstances::committedSaveClosesTheEditorWhenTheFileIsTaken()
+{
+    MainWindowFixture fixture;
+    startWithThreeRequests(fixture);
+    Holder holder;
+    bool closed = false;
+    fixture.dialogs.modalScripts.append([&](QDialog& window) {
+        editorOf(window).edArt->setText(u"W712"_s);
+        const HoldAfterNextCommit takeTheFile(holder, fixture.dm->C1.handle());
+        editorOf(window).btnOk->click();
+        closed = !window.isVisible();
+    });
+
+    fixture.window->mAdd->trigger();
+    QVERIFY(closed);
+    QCOMPARE(fixture.dialogs.shown,
+             (QStringList{u"window: Добавление записи "_s, u"Ошибка обновления списка!"_s}));
+    holder.release();
+    QCOMPARE(storedArts(), u"A1,A2,A3,W712"_s);
+    QVERIFY(fixture.window->SelectRequests());
+    QCOMPARE(listedArts(fixture).join(u','), storedArts());
+}
+
+void TestTwoInstances::commandOnARequestTheOtherCopyChanged_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<OtherChange>("otherChange");
+    QTest::addColumn<QString>("storedAfterOther");
+    QTest::addColumn<QString>("storedAfterCommand"); // empty: the command must not go on
+    const QList<std::tuple<const char*, Command, QString>> commands = {
+        {"delete", Command::Delete, u"B1,A2"_s},
+        {"edit", Command::Edit, u"B1,A2,A3"_s},
+        {"copy", Command::Copy, u"B1,A2,A3,A3"_s},
+    };
+    for (const auto& [name, command, storedWhenDone] : commands) {
+        for (const OtherChangeCase& other : otherChanges()) {
+            QTest::addRow("%s, other copy %s", name, other.name)
+                << command << other.change << other.storedAfter
+                << (other.leftItAlone ? storedWhenDone : QString());
+        }
+    }
+}
+
+// The window shows request 3 as current; the other copy then changes the table. A command on
+// request 3 acts on it only when the other copy left it alone, and otherwise shows the list
+// afresh with the cursor still on request 3 where it is still listed.
+void TestTwoInstances::commandOnARequestTheOtherCopyChanged()
+{
+    QFETCH(Command, command);
+    QFETCH(OtherChange, otherChange);
+    QFETCH(QString, storedAfterOther);
+    QFETCH(QString, storedAfterCommand);
+    MainWindowFixture fixture;
+    startWithThreeRequests(fixture);
+    QCOMPARE(fixture.dm->Q1.recNo(), 3);
+    QCOMPARE(listedArts(fixture), (QStringList{u"A1"_s, u"A2"_s, u"A3"_s}));
+    OtherCopy other;
+    change(other.dm, otherChange);
+    QCOMPARE(storedArts(), storedAfterOther);
+    fixture.dialogs.questionAnswers = {true};
+    fixture.dialogs.modalScripts.append([](QDialog& window) { editorOf(window).btnOk->click(); });
+
+    QAction* action = command == Command::Delete ? fixture.window->mDel
+                      : command == Command::Edit ? fixture.window->mEdit
+                                                 : fixture.window->mCopy;
+    action->trigger();
+    if (storedAfterCommand.isEmpty()) {
+        QCOMPARE(fixture.dialogs.shown, QStringList{ListedAfresh});
+        QCOMPARE(storedArts(), storedAfterOther);
+        QCOMPARE(listedArts(fixture).join(u','), storedAfterOther);
+        const bool stillListed = otherChange != OtherChange::DeletedIt;
+        QCOMPARE(fixture.dm->Q1.fieldByName(u"Number"_s).asInteger(), stillListed ? 3 : 2);
+    } else {
+        QCOMPARE(fixture.dialogs.shown.size(), 1);
+        QVERIFY(fixture.dialogs.shown[0].startsWith(command == Command::Delete ? u"question: "_s
+                                                                               : u"window: "_s));
+        QCOMPARE(storedArts(), storedAfterCommand);
+    }
+    QCOMPARE(other.notifier.shown, QStringList());
+}
+
+void TestTwoInstances::editorSaveOverARequestTheOtherCopyChanged_data()
+{
+    QTest::addColumn<OtherChange>("otherChange");
+    QTest::addColumn<QString>("storedAfterOther");
+    QTest::addColumn<bool>("stillAsListed");
+    for (const OtherChangeCase& other : otherChanges())
+        QTest::newRow(other.name) << other.change << other.storedAfter << other.leftItAlone;
+}
+
+// The other copy changes the table while the editor is open on request 3: OK writes over
+// request 3 only when the other copy left it alone, and otherwise keeps what was typed.
+void TestTwoInstances::editorSaveOverARequestTheOtherCopyChanged()
+{
+    QFETCH(OtherChange, otherChange);
+    QFETCH(QString, storedAfterOther);
+    QFETCH(bool, stillAsListed);
+    MainWindowFixture fixture;
+    startWithThreeRequests(fixture);
+    OtherCopy other;
+    bool keptOpen = false;
+    fixture.dialogs.modalScripts.append([&](QDialog& window) {
+        TFmEdit& editor = editorOf(window);
+        editor.edArt->setText(u"W712"_s);
+        change(other.dm, otherChange);
+        editor.btnOk->click();
+        keptOpen = window.isVisible() && editor.edArt->text() == u"W712"_s;
+    });
+
+    fixture.window->mEdit->trigger();
+    QCOMPARE(CurrentID, 3);
+    if (stillAsListed) {
+        QVERIFY(!keptOpen);
+        QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Редактирование записи "_s});
+        QCOMPARE(storedArts(), storedAfterOther.replace(u"A3"_s, u"W712"_s));
+    } else {
+        QVERIFY(keptOpen);
+        QCOMPARE(fixture.dialogs.shown,
+                 (QStringList{u"window: Редактирование записи "_s, NotWritten}));
+        QCOMPARE(storedArts(), storedAfterOther);
+    }
 }
 
 QTEST_MAIN(TestTwoInstances)
