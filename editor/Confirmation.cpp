@@ -19,6 +19,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+const QString ChangedElsewhere =
+    u"Запрос изменён или удалён в другой копии программы; изменения не записаны."_s;
+
 // Another copy of the program may have changed or deleted the edited request while the editor
 // was open, or deleted it and added another under its key: none of those is overwritten.
 bool mayWriteOver(Tdm1& dm, const ListedRequest& edited)
@@ -26,11 +29,22 @@ bool mayWriteOver(Tdm1& dm, const ListedRequest& edited)
     try {
         if (storedStateOf(dm, edited) == StoredState::AsListed)
             return true;
-        Dialogs::current().message(
-            u"Запрос изменён или удалён в другой копии программы; изменения не записаны."_s);
+        Dialogs::current().message(ChangedElsewhere);
     } catch (const std::exception&) {
         Dialogs::current().message(u"Ошибка записи данных в БД!"_s);
     }
+    return false;
+}
+
+// A request deleted elsewhere just after it was read again above leaves the update nothing to
+// change: the edit is not saved, and the user is told so.
+bool updateEditedRequest(Tdm1& dm, const RequestValues& values)
+{
+    if (!UpdateRequest(dm, values, CurrentID))
+        return false;
+    if (dm.C1.changedRows() > 0)
+        return true;
+    Dialogs::current().message(ChangedElsewhere);
     return false;
 }
 
@@ -75,7 +89,7 @@ void TFmEdit::btnOkClick()
     const int rowBefore = list.recNo();
     const RequestValues values = requestValues();
     const bool written =
-        EditMode == 0 ? InsertRequest(dm, values) : UpdateRequest(dm, values, CurrentID);
+        EditMode == 0 ? InsertRequest(dm, values) : updateEditedRequest(dm, values);
     reopenList(list);
     if (!written) {
         list.moveTo(rowBefore);

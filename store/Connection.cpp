@@ -46,6 +46,11 @@ void Connection::close()
     m_database.reset();
 }
 
+qint64 Connection::changedRows() const
+{
+    return isOpen() ? sqlite3_changes64(handle()) : 0;
+}
+
 void Connection::execute(const char* sql)
 {
     if (sqlite3_exec(handle(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -26,6 +26,8 @@ public:
     sqlite3* handle() const { return m_database.get(); }
     // Runs a statement that returns nothing; throws DbError on failure.
     void execute(const char* sql);
+    // How many rows the last insert, update or delete changed; a commit does not count.
+    qint64 changedRows() const;
 
     void setTransaction(Transaction* transaction) { m_transaction = transaction; }
 

@@ -18,6 +18,9 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 enum class Operation { Insert, Update, Delete };
@@ -180,32 +183,32 @@ void change(Tdm1& other, OtherChange change)
     }
 }
 
-// Makes the other program take the file for itself the moment this copy's next commit is done,
-// before the list can be read again.
-class HoldAfterNextCommit
+// Lets another program act the moment this copy's next commit is done, before this copy's
+// next statement: a commit ends every read of this copy, so the other program need not wait.
+class AfterNextCommit
 {
 public:
-    HoldAfterNextCommit(Holder& holder, sqlite3* database) : m_holder(holder), m_database(database)
+    AfterNextCommit(sqlite3* database, std::function<void()> action)
+        : m_database(database), m_action(std::move(action))
     {
-        sqlite3_trace_v2(database, SQLITE_TRACE_PROFILE, &HoldAfterNextCommit::statementDone, this);
+        sqlite3_trace_v2(database, SQLITE_TRACE_PROFILE, &AfterNextCommit::statementDone, this);
     }
-    ~HoldAfterNextCommit() { sqlite3_trace_v2(m_database, 0, nullptr, nullptr); }
-    HoldAfterNextCommit(const HoldAfterNextCommit&) = delete;
-    HoldAfterNextCommit& operator=(const HoldAfterNextCommit&) = delete;
+    ~AfterNextCommit() { sqlite3_trace_v2(m_database, 0, nullptr, nullptr); }
+    AfterNextCommit(const AfterNextCommit&) = delete;
+    AfterNextCommit& operator=(const AfterNextCommit&) = delete;
 
 private:
     static int statementDone(unsigned, void* context, void* statement, void*)
     {
-        auto* self = static_cast<HoldAfterNextCommit*>(context);
-        if (!self->m_done &&
+        auto* self = static_cast<AfterNextCommit*>(context);
+        if (self->m_action &&
             qstrcmp(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)), "COMMIT") == 0)
-            self->m_done = self->m_holder.hold("begin exclusive");
+            std::exchange(self->m_action, nullptr)();
         return 0;
     }
 
-    Holder& m_holder;
     sqlite3* m_database;
-    bool m_done = false;
+    std::function<void()> m_action;
 };
 
 struct OtherChangeCase {
@@ -239,6 +242,7 @@ private Q_SLOTS:
     void editorSaveWhileTheFileIsHeld_data();
     void editorSaveWhileTheFileIsHeld();
     void committedSaveClosesTheEditorWhenTheFileIsTaken();
+    void editorSaveOverARequestDeletedAtTheLastMoment();
     void commandOnARequestTheOtherCopyChanged_data();
     void commandOnARequestTheOtherCopyChanged();
     void editorSaveOverARequestTheOtherCopyChanged_data();
@@ -383,7 +387,8 @@ void TestTwoInstances::committedSaveClosesTheEditorWhenTheFileIsTaken()
     bool closed = false;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         editorOf(window).edArt->setText(u"W712"_s);
-        const HoldAfterNextCommit takeTheFile(holder, fixture.dm->C1.handle());
+        const AfterNextCommit takeTheFile(fixture.dm->C1.handle(),
+                                          [&holder] { holder.hold("begin exclusive"); });
         editorOf(window).btnOk->click();
         closed = !window.isVisible();
     });
@@ -396,6 +401,33 @@ void TestTwoInstances::committedSaveClosesTheEditorWhenTheFileIsTaken()
     QCOMPARE(storedArts(), u"A1,A2,A3,W712"_s);
     QVERIFY(fixture.window->SelectRequests());
     QCOMPARE(listedArts(fixture).join(u','), storedArts());
+}
+
+// OK reads request 3 again and finds it as listed; the other copy deletes it just then, before
+// the update. The update changes nothing, and the user is told so as above.
+void TestTwoInstances::editorSaveOverARequestDeletedAtTheLastMoment()
+{
+    MainWindowFixture fixture;
+    startWithThreeRequests(fixture);
+    OtherCopy other;
+    bool keptOpen = false;
+    fixture.dialogs.modalScripts.append([&](QDialog& window) {
+        TFmEdit& editor = editorOf(window);
+        editor.edArt->setText(u"W712"_s);
+        // The read of request 3 is the next statement to commit.
+        const AfterNextCommit deleteIt(fixture.dm->C1.handle(),
+                                       [&other] { DeleteRequest(other.dm, 3); });
+        editor.btnOk->click();
+        keptOpen = window.isVisible() && editor.edArt->text() == u"W712"_s;
+    });
+
+    fixture.window->mEdit->trigger();
+    QCOMPARE(CurrentID, 3);
+    QVERIFY(keptOpen);
+    QCOMPARE(fixture.dialogs.shown, (QStringList{u"window: Редактирование записи "_s, NotWritten}));
+    QCOMPARE(other.notifier.shown, QStringList());
+    QCOMPARE(storedArts(), u"A1,A2"_s);
+    QCOMPARE(listedArts(fixture), (QStringList{u"A1"_s, u"A2"_s}));
 }
 
 void TestTwoInstances::commandOnARequestTheOtherCopyChanged_data()
