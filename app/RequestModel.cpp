@@ -75,12 +75,14 @@ int RequestModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
+// A status that is not a whole number has no colour.
 QVariant RequestModel::statusOf(int row) const
 {
     const int statusField = m_query.fieldIndex(u"Flag1"_s);
     if (statusField < 0)
         return {};
-    return m_query.value(row, statusField).asInteger();
+    const std::optional<qint64> status = m_query.value(row, statusField).wholeNumber();
+    return status ? QVariant(*status) : QVariant();
 }
 
 QVariant RequestModel::data(const QModelIndex& index, int role) const
