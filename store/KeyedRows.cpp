@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace {
 
 // Enough for every row a grid shows at once, several times over.
