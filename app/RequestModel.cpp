@@ -9,6 +9,8 @@ namespace {
 // A cell never shows more than this: the grid lays out every text it draws, and a text of
 // megabytes would stall every paint. The value itself stays whole for the editor and copies.
 constexpr qsizetype LongestShownText = 1000;
+// How soon rows left unread because another program held the file are asked for again.
+constexpr int RereadAfterMs = 250;
 
 QString shownText(const QString& text)
 {
@@ -28,6 +30,9 @@ RequestModel::RequestModel(Query& query, QList<GridColumn> columns, QObject* par
     });
     connect(&m_query, &Query::cursorMoved, this, &RequestModel::markCurrentRow);
     mapColumnsToFields();
+    m_rereadTimer.setSingleShot(true);
+    m_rereadTimer.setInterval(RereadAfterMs);
+    connect(&m_rereadTimer, &QTimer::timeout, this, &RequestModel::repaintRowsLeftUnread);
 }
 
 void RequestModel::setColumns(QList<GridColumn> columns)
@@ -75,12 +80,28 @@ int RequestModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
+// A status that is not a whole number has no colour.
 QVariant RequestModel::statusOf(int row) const
 {
     const int statusField = m_query.fieldIndex(u"Flag1"_s);
     if (statusField < 0)
         return {};
-    return m_query.value(row, statusField).asInteger();
+    const std::optional<qint64> status = shownValue(row, statusField).wholeNumber();
+    return status ? QVariant(*status) : QVariant();
+}
+
+FieldValue RequestModel::shownValue(int row, int field) const
+{
+    const FieldValue value = m_query.valueWithoutWaiting(row, field);
+    if (m_query.takeRowsLeftUnread() && !m_rereadTimer.isActive())
+        m_rereadTimer.start();
+    return value;
+}
+
+void RequestModel::repaintRowsLeftUnread()
+{
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 QVariant RequestModel::data(const QModelIndex& index, int role) const
@@ -92,7 +113,7 @@ QVariant RequestModel::data(const QModelIndex& index, int role) const
     const int field = m_fieldOfColumn.value(index.column(), -1);
     if (field < 0)
         return {};
-    const FieldValue value = m_query.value(index.row(), field);
+    const FieldValue value = shownValue(index.row(), field);
     if (role == Qt::DisplayRole)
         return shownText(value.asString());
     if (role == Qt::TextAlignmentRole) {

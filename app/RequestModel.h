@@ -1,11 +1,14 @@
 // The grid's view of the list query: one row per listed request, one column per grid column,
-// each cell the text form of its value. It reads the query's rows as they are drawn and
-// follows the query when it opens, closes or moves its cursor.
+// each cell the text form of its value. It reads the query's rows as they are drawn, never
+// waiting for the file and never throwing, and follows the query when it opens, closes or moves
+// its cursor.
 #pragma once
 
+#include "FieldValue.h"
 #include "GridColumns.h"
 
 #include <QAbstractTableModel>
+#include <QTimer>
 
 class Query;
 
@@ -32,9 +35,14 @@ private:
     void mapColumnsToFields();
     void markCurrentRow();
     QVariant statusOf(int row) const;
+    FieldValue shownValue(int row, int field) const;
+    void repaintRowsLeftUnread();
 
     Query& m_query;
     QList<GridColumn> m_columns;
     QList<int> m_fieldOfColumn;
     int m_markedRow = -1;
+    // Started when a row could not be read for painting because another program holds the file;
+    // the rows are asked for again when it fires, and so on until they are read.
+    mutable QTimer m_rereadTimer;
 };

@@ -1,8 +1,9 @@
 // A table of one to three columns of any declared type, holding values of every storage class,
 // read through the data module as the program reads its list: every value of every row by its
-// column's declared type, and each converted to text, integer, number and date. Nothing may
-// crash; a date always reads as a valid date; and reading the rows by their keys (as the grid's
-// list does) gives exactly what reading them whole gives.
+// column's declared type, and each converted to text, integer, whole number, number and date.
+// Nothing may crash; a date always reads as a valid date; a whole number is the integer the value
+// reads as; and reading the rows by their keys (as the grid's list does, with or without waiting
+// for the file) gives exactly what reading them whole gives.
 //
 // An input is lines of text (the corpus files show it):
 //   line 1: the default locale: "ru" ru_RU, "en" en_US, anything else C;
@@ -25,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -148,11 +150,18 @@ QString reading(const FieldValue& value)
 {
     QString integer;
     QString number;
+    bool readAsInteger = true;
     try {
         integer = QString::number(value.asInteger());
     } catch (const DbError& error) {
         integer = QString::fromUtf8(error.what());
+        readAsInteger = false;
     }
+    const std::optional<qint64> whole = value.wholeNumber();
+    require(!whole || integer == QString::number(*whole),
+            "a whole number is the integer the value reads as", integer);
+    require(value.type == FieldType::Float || whole.has_value() == readAsInteger,
+            "a value that reads as an integer is a whole number, and no other", integer);
     try {
         const double real = value.asFloat();
         number = QString::number(real, 'g', 17) + (std::signbit(real) ? u"-"_s : u"+"_s);
@@ -213,6 +222,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const QString byKey = reading(keyed.fieldByName(columnName(column)));
             require(byWhole == byKey, "a row read by its key reads as the row read whole",
                     columnName(column) + u": "_s + byWhole + u" and "_s + byKey);
+            const QString forPainting =
+                reading(keyed.valueWithoutWaiting(keyed.recNo() - 1, column));
+            require(forPainting == byKey, "a read for painting of a free file reads the row",
+                    columnName(column) + u": "_s + forPainting + u" and "_s + byKey);
         }
     }
     return 0;

@@ -5,13 +5,6 @@
 
 #include <sqlite3.h>
 
-namespace {
-
-// How long a statement waits for another program that holds the file locked before it fails.
-constexpr int BusyTimeoutMs = 2000;
-
-} // namespace
-
 void Connection::Closer::operator()(sqlite3* database) const
 {
     sqlite3_close_v2(database);
@@ -55,4 +48,14 @@ void Connection::execute(const char* sql)
 {
     if (sqlite3_exec(handle(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(handle())));
+}
+
+NoBusyWait::NoBusyWait(sqlite3* database) : m_database(database)
+{
+    sqlite3_busy_timeout(m_database, 0);
+}
+
+NoBusyWait::~NoBusyWait()
+{
+    sqlite3_busy_timeout(m_database, Connection::BusyTimeoutMs);
 }

@@ -12,6 +12,9 @@ class Transaction;
 class Connection
 {
 public:
+    // How long a statement waits for another program that holds the file locked before it fails.
+    static constexpr int BusyTimeoutMs = 2000;
+
     explicit Connection(QString databaseName);
     ~Connection();
     Connection(const Connection&) = delete;
@@ -39,4 +42,19 @@ private:
     QString m_databaseName;
     std::unique_ptr<sqlite3, Closer> m_database;
     Transaction* m_transaction = nullptr;
+};
+
+// While it lives, a statement on the connection that finds the file held by another program
+// fails at once with SQLITE_BUSY instead of waiting out the busy timeout: for reads made while
+// the window paints, which must never stop it.
+class NoBusyWait
+{
+public:
+    explicit NoBusyWait(sqlite3* database);
+    ~NoBusyWait();
+    NoBusyWait(const NoBusyWait&) = delete;
+    NoBusyWait& operator=(const NoBusyWait&) = delete;
+
+private:
+    sqlite3* m_database;
 };

@@ -23,6 +23,13 @@ bool readDecimal(QByteArrayView digits, int& value)
     return true;
 }
 
+std::optional<qint64> integerFromText(QByteArrayView text)
+{
+    bool ok = false;
+    const qint64 value = QString::fromUtf8(text).trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
 QLocale numberLocale()
 {
     QLocale locale;
@@ -104,11 +111,29 @@ qint64 FieldValue::asInteger() const
     case FieldType::Text:
         break;
     }
-    bool ok = false;
-    const qint64 value = QString::fromUtf8(text).trimmed().toLongLong(&ok);
-    if (!ok)
+    const std::optional<qint64> value = integerFromText(text);
+    if (!value)
         throw DbError(QStringLiteral("\"%1\" is not a valid integer").arg(asString()));
-    return value;
+    return *value;
+}
+
+std::optional<qint64> FieldValue::wholeNumber() const
+{
+    if (isNull)
+        return 0;
+    switch (type) {
+    case FieldType::Integer:
+        return integer;
+    case FieldType::Float:
+        if (std::isfinite(real) && std::trunc(real) == real && std::fabs(real) < 9.2e18)
+            return static_cast<qint64>(real);
+        return std::nullopt;
+    case FieldType::Date:
+        return dateZero().daysTo(date);
+    case FieldType::Text:
+        break;
+    }
+    return integerFromText(text);
 }
 
 double FieldValue::asFloat() const

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 struct FieldValue {
     FieldType type = FieldType::Text;
     bool isNull = true;
@@ -18,6 +20,9 @@ struct FieldValue {
 
     QString asString() const;
     qint64 asInteger() const;
+    // The value as a whole number when it is one (NULL reads as 0), without throwing: for code
+    // that cannot report an error, such as painting.
+    std::optional<qint64> wholeNumber() const;
     double asFloat() const;
     QDate asDate() const;
 };

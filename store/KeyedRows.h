@@ -7,8 +7,10 @@
 #include "ResultRows.h"
 #include "Statement.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 
+#include <optional>
 #include <vector>
 
 class KeyedRows : public Rows
@@ -21,13 +23,23 @@ public:
 
     int count() const override { return static_cast<int>(m_keys.size()); }
     FieldValue value(int row, int column) const override;
+    FieldValue valueWithoutWaiting(int row, int column) const override;
+    bool takeRowsLeftUnread() const override;
 
 private:
-    int cachedRow(int row) const;
+    enum class Waiting { Allowed, NotAllowed };
+
+    FieldValue valueOf(int row, int column, Waiting waiting) const;
+    FieldValue keyValue(int row) const;
+    std::optional<int> cachedRow(int row, Waiting waiting) const;
+    bool readIntoCache(int row, Waiting waiting) const;
 
     mutable Statement m_lookup;
     int m_keyColumn;
     std::vector<qint64> m_keys;
     mutable ResultRows m_cache;
     mutable QHash<int, int> m_cacheIndex;
+    // After the file was found held, reads without waiting are not tried again until then.
+    mutable QDeadlineTimer m_retryAfter;
+    mutable bool m_rowsLeftUnread = false;
 };

@@ -56,6 +56,13 @@ public:
     FieldValue fieldByName(const QString& name) const;
     // A value of any row (from 0), for views that show rows without moving the cursor.
     FieldValue value(int row, int column) const { return m_rows->value(row, column); }
+    // The same for painting: never waits for another program that holds the file; a row that
+    // cannot be read at once reads as NULLs until takeRowsLeftUnread() has said so.
+    FieldValue valueWithoutWaiting(int row, int column) const
+    {
+        return m_rows->valueWithoutWaiting(row, column);
+    }
+    bool takeRowsLeftUnread() const { return m_rows->takeRowsLeftUnread(); }
     int fieldIndex(const QString& name) const { return m_fieldNames.indexOf(name); }
     const QStringList& fieldNames() const { return m_fieldNames; }
 

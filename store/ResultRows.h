@@ -26,6 +26,7 @@ public:
     void clear();
 
     int count() const override { return static_cast<int>(m_rowStarts.size()); }
+    FieldType type(int column) const { return m_types[column]; }
     FieldValue value(int row, int column) const override;
 
 private:

@@ -11,4 +11,10 @@ public:
     virtual int count() const = 0;
     // The text of a value stays valid until the next value of another row is asked for.
     virtual FieldValue value(int row, int column) const = 0;
+    // The same value for a view that paints it: it never waits for another program that holds
+    // the file, and a row that cannot be read at once reads as NULLs for now.
+    virtual FieldValue valueWithoutWaiting(int row, int column) const { return value(row, column); }
+    // True once after a row read without waiting was left unread; asking clears it. The view
+    // then asks again a little later.
+    virtual bool takeRowsLeftUnread() const { return false; }
 };

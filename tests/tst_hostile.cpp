@@ -4,6 +4,7 @@
 #include "Highlighting.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
+#include "RequestModel.h"
 #include "TFmEdit.h"
 
 #include <QCheckBox>
@@ -51,9 +52,9 @@ void writeFile(const QString& path, const QByteArray& content)
     QCOMPARE(file.write(content), content.size());
 }
 
-// Starts the window on ./db, lists every status, reads every listed cell, copies the current
-// request, shows the window and closes it: all a user does without writing. Gives the number
-// of requests listed.
+// Starts the window on ./db, lists every status, reads every listed cell and status, copies the
+// current request, shows the window and closes it: all a user does without writing. Gives the
+// number of requests listed.
 int browseAndClose(MainWindowFixture& fixture)
 {
     fixture.start();
@@ -62,7 +63,8 @@ int browseAndClose(MainWindowFixture& fixture)
     const int listed = model->rowCount();
     for (int row = 0; row < listed; ++row)
         for (int column = 0; column < model->columnCount(); ++column)
-            model->index(row, column).data();
+            for (int role : {int(Qt::DisplayRole), RequestModel::StatusRole})
+                model->index(row, column).data(role);
     fixture.window->mcANCS->trigger();
     fixture.window->show();
     if (!QTest::qWaitForWindowExposed(fixture.window.get()))
@@ -85,6 +87,8 @@ private Q_SLOTS:
     void oddValuesAreShown_data();
     void oddValuesAreShown();
     void keyBeyond32BitsEditsItsOwnRequest();
+    void statusThatIsNoWholeNumberPaintsPlain_data();
+    void statusThatIsNoWholeNumberPaintsPlain();
     void damagedSettingsFile_data();
     void damagedSettingsFile();
     void megabyteSettingValues();
@@ -225,6 +229,58 @@ void TestHostile::keyBeyond32BitsEditsItsOwnRequest()
     QCOMPARE(CurrentID, 4294967297LL);
     QCOMPARE(scalar(u"select Name from T1 where Number = 1"_s).toString(), u"low"_s);
     QCOMPARE(scalar(u"select Name from T1 where Number = 4294967297"_s).toString(), u"edited"_s);
+}
+
+void TestHostile::statusThatIsNoWholeNumberPaintsPlain_data()
+{
+    QTest::addColumn<QString>("declaredType");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("coloured"); // in the colour of status 2
+
+    QTest::newRow("VARCHAR holding a letter") << u"VARCHAR"_s << QVariant(u"x"_s) << false;
+    QTest::newRow("VARCHAR holding nothing") << u"VARCHAR"_s << QVariant(u""_s) << false;
+    QTest::newRow("INT holding a letter") << u"INT"_s << QVariant(u"x"_s) << false;
+    QTest::newRow("INT holding nothing") << u"INT"_s << QVariant(u""_s) << false;
+    QTest::newRow("INT holding a fraction") << u"INT"_s << QVariant(2.5) << false;
+    QTest::newRow("FLOAT holding a fraction") << u"FLOAT"_s << QVariant(2.5) << false;
+    QTest::newRow("VARCHAR holding a blank-padded digit")
+        << u"VARCHAR"_s << QVariant(u" 2 "_s) << true;
+    QTest::newRow("FLOAT holding a whole number") << u"FLOAT"_s << QVariant(2.0) << true;
+}
+
+// The grid paints such a row in its own colours and goes on; the file is not changed.
+void TestHostile::statusThatIsNoWholeNumberPaintsPlain()
+{
+    QFETCH(QString, declaredType);
+    QFETCH(QVariant, stored);
+    QFETCH(bool, coloured);
+    MainWindowFixture fixture;
+    execSql(u"create table T1 (Number INTEGER PRIMARY KEY, Art VARCHAR(100), "
+            u"ArtInd VARCHAR(100), Name VARCHAR(255), NameInd VARCHAR(255), Who VARCHAR(100), "
+            u"WhoInd VARCHAR(100), Gde VARCHAR(100), GdeInd VARCHAR(100), Valuta VARCHAR(10), "
+            u"PriceZ FLOAT, PriceP FLOAT, Srok VARCHAR(8192), DateP DATE, DateZ DATE, Flag1 "_s +
+            declaredType + u')');
+    insertRequests({Request().with(&Request::art, u"W712"_s).with(&Request::flag1, stored)});
+    const QByteArray before = fileHash(u"db"_s);
+    fixture.start();
+    fixture.window->rgStatus->setItemIndex(0);
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    fixture.window->cbxPodsvet->setChecked(true);
+    QVERIFY(HighlightOn);
+    QTableView* grid = fixture.window->GridLists;
+    QCOMPARE(grid->model()->rowCount(), 1);
+
+    QVERIFY(!grid->viewport()->grab().isNull());
+    QStyleOptionViewItem option;
+    option.palette = grid->palette();
+    GridListsDrawColumnCell(option, grid->model()->index(0, 0));
+    const QColor expected =
+        coloured ? toQColor(Color2, grid->palette()) : grid->palette().color(QPalette::Text);
+    QCOMPARE(option.palette.color(QPalette::Text), expected);
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), u"W712"_s);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+    QCOMPARE(fileHash(u"db"_s), before);
 }
 
 void TestHostile::damagedSettingsFile_data()

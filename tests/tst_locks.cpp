@@ -1,0 +1,179 @@
+// Another program holding the request file while the window paints: reads made for painting try
+// once, the rows they could not read show empty for now and are filled in once the file is free,
+// and the window keeps responding throughout.
+#include "Highlighting.h"
+#include "MainWindowFixture.h"
+#include "RadioGroup.h"
+#include "RequestModel.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int Requests = 3000;
+// Rows painted at once: far more than the rows the program keeps read.
+constexpr int PaintedRows = 1000;
+// Generous: proves the repaint does not wait on the file, whose busy timeout alone is 2 s.
+constexpr qint64 NoFreezeMs = 1000;
+
+void insertLongList()
+{
+    execSql(u"with recursive n(i) as (select 1 union all select i + 1 from n where i < "_s +
+            QString::number(Requests) +
+            u") insert into T1 (Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,"
+            u"PriceP,Srok,DateP,DateZ,Flag1) select 'A'||i,'a'||i,'N'||i,'n'||i,'','','','','',"
+            u"i,i,'','2011-03-05','2011-03-05',i % 5 from n"_s);
+}
+
+// Another program that has taken ./db for itself (BEGIN EXCLUSIVE): no other connection may
+// even read it until it lets go.
+class ExclusiveHolder
+{
+public:
+    ExclusiveHolder() = default;
+    ExclusiveHolder(const ExclusiveHolder&) = delete;
+    ExclusiveHolder& operator=(const ExclusiveHolder&) = delete;
+    ~ExclusiveHolder() { release(); }
+
+    bool hold()
+    {
+        return sqlite3_open("db", &m_database) == SQLITE_OK &&
+               sqlite3_exec(m_database, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    void release()
+    {
+        if (m_database)
+            sqlite3_exec(m_database, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(m_database);
+        m_database = nullptr;
+    }
+
+private:
+    sqlite3* m_database = nullptr;
+};
+
+int columnOf(const RequestModel& model, const QString& fieldName)
+{
+    for (int column = 0; column < model.columns().size(); ++column)
+        if (model.columns().at(column).fieldName == fieldName)
+            return column;
+    return -1;
+}
+
+// The window on the long list with highlighting on, its grid tall enough to paint PaintedRows
+// rows at once, scrolled to the first row (the list starts at its last one, so the first rows
+// have not been read).
+void startWithTallGrid(MainWindowFixture& fixture)
+{
+    createRequestTable();
+    insertLongList();
+    fixture.start();
+    fixture.window->rgStatus->setItemIndex(0);
+    QTableView* grid = fixture.window->GridLists;
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    grid->verticalHeader()->setDefaultSectionSize(1);
+    fixture.window->resize(fixture.window->width(), PaintedRows + 400);
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    fixture.window->cbxPodsvet->setChecked(true);
+    QVERIFY(HighlightOn);
+    grid->scrollToTop();
+    QVERIFY(grid->rowAt(grid->viewport()->height() - 1) + 1 >= PaintedRows);
+}
+
+} // namespace
+
+class TestLocks : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { HighlightOn = false; }
+    void paintingDoesNotWaitForAHeldFile();
+    void rowsLeftUnreadFillInOnceTheFileIsFree();
+    void commandsStillWaitForTheFile();
+};
+
+void TestLocks::paintingDoesNotWaitForAHeldFile()
+{
+    MainWindowFixture fixture;
+    startWithTallGrid(fixture);
+    QTableView* grid = fixture.window->GridLists;
+    const int artColumn = columnOf(*fixture.window->ds1, u"Art"_s);
+    ExclusiveHolder holder;
+    QVERIFY(holder.hold());
+
+    QElapsedTimer repaint;
+    repaint.start();
+    grid->viewport()->repaint();
+    const qint64 elapsed = repaint.elapsed();
+    QVERIFY2(elapsed < NoFreezeMs, qPrintable(QString::number(elapsed) + u" ms"_s));
+    for (int row : {0, PaintedRows / 2, PaintedRows - 1})
+        QCOMPARE(grid->model()->index(row, artColumn).data().toString(), QString());
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+void TestLocks::rowsLeftUnreadFillInOnceTheFileIsFree()
+{
+    MainWindowFixture fixture;
+    startWithTallGrid(fixture);
+    QTableView* grid = fixture.window->GridLists;
+    const int artColumn = columnOf(*fixture.window->ds1, u"Art"_s);
+    ExclusiveHolder holder;
+    QVERIFY(holder.hold());
+    grid->viewport()->repaint();
+    QSignalSpy repaintsAsked(grid->model(), &QAbstractItemModel::dataChanged);
+    // Still held when the program looks again: it keeps looking.
+    QVERIFY(repaintsAsked.wait());
+    QCOMPARE(grid->model()->index(0, artColumn).data().toString(), QString());
+
+    holder.release();
+    repaintsAsked.clear();
+    QVERIFY(repaintsAsked.wait());
+    QTRY_COMPARE(grid->model()->index(0, artColumn).data().toString(), u"A1"_s);
+    QCOMPARE(grid->model()->index(PaintedRows - 1, artColumn).data().toString(),
+             u"A"_s + QString::number(PaintedRows));
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+// A command reads the current request as it always did, even right after a paint found the file
+// held: it waits for the file as long as any other statement does, and gets the request once the
+// other program lets go within that time.
+void TestLocks::commandsStillWaitForTheFile()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertLongList();
+    fixture.start();
+    fixture.window->rgStatus->setItemIndex(0);
+    fixture.dm->Q1.moveTo(1);
+    const QModelIndex firstArt =
+        fixture.window->ds1->index(0, columnOf(*fixture.window->ds1, u"Art"_s));
+    ExclusiveHolder holder;
+    QVERIFY(holder.hold());
+    QCOMPARE(firstArt.data().toString(), QString());
+
+    std::thread otherProgram([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        holder.release();
+    });
+    const QString art = fixture.dm->Q1.fieldByName(u"Art"_s).asString();
+    otherProgram.join();
+    QCOMPARE(art, u"A1"_s);
+}
+
+QTEST_MAIN(TestLocks)
+#include "tst_locks.moc"
