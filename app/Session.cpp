@@ -46,20 +46,6 @@ int storedSide(const QString& text, int designed)
     return isNumber && side > 0 ? side : designed;
 }
 
-// One side of a size as the settings file holds it, with the side the window had just after it
-// was restored. While the window keeps that side, the file's own text is written back: the
-// toolkit's menu bar and frame may make the window a pixel or two off the stored size, and a
-// close without changes must leave the file as it was.
-struct StoredSide {
-    QString text;
-    int restored = -1;
-
-    QString written(int current) const
-    {
-        return current == restored ? text : QString::number(current);
-    }
-};
-
 QString writtenBoolean(bool value)
 {
     return value ? u"1"_s : u"0"_s;
@@ -93,13 +79,13 @@ void TFmMain::registerSessionSettings()
     xmlsessions->addStoredValue(u"cs"_s, u"clSilver"_s);
 
     xmlsessions->addCollection(gridColumnsSession());
-    const auto storedHeight = std::make_shared<StoredSide>();
+    // The window takes the stored size exactly when it fits, so a size the user did not change
+    // is written back as it was read.
     xmlsessions->addProperty(
-        {u"FmMain_Height"_s, [this, storedHeight] { return storedHeight->written(height()); },
-         [this, storedHeight](const QString& text) {
+        {u"FmMain_Height"_s, [this] { return QString::number(height()); },
+         [this](const QString& text) {
              resize(width(),
                     windowSideOnScreen(storedSide(text, DesignedWindow.height()), Qt::Vertical));
-             *storedHeight = {QString::number(height()), height()};
          }});
     xmlsessions->addProperty({u"FmMain_Position"_s,
                               [this] { return property("Position").toString(); },
@@ -109,13 +95,11 @@ void TFmMain::registerSessionSettings()
                                           setProperty("Position", rule);
                                   }
                               }});
-    const auto storedWidth = std::make_shared<StoredSide>();
     xmlsessions->addProperty(
-        {u"FmMain_Width"_s, [this, storedWidth] { return storedWidth->written(width()); },
-         [this, storedWidth](const QString& text) {
+        {u"FmMain_Width"_s, [this] { return QString::number(width()); },
+         [this](const QString& text) {
              resize(windowSideOnScreen(storedSide(text, DesignedWindow.width()), Qt::Horizontal),
                     height());
-             *storedWidth = {QString::number(width()), width()};
          }});
     // The page control fills the window, so its stored size gives way to the layout and is
     // written back as it was read.
