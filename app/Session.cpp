@@ -11,8 +11,11 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLocale>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,26 +31,24 @@ int storedInteger(const QString& text)
     return text.trimmed().toInt();
 }
 
-// A damaged size must not make a window whose picture alone would take gigabytes, nor a column
-// wider than any screen.
-constexpr int LargestWindowSide = 8192;
+// A damaged width must not make a column wider than any screen.
 constexpr int WidestColumn = 4096;
 
-int withinReason(int size)
+// The designed sizes: the window inside its frame, and the page control that fills it.
+constexpr QSize DesignedWindow(933, 400);
+constexpr QSize DesignedPage(931, 379);
+
+// A stored size that is no positive integer gives the designed one.
+int storedSide(const QString& text, int designed)
 {
-    return std::clamp(size, 1, LargestWindowSide);
+    bool isNumber = false;
+    const int side = text.trimmed().toInt(&isNumber);
+    return isNumber && side > 0 ? side : designed;
 }
 
 QString writtenBoolean(bool value)
 {
     return value ? u"1"_s : u"0"_s;
-}
-
-SessionProperty sizeProperty(const QString& name, std::function<int()> read,
-                             std::function<void(int)> write)
-{
-    return {name, [read] { return QString::number(read()); },
-            [write](const QString& text) { write(storedInteger(text)); }};
 }
 
 // "True", "false" in any case, or a number (not 0 is ticked); anything else is an error.
@@ -78,9 +79,14 @@ void TFmMain::registerSessionSettings()
     xmlsessions->addStoredValue(u"cs"_s, u"clSilver"_s);
 
     xmlsessions->addCollection(gridColumnsSession());
-    xmlsessions->addProperty(sizeProperty(
-        u"FmMain_Height"_s, [this] { return height(); },
-        [this](int value) { resize(width(), withinReason(value)); }));
+    // The window takes the stored size exactly when it fits, so a size the user did not change
+    // is written back as it was read.
+    xmlsessions->addProperty(
+        {u"FmMain_Height"_s, [this] { return QString::number(height()); },
+         [this](const QString& text) {
+             resize(width(),
+                    windowSideOnScreen(storedSide(text, DesignedWindow.height()), Qt::Vertical));
+         }});
     xmlsessions->addProperty({u"FmMain_Position"_s,
                               [this] { return property("Position").toString(); },
                               [this](const QString& text) {
@@ -89,16 +95,36 @@ void TFmMain::registerSessionSettings()
                                           setProperty("Position", rule);
                                   }
                               }});
-    xmlsessions->addProperty(sizeProperty(
-        u"FmMain_Width"_s, [this] { return width(); },
-        [this](int value) { resize(withinReason(value), height()); }));
-    // The page control fills the window, so its stored size gives way to the layout.
-    xmlsessions->addProperty(sizeProperty(
-        u"PageControl1_Width"_s, [this] { return PageControl1->width(); },
-        [this](int value) { PageControl1->resize(withinReason(value), PageControl1->height()); }));
-    xmlsessions->addProperty(sizeProperty(
-        u"PageControl1_Height"_s, [this] { return PageControl1->height(); },
-        [this](int value) { PageControl1->resize(PageControl1->width(), withinReason(value)); }));
+    xmlsessions->addProperty(
+        {u"FmMain_Width"_s, [this] { return QString::number(width()); },
+         [this](const QString& text) {
+             resize(windowSideOnScreen(storedSide(text, DesignedWindow.width()), Qt::Horizontal),
+                    height());
+         }});
+    // The page control fills the window, so its stored size gives way to the layout and is
+    // written back as it was read.
+    xmlsessions->addProperty(pageSideProperty(u"PageControl1_Width"_s, DesignedPage.width()));
+    xmlsessions->addProperty(pageSideProperty(u"PageControl1_Height"_s, DesignedPage.height()));
+}
+
+SessionProperty TFmMain::pageSideProperty(const QString& name, int designed)
+{
+    const auto stored = std::make_shared<QString>(QString::number(designed));
+    return {name, [stored] { return *stored; },
+            [stored, designed](const QString& text) {
+                *stored = QString::number(storedSide(text, designed));
+            }};
+}
+
+// Within the screen's available area, so that the title and menu bars stay on it, and at least
+// the window's minimum.
+int TFmMain::windowSideOnScreen(int side, Qt::Orientation orientation) const
+{
+    const QSize frame = frameGeometry().size() - size();
+    const QSize room = screen()->availableGeometry().size() - frame;
+    const QSize least = minimumSize().expandedTo(minimumSizeHint());
+    return orientation == Qt::Vertical ? std::max(std::min(side, room.height()), least.height())
+                                       : std::max(std::min(side, room.width()), least.width());
 }
 
 // The grid's columns in the order the user sees them, each with what the user can change.
@@ -131,10 +157,17 @@ SessionCollection TFmMain::gridColumnsSession()
              [=](const QString& text) {
                  GridLists->setColumnHidden(logical(item), storedInteger(text) == 0);
              }},
-            {u"Width"_s, [=] { return QString::number(GridLists->columnWidth(logical(item))); },
+            // A hidden column shows no width; the one it has when shown again is kept with it.
+            {u"Width"_s,
+             [=] {
+                 return QString::number(GridLists->isColumnHidden(logical(item))
+                                            ? ds1->columns().at(logical(item)).width
+                                            : GridLists->columnWidth(logical(item)));
+             },
              [=](const QString& text) {
-                 GridLists->setColumnWidth(logical(item),
-                                           std::clamp(storedInteger(text), 0, WidestColumn));
+                 const int width = std::clamp(storedInteger(text), 0, WidestColumn);
+                 updated(item, [&](GridColumn& column) { column.width = width; });
+                 GridLists->setColumnWidth(logical(item), width);
              }},
         };
     };

@@ -25,6 +25,7 @@ class QComboBox;
 class Tdm1;
 class XmlSessions;
 struct SessionCollection;
+struct SessionProperty;
 
 // Fills a drop-down list from a query, reading the column named by the last choice list set up.
 void FillComboFromQuery(QComboBox* combo, Query& query);
@@ -105,6 +106,8 @@ private:
 
     void registerSessionSettings();
     SessionCollection gridColumnsSession();
+    SessionProperty pageSideProperty(const QString& name, int designed);
+    int windowSideOnScreen(int side, Qt::Orientation orientation) const;
     void buildColourLabels();
     void chooseColour(ColorValue& colour, const QString& storedName);
 

@@ -6,7 +6,13 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,10 +21,10 @@ namespace {
 const QString RootElement = u"CONFIG"_s;
 // A damaged count must not make the window build a list of a billion items.
 constexpr int MostItems = 100;
-// The program's own file is a few kilobytes and three levels deep; a damaged or hostile file far
+// The program's own file is about a kilobyte and three levels deep; a damaged or hostile file far
 // beyond that is refused before it is parsed, since parsing deep nesting takes the parser
-// minutes.
-constexpr qint64 LargestFile = 16 * 1024 * 1024;
+// minutes. The save keeps to the same limit, so the next start never refuses what it wrote.
+constexpr qint64 LargestFile = 1024 * 1024;
 constexpr int DeepestNesting = 64;
 
 std::runtime_error failure(const QString& text)
@@ -143,17 +149,58 @@ bool nestsDeeperThan(const QByteArray& content, int deepest)
     return false;
 }
 
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Opens the file for reading without blocking, so that a FIFO in its place cannot hang the
+// start, and refuses anything but a regular file (a symbolic link is followed), so that a device
+// such as /dev/zero is never read.
+void openRegularFile(QFile& file, const QString& fileName)
+{
+    const int descriptor =
+        ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        throw failure(u"Cannot read XML file %1: %2"_s.arg(fileName, systemError(errno)));
+    struct stat status {
+    };
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        throw failure(u"XML file %1 is not a regular file"_s.arg(fileName));
+    }
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw failure(u"Cannot read XML file %1: %2"_s.arg(fileName, file.errorString()));
+    }
+}
+
+// At most one byte beyond the limit is read, whatever size the file claims.
+QByteArray limitedContent(const QString& fileName)
+{
+    QFile file;
+    openRegularFile(file, fileName);
+    const QByteArray content = file.read(LargestFile + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw failure(u"Cannot read XML file %1: %2"_s.arg(fileName, file.errorString()));
+    if (content.size() > LargestFile)
+        throw failure(u"XML file %1 is too large"_s.arg(fileName));
+    return content;
+}
+
+bool isMissing(const QString& fileName)
+{
+    struct stat status {
+    };
+    return ::lstat(QFile::encodeName(fileName).constData(), &status) != 0 && errno == ENOENT;
+}
+
 // Throws the text to show when the file cannot be read as a settings document.
 QDomDocument readDocument(const QString& fileName)
 {
-    if (!QFile::exists(fileName))
+    if (isMissing(fileName))
         return emptyDocument();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw failure(u"Cannot read XML file %1: %2"_s.arg(fileName, file.errorString()));
-    if (file.size() > LargestFile)
-        throw failure(u"XML file %1 is too large"_s.arg(fileName));
-    const QByteArray content = file.readAll();
+    const QByteArray content = limitedContent(fileName);
     if (nestsDeeperThan(content, DeepestNesting))
         throw failure(u"XML file %1 is nested too deeply"_s.arg(fileName));
     QDomDocument document;
@@ -167,21 +214,19 @@ QDomDocument readDocument(const QString& fileName)
     return document;
 }
 
-// What the file holds now; a file that has become unusable since the restore is replaced.
-QDomDocument currentDocument(const QString& fileName)
+// Every write and the flush are checked before the new file takes the old one's place: a full
+// disk must never leave an empty or cut file behind.
+void writeFile(QSaveFile& file, const QByteArray& content)
 {
-    try {
-        return readDocument(fileName);
-    } catch (const std::runtime_error&) {
-        return emptyDocument();
-    }
-}
-
-void writeFile(const QString& fileName, const QByteArray& content)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    const QString& fileName = file.fileName();
+    if (content.size() > LargestFile)
+        throw failure(u"XML file %1 would be too large"_s.arg(fileName));
+    if (!file.open(QIODevice::WriteOnly))
         throw failure(u"Cannot write XML file %1: %2"_s.arg(fileName, file.errorString()));
+    if (file.write(content) != content.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError || !file.commit()) {
+        throw failure(u"Cannot write XML file %1: %2"_s.arg(fileName, file.errorString()));
+    }
 }
 
 QString countName(const SessionCollection& collection)
@@ -265,7 +310,8 @@ void saveEntry(SessionValues& values, const QString& section, const SessionColle
 } // namespace
 
 XmlSessions::XmlSessions(QString fileName, QString rootSection)
-    : m_fileName(std::move(fileName)), m_rootSection(std::move(rootSection))
+    : m_fileName(std::move(fileName)), m_rootSection(std::move(rootSection)),
+      m_openSaveFile([](const QString& name) { return std::make_unique<QSaveFile>(name); })
 {
 }
 
@@ -316,11 +362,13 @@ void XmlSessions::save()
 {
     if (!m_restored)
         return;
-    SessionValues values(currentDocument(m_fileName));
+    // What the file holds now: one that has become unreadable since the start is left as it
+    // is, with what the program does not know in it.
+    SessionValues values(readDocument(m_fileName));
     for (const Entry& entry : m_entries)
         std::visit([&](const auto& each) { saveEntry(values, m_rootSection, each); }, entry);
     for (const StoredValue& stored : m_storedValues)
         values.setValue(m_rootSection, stored.name, stored.text);
     if (values.isChanged())
-        writeFile(m_fileName, values.fileContent());
+        writeFile(*m_openSaveFile(m_fileName), values.fileContent());
 }

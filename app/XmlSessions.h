@@ -11,9 +11,11 @@
 #pragma once
 
 #include <QList>
+#include <QSaveFile>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -60,14 +62,21 @@ public:
 
     // Reads the file, when there is one, into the stored values and the properties; a value
     // missing from the file keeps what is held or current. Throws std::runtime_error with the
-    // text to show when the file cannot be opened, is not well-formed XML or its root is not
-    // CONFIG; then nothing is read and save will not write.
+    // text to show when the file is not a regular file, cannot be opened, is larger than a
+    // megabyte, is not well-formed XML or its root is not CONFIG; then nothing is read and save
+    // will not write.
     void restore();
     bool isRestored() const { return m_restored; }
     // After a restore in this run: writes the properties and the stored values into what the
     // file holds now, and rewrites the file only when a value was added or changed. Throws
-    // std::runtime_error when the file cannot be written.
+    // std::runtime_error, and leaves the file as it was, when the file can no longer be read as
+    // at the restore, when the new content would be larger than the restore accepts, or when
+    // any write fails.
     void save();
+
+    // Where save writes; a test gives a file that fails as a full disk does.
+    using SaveFileOpener = std::function<std::unique_ptr<QSaveFile>(const QString& fileName)>;
+    void setSaveFileOpener(SaveFileOpener opener) { m_openSaveFile = std::move(opener); }
 
 private:
     struct StoredValue {
@@ -84,4 +93,5 @@ private:
     QList<StoredValue> m_storedValues;
     std::vector<Entry> m_entries;
     bool m_restored = false;
+    SaveFileOpener m_openSaveFile;
 };

@@ -1,13 +1,16 @@
 // Any bytes as the settings file: restoring from it and saving must not crash, hang or leak,
 // whatever it holds. When it restores, what the save wrote must restore again to the values
-// the first run held, as the save writes them, and saving those changes nothing more.
+// the first run held, as the save writes them, and saving those changes nothing more. A save
+// that refuses, or whose writes fail part way, leaves the file exactly as it was.
 #include "FuzzCheck.h"
 #include "XmlSessions.h"
 
 #include <QFile>
 #include <QList>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -120,6 +123,24 @@ QString savedProperty(const QString& value)
     return kept.isEmpty() ? value : xmlText(kept);
 }
 
+// Takes only the first bytes of what is written, then fails as a full disk does.
+class FailingFile : public QSaveFile
+{
+public:
+    FailingFile(const QString& name, qint64 room) : QSaveFile(name), m_room(room) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        QSaveFile::writeData(data, std::min(size, m_room));
+        setErrorString(u"No space left on device"_s);
+        return -1;
+    }
+
+private:
+    qint64 m_room;
+};
+
 QByteArray fileContent()
 {
     QFile file(FileName);
@@ -163,10 +184,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         require(!first.sessions.isRestored(), "a refused file is not restored");
         return 0;
     }
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     try {
         first.sessions.save();
     } catch (const std::exception& error) {
-        require(false, "the save writes its file", QString::fromUtf8(error.what()));
+        // Only a file that would grow beyond what a start reads is refused.
+        require(QString::fromUtf8(error.what()).endsWith(u"would be too large"_s),
+                "the save writes its file", QString::fromUtf8(error.what()));
+        require(fileContent() == input, "a refused save leaves the file as it was");
+        return 0;
     }
 
     QStringList expectedProperties;
@@ -192,5 +218,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     second.sessions.save();
     require(fileContent() == written, "saving what was restored changes nothing",
             QString::fromUtf8(written) + u"\nbecame\n"_s + QString::fromUtf8(fileContent()));
+
+    Run third;
+    third.sessions.restore();
+    third.sessions.setSaveFileOpener([size](const QString& name) {
+        return std::make_unique<FailingFile>(name, qint64(size % 512));
+    });
+    third.caption += u'+';
+    try {
+        third.sessions.save();
+        require(false, "a failed write is reported");
+    } catch (const std::runtime_error&) {
+    }
+    require(fileContent() == written, "a failed write leaves the file as it was");
     return 0;
 }

@@ -6,18 +6,25 @@
 #include "RadioGroup.h"
 #include "RequestModel.h"
 #include "TFmEdit.h"
+#include "XmlSessions.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <random>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -91,9 +98,12 @@ private Q_SLOTS:
     void statusThatIsNoWholeNumberPaintsPlain();
     void damagedSettingsFile_data();
     void damagedSettingsFile();
-    void megabyteSettingValues();
+    void largeSettingValues();
     void hugeStoredSizesStayWithinReason();
     void settingsThatCannotBeSaved();
+    void settingsFileThatIsNoFile_data();
+    void settingsFileThatIsNoFile();
+    void settingsOnAFullDisk();
 };
 
 void TestHostile::cleanup()
@@ -303,6 +313,10 @@ void TestHostile::damagedSettingsFile_data()
     QByteArray large = "<?xml version=\"1.0\"?><CONFIG><TApplication><FmMain/>";
     large += QByteArray(100 * 1024 * 1024, ' ') + "</TApplication></CONFIG>";
     QTest::newRow("100 MB") << large << u"XML file sessions_fm is too large"_s;
+
+    QByteArray unknown = "<?xml version=\"1.0\"?><CONFIG>";
+    unknown += QByteArray("<a/>").repeated(10 * 1024 * 1024 / 4) + "</CONFIG>";
+    QTest::newRow("10 MB of unknown elements") << unknown << u"XML file sessions_fm is too large"_s;
 }
 
 // The error is shown, the defaults apply and the file stays as it is.
@@ -323,17 +337,18 @@ void TestHostile::damagedSettingsFile()
     QCOMPARE(fileHash(u"sessions_fm"_s), before);
 }
 
-// A colour text is cut to 255 characters and is then no colour; a switch text of a megabyte is
+// A colour text is cut to 255 characters and is then no colour; a switch text of 300 KB is
 // no Boolean. Both are reported with texts of a sensible length.
-void TestHostile::megabyteSettingValues()
+void TestHostile::largeSettingValues()
 {
     MainWindowFixture fixture;
     createRequestTable();
-    const QByteArray megabyte(1024 * 1024, 'x');
+    // Three of them fill most of the largest settings file a start reads.
+    const QByteArray large(300 * 1024, 'x');
     writeFile(u"sessions_fm"_s,
-              "<?xml version=\"1.0\"?><CONFIG><TApplication><FmMain cbxPodsvetChecked=\"" +
-                  megabyte + "\" c0=\"" + megabyte + "\"><GridLists_Columns Item0_TitleCaption=\"" +
-                  megabyte + "\"/></FmMain></TApplication></CONFIG>");
+              "<?xml version=\"1.0\"?><CONFIG><TApplication><FmMain cbxPodsvetChecked=\"" + large +
+                  "\" c0=\"" + large + "\"><GridLists_Columns Item0_TitleCaption=\"" + large +
+                  "\"/></FmMain></TApplication></CONFIG>");
     fixture.start();
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
@@ -347,21 +362,21 @@ void TestHostile::megabyteSettingValues()
             1000);
 }
 
-// The place of the file is taken by a directory while the program runs.
+// The whole window, with its menu bar, stays on the screen.
 void TestHostile::hugeStoredSizesStayWithinReason()
 {
     MainWindowFixture fixture;
     createRequestTable();
     writeFile(u"sessions_fm"_s,
               "<?xml version=\"1.0\"?><CONFIG><TApplication><FmMain FmMain_Width=\"2000000000\" "
-              "FmMain_Height=\"-5\"><GridLists_Columns Item0_Width=\"2147483647\"/></FmMain>"
-              "</TApplication></CONFIG>");
+              "FmMain_Height=\"2147483647\"><GridLists_Columns Item0_Width=\"2147483647\"/>"
+              "</FmMain></TApplication></CONFIG>");
     fixture.start();
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
 
-    QVERIFY(fixture.window->width() <= 8192);
-    QVERIFY(fixture.window->height() > 0);
+    QVERIFY(
+        fixture.window->screen()->availableGeometry().contains(fixture.window->frameGeometry()));
     QVERIFY(fixture.window->GridLists->columnWidth(0) <= 4096);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
@@ -379,6 +394,65 @@ void TestHostile::settingsThatCannotBeSaved()
     QVERIFY(!fixture.window->isVisible());
     QCOMPARE(fixture.dialogs.shown.size(), 1);
     QVERIFY(fixture.dialogs.shown[0].startsWith(u"Настройки не сохранены в файл sessions_fm.\r"_s));
+}
+
+void TestHostile::settingsFileThatIsNoFile_data()
+{
+    QTest::addColumn<bool>("fifo"); // else a link to /dev/zero
+    QTest::newRow("FIFO") << true;
+    QTest::newRow("link to /dev/zero") << false;
+}
+
+// Neither blocks the start or the close, nor is read without end; both stay as they are.
+void TestHostile::settingsFileThatIsNoFile()
+{
+    QFETCH(bool, fifo);
+    MainWindowFixture fixture;
+    createRequestTable();
+    QVERIFY(fifo ? ::mkfifo("sessions_fm", 0600) == 0
+                 : QFile::link(u"/dev/zero"_s, u"sessions_fm"_s));
+
+    QCOMPARE(browseAndClose(fixture), 0);
+    QCOMPARE(fixture.dialogs.shown,
+             QStringList{u"error: XML file sessions_fm is not a regular file"_s});
+    QVERIFY(!fixture.window->isVisible());
+    const QFileInfo kept(u"sessions_fm"_s);
+    QVERIFY(fifo ? !kept.isFile() : kept.isSymLink());
+}
+
+// Every write fails as on a full disk: the old file stays, the user is told, the window closes.
+void TestHostile::settingsOnAFullDisk()
+{
+    class FullDiskFile : public QSaveFile
+    {
+    public:
+        using QSaveFile::QSaveFile;
+
+    protected:
+        qint64 writeData(const char*, qint64) override
+        {
+            setErrorString(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+            return -1;
+        }
+    };
+    MainWindowFixture fixture;
+    createRequestTable();
+    writeFile(u"sessions_fm"_s, "<?xml version=\"1.0\"?>\n<CONFIG><Kept/></CONFIG>\n");
+    const QByteArray before = fileHash(u"sessions_fm"_s);
+    fixture.start();
+    fixture.window->xmlsessions->setSaveFileOpener(
+        [](const QString& name) { return std::make_unique<FullDiskFile>(name); });
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+
+    fixture.window->close();
+    QVERIFY(!fixture.window->isVisible());
+    QCOMPARE(fixture.dialogs.shown,
+             QStringList{u"Настройки не сохранены в файл sessions_fm.\rCannot write XML file "
+                         u"sessions_fm: "_s +
+                         QString::fromLocal8Bit(std::strerror(ENOSPC))});
+    QCOMPARE(fileHash(u"sessions_fm"_s), before);
+    QCOMPARE(QDir().entryList({u"sessions_fm*"_s}, QDir::Files), QStringList{u"sessions_fm"_s});
 }
 
 QTEST_MAIN(TestHostile)

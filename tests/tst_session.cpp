@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -42,6 +44,12 @@ void writeSettings(const QString& attributes, const QString& content = QString()
                    .toUtf8());
 }
 
+QByteArray settingsContent()
+{
+    QFile file(u"sessions_fm"_s);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void showAndClose(MainWindowFixture& fixture)
 {
     fixture.window->show();
@@ -67,6 +75,10 @@ private Q_SLOTS:
     void storedColumnCountRebuildsTheGrid();
     void damagedColumnCountLeavesTheColumns_data();
     void damagedColumnCountLeavesTheColumns();
+    void designedSizesAreNotRewritten();
+    void storedWindowSizeFitsTheScreen_data();
+    void storedWindowSizeFitsTheScreen();
+    void hiddenColumnKeepsItsWidth();
 };
 
 void TestSession::cleanup()
@@ -274,6 +286,125 @@ void TestSession::damagedColumnCountLeavesTheColumns()
 
     QCOMPARE(fixture.window->GridLists->model()->columnCount(), 10);
     QCOMPARE(fixture.window->ds1->columns().at(0).fieldName, u"Art"_s);
+}
+
+// The sizes of the design, read from the file, are written back as read: the toolkit's menu bar
+// and page frame, a pixel or two off the design, are no change of the user's.
+void TestSession::designedSizesAreNotRewritten()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+    showAndClose(fixture);
+    QDomDocument document;
+    document.setContent(settingsContent());
+    QDomElement main = document.documentElement()
+                           .firstChildElement(u"TApplication"_s)
+                           .firstChildElement(u"FmMain"_s);
+    main.setAttribute(u"FmMain_Width"_s, u"933"_s);
+    main.setAttribute(u"FmMain_Height"_s, u"400"_s);
+    main.setAttribute(u"PageControl1_Width"_s, u"931"_s);
+    main.setAttribute(u"PageControl1_Height"_s, u"379"_s);
+    const QByteArray designed = document.toByteArray(2);
+    {
+        QFile file(u"sessions_fm"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(designed);
+    }
+
+    fixture.start();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    QCOMPARE(fixture.window->size(), QSize(933, 400));
+    QVERIFY(fixture.window->PageControl1->size() != QSize(931, 379));
+    fixture.window->close();
+    QCOMPARE(settingsContent(), designed);
+
+    // A size the user gives is written, the page control's stays as it was read.
+    fixture.start();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    fixture.window->resize(1000, 600);
+    fixture.window->close();
+    const QDomElement written = settingsElement(u"TApplication/FmMain"_s);
+    QCOMPARE(written.attribute(u"FmMain_Width"_s), u"1000"_s);
+    QCOMPARE(written.attribute(u"FmMain_Height"_s), u"600"_s);
+    QCOMPARE(written.attribute(u"PageControl1_Width"_s), u"931"_s);
+    QCOMPARE(written.attribute(u"PageControl1_Height"_s), u"379"_s);
+}
+
+void TestSession::storedWindowSizeFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("expected"); // "design", "screen", "least" or "as stored"
+
+    QTest::newRow("as stored") << u"1000"_s << u"600"_s << u"as stored"_s;
+    QTest::newRow("largest integer") << u"2147483647"_s << u"2147483647"_s << u"screen"_s;
+    QTest::newRow("beyond the screen") << u"20000"_s << u"9000"_s << u"screen"_s;
+    QTest::newRow("one pixel") << u"1"_s << u"1"_s << u"least"_s;
+    QTest::newRow("zero") << u"0"_s << u"0"_s << u"design"_s;
+    QTest::newRow("negative") << u"-5"_s << u"-400"_s << u"design"_s;
+    QTest::newRow("no number") << u"wide"_s << u"abc"_s << u"design"_s;
+    QTest::newRow("empty") << u""_s << u""_s << u"design"_s;
+    QTest::newRow("fraction") << u"933.5"_s << u"1e3"_s << u"design"_s;
+    QTest::newRow("beyond int") << u"4294967296"_s << u"99999999999"_s << u"design"_s;
+}
+
+// The whole window, with its menu bar, stays on the screen, and what is saved is the size it
+// had.
+void TestSession::storedWindowSizeFitsTheScreen()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QString, expected);
+    MainWindowFixture fixture;
+    createRequestTable();
+    writeSettings(u"FmMain_Width=\""_s + width + u"\" FmMain_Height=\""_s + height + u"\""_s);
+    fixture.start();
+    TFmMain& window = *fixture.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QRect available = window.screen()->availableGeometry();
+    QVERIFY(available.contains(window.frameGeometry()));
+    const QSize frame = window.frameGeometry().size() - window.size();
+    if (expected == u"as stored"_s)
+        QCOMPARE(window.size(), QSize(width.toInt(), height.toInt()));
+    else if (expected == u"screen"_s)
+        QCOMPARE(window.size(), available.size() - frame);
+    else if (expected == u"least"_s)
+        QCOMPARE(window.size(), window.minimumSizeHint());
+    else
+        QCOMPARE(window.size(), QSize(933, 400));
+
+    window.close();
+    const QDomElement written = settingsElement(u"TApplication/FmMain"_s);
+    QCOMPARE(written.attribute(u"FmMain_Width"_s), QString::number(window.width()));
+    QCOMPARE(written.attribute(u"FmMain_Height"_s), QString::number(window.height()));
+}
+
+// A column the file hides keeps its stored width in the file, and has it when shown again.
+void TestSession::hiddenColumnKeepsItsWidth()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    writeSettings(u"GridLists_Columns.Count=\"10\""_s,
+                  u"<GridLists_Columns Item2_Visible=\"0\" Item2_Width=\"150\"/>"_s);
+    fixture.start();
+    showAndClose(fixture);
+    QTableView* grid = fixture.window->GridLists;
+    QVERIFY(grid->isColumnHidden(2));
+    const QDomElement columns = settingsElement(u"TApplication/FmMain/GridLists_Columns"_s);
+    QCOMPARE(columns.attribute(u"Item2_Visible"_s), u"0"_s);
+    QCOMPARE(columns.attribute(u"Item2_Width"_s), u"150"_s);
+
+    fixture.start();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    grid = fixture.window->GridLists;
+    grid->setColumnHidden(2, false);
+    QCOMPARE(grid->columnWidth(2), 150);
 }
 
 QTEST_MAIN(TestSession)

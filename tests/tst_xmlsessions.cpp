@@ -4,13 +4,20 @@
 #include "XmlSessions.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -150,6 +157,65 @@ QByteArray fileWithColumnCount(const QByteArray& countAttribute)
            " Item2_FieldName=\"F2\"/></FmMain></TApplication></CONFIG>";
 }
 
+// A file whose writes fail as they do on a full disk, after part of the content went out.
+class FullDiskFile : public QSaveFile
+{
+public:
+    using QSaveFile::QSaveFile;
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (size > 1)
+            QSaveFile::writeData(data, size / 2);
+        setErrorString(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        return -1;
+    }
+};
+
+// A small tmpfs of the test's own, unmounted at the end; invalid when mounting is refused.
+class SmallDisk
+{
+public:
+    SmallDisk()
+    {
+        m_mounted = m_directory.isValid() &&
+                    QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=64k"_s,
+                                                   u"tmpfs"_s, m_directory.path()}) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(u"umount"_s, {m_directory.path()});
+    }
+    Q_DISABLE_COPY_MOVE(SmallDisk)
+
+    bool isMounted() const { return m_mounted; }
+    QString filePath(const QString& name) const { return m_directory.filePath(name); }
+
+    // Writes a file until the disk has no room left.
+    bool fill() const
+    {
+        QFile filler(filePath(u"filler"_s));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        return filler.error() != QFileDevice::NoError;
+    }
+
+private:
+    QTemporaryDir m_directory;
+    bool m_mounted = false;
+};
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestXmlSessions : public QObject
@@ -170,8 +236,15 @@ private Q_SLOTS:
     void savesNothingUntilRestored();
     void refusesABadFile_data();
     void refusesABadFile();
-    void replacesAFileDamagedAfterTheRestore_data();
-    void replacesAFileDamagedAfterTheRestore();
+    void keepsAFileDamagedAfterTheRestore_data();
+    void keepsAFileDamagedAfterTheRestore();
+    void refusesWhatIsNotARegularFile_data();
+    void refusesWhatIsNotARegularFile();
+    void followsALinkToARegularFile();
+    void refusesAFileOverAMegabyte();
+    void neverWritesWhatTheNextStartRefuses();
+    void keepsTheOldFileWhenTheDiskIsFull();
+    void keepsTheOldFileWhenAWriteFails();
     void savesAStoredValueSetLater();
     void reportsAFileItCannotWrite();
 };
@@ -472,12 +545,13 @@ void TestXmlSessions::refusesABadFile()
     QCOMPARE(fileContent(), content);
 }
 
-void TestXmlSessions::replacesAFileDamagedAfterTheRestore_data()
+void TestXmlSessions::keepsAFileDamagedAfterTheRestore_data()
 {
     refusesABadFile_data();
 }
 
-void TestXmlSessions::replacesAFileDamagedAfterTheRestore()
+// As a file damaged before the start, it is left as it is, and the save says so.
+void TestXmlSessions::keepsAFileDamagedAfterTheRestore()
 {
     QFETCH(QByteArray, content);
 
@@ -485,8 +559,149 @@ void TestXmlSessions::replacesAFileDamagedAfterTheRestore()
     Run run;
     QCOMPARE(restoreError(run.sessions), QString());
     writeFile(content);
-    run.sessions.save();
-    QCOMPARE(elementAt(u"CONFIG/TApplication/FmMain"_s).attribute(u"FmMain_Width"_s), u"800"_s);
+    run.width = u"900"_s;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, run.sessions.save());
+    QCOMPARE(fileContent(), content);
+}
+
+void TestXmlSessions::refusesWhatIsNotARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << u"fifo"_s;
+    QTest::newRow("link to /dev/zero") << u"zero"_s;
+    QTest::newRow("directory") << u"directory"_s;
+}
+
+// None of these may block the start or the close, nor be read without end, nor be replaced.
+void TestXmlSessions::refusesWhatIsNotARegularFile()
+{
+    QFETCH(QString, kind);
+
+    WorkingDirectory directory;
+    const auto makeOne = [&kind] {
+        if (kind == u"fifo"_s)
+            return ::mkfifo("sessions_fm", 0600) == 0;
+        if (kind == u"zero"_s)
+            return QFile::link(u"/dev/zero"_s, FileName);
+        return QDir().mkdir(FileName);
+    };
+    QVERIFY(makeOne());
+    Run refused;
+    QCOMPARE(restoreError(refused.sessions), u"XML file sessions_fm is not a regular file"_s);
+    QVERIFY(!refused.sessions.isRestored());
+
+    QVERIFY(QFile::remove(FileName) || QDir().rmdir(FileName));
+    Run run;
+    QCOMPARE(restoreError(run.sessions), QString());
+    QVERIFY(makeOne()); // in place of the file since the start
+    run.width = u"900"_s;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, run.sessions.save());
+    QVERIFY(!QFileInfo(FileName).isFile());
+}
+
+void TestXmlSessions::followsALinkToARegularFile()
+{
+    WorkingDirectory directory;
+    const QByteArray content = fileWithColumnCount("FmMain_Height=\"700\"");
+    QFile target(u"kept_elsewhere"_s);
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    target.write(content);
+    target.close();
+    QVERIFY(QFile::link(u"kept_elsewhere"_s, FileName));
+
+    Run run;
+    QCOMPARE(restoreError(run.sessions), QString());
+    QCOMPARE(run.height, u"700"_s);
+}
+
+// A file of a megabyte of elements the program does not know is read; a byte more is refused
+// unread, whatever the rest holds.
+void TestXmlSessions::refusesAFileOverAMegabyte()
+{
+    WorkingDirectory directory;
+    const QByteArray start = "<CONFIG><TApplication><FmMain FmMain_Height=\"700\"/></TApplication>";
+    const QByteArray end = "</CONFIG>";
+    const qsizetype room = 1024 * 1024 - start.size() - end.size();
+    writeFile(start + QByteArray("<a/>").repeated(room / 4) + QByteArray(room % 4, ' ') + end);
+    QCOMPARE(QFileInfo(FileName).size(), 1024 * 1024);
+    Run largest;
+    QCOMPARE(restoreError(largest.sessions), QString());
+    QCOMPARE(largest.height, u"700"_s);
+
+    writeFile(start + QByteArray("<a/>").repeated(room / 4) + QByteArray(room % 4 + 1, ' ') + end);
+    Run tooLarge;
+    QCOMPARE(restoreError(tooLarge.sessions), u"XML file sessions_fm is too large"_s);
+    QCOMPARE(tooLarge.height, u"600"_s);
+}
+
+// Written with its indentation, a file of many small unknown elements would pass the limit the
+// next start keeps to: the save leaves the file as it is and says why.
+void TestXmlSessions::neverWritesWhatTheNextStartRefuses()
+{
+    WorkingDirectory directory;
+    const QByteArray content = "<CONFIG>" + QByteArray("<a/>").repeated(200000) + "</CONFIG>";
+    writeFile(content);
+    Run run;
+    QCOMPARE(restoreError(run.sessions), QString());
+    run.width = u"900"_s;
+    try {
+        run.sessions.save();
+        QFAIL("the save wrote a file over the limit");
+    } catch (const std::runtime_error& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), u"XML file sessions_fm would be too large"_s);
+    }
+    QCOMPARE(fileContent(), content);
+}
+
+// The write into the file's buffer succeeds and its flush fails with ENOSPC.
+void TestXmlSessions::keepsTheOldFileWhenTheDiskIsFull()
+{
+    SmallDisk disk;
+    if (!disk.isMounted())
+        QSKIP("a tmpfs cannot be mounted here");
+    const QString fileName = disk.filePath(u"sessions_fm"_s);
+    {
+        Run first(fileName);
+        QCOMPARE(restoreError(first.sessions), QString());
+        first.sessions.save();
+    }
+    const QByteArray before = contentOf(fileName);
+    QVERIFY(before.contains("FmMain_Width=\"800\""));
+    QVERIFY(disk.fill());
+
+    Run run(fileName);
+    QCOMPARE(restoreError(run.sessions), QString());
+    run.width = u"900"_s;
+    try {
+        run.sessions.save();
+        QFAIL("the save reported no failure on a full disk");
+    } catch (const std::runtime_error& error) {
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 u"Cannot write XML file %1: %2"_s.arg(
+                     fileName, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    }
+    QCOMPARE(contentOf(fileName), before);
+    QCOMPARE(QDir(disk.filePath(QString())).entryList(QDir::Files),
+             (QStringList{u"filler"_s, u"sessions_fm"_s}));
+}
+
+void TestXmlSessions::keepsTheOldFileWhenAWriteFails()
+{
+    WorkingDirectory directory;
+    {
+        Run first;
+        QCOMPARE(restoreError(first.sessions), QString());
+        first.sessions.save();
+    }
+    const QByteArray before = fileContent();
+    Run run;
+    QCOMPARE(restoreError(run.sessions), QString());
+    run.sessions.setSaveFileOpener(
+        [](const QString& name) { return std::make_unique<FullDiskFile>(name); });
+    run.width = u"900"_s;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, run.sessions.save());
+    QCOMPARE(fileContent(), before);
+    QCOMPARE(QDir().entryList(QDir::Files), QStringList{FileName});
 }
 
 void TestXmlSessions::savesAStoredValueSetLater()
