@@ -36,6 +36,8 @@ RequestValues TFmEdit::requestValues() const
 // list is reopened all the same, since a failed commit has closed it.
 void TFmEdit::btnOkClick()
 {
+    if (refuseUnreadableField())
+        return;
     Query& list = dm.Q1;
     const int rowsBefore = list.recordCount();
     const int rowBefore = list.recNo();

@@ -73,6 +73,7 @@ private:
     void connectHandlers();
     void applyMarkup(const DecimalNumber& percent);
     void appendTermsLines(const QStringList& lines);
+    bool refuseUnreadableField();
 
     void btnOkClick();
     void btnCancelClick();
