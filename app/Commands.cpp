@@ -110,11 +110,11 @@ void TFmMain::takeOverCurrentRequest(bool withStatus)
     FmEdit->edName->setText(list.fieldByName(u"Name"_s).asString());
     FmEdit->edWho->setEditText(list.fieldByName(u"Who"_s).asString());
     FmEdit->edGde->setEditText(list.fieldByName(u"Gde"_s).asString());
-    FmEdit->edPriceZ->setValue(list.fieldByName(u"PriceZ"_s).asFloat());
+    FmEdit->edPriceZ->setStoredPrice(list.fieldByName(u"PriceZ"_s).asFloat());
     FmEdit->edValuta->setEditText(list.fieldByName(u"Valuta"_s).asString());
-    FmEdit->edPriceP->setValue(list.fieldByName(u"PriceP"_s).asFloat());
+    FmEdit->edPriceP->setStoredPrice(list.fieldByName(u"PriceP"_s).asFloat());
     FmEdit->edDateP->setDate(list.fieldByName(u"DateP"_s).asDate());
-    FmEdit->edSrok->setPlainText(list.fieldByName(u"Srok"_s).asString());
+    FmEdit->edSrok->setStoredText(list.fieldByName(u"Srok"_s).asString());
     if (withStatus)
         FmEdit->rbStatus->setItemIndex(statusIndex(list.fieldByName(u"Flag1"_s).asInteger()));
 }

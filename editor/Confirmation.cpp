@@ -26,7 +26,7 @@ RequestValues TFmEdit::requestValues() const
     values.Valuta = edValuta->currentText();
     values.PriceZText = edPriceZ->writtenText();
     values.PricePText = edPriceP->writtenText();
-    values.Srok = edSrok->toPlainText();
+    values.Srok = edSrok->writtenText();
     values.DateP = edDateP->date();
     values.StatusIndex = rbStatus->itemIndex();
     return values;

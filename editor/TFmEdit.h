@@ -3,6 +3,8 @@
 // request or cancel. The record commands of the main window create one for every command.
 #pragma once
 
+#include "TermsEdit.h"
+
 #include <QDialog>
 
 class AutoCompleteCombo;
@@ -12,7 +14,6 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class RadioGroup;
 class Tdm1;
@@ -48,7 +49,7 @@ public:
     QLabel* lbDateP;
     DateField* edDateP;
     QLabel* lbSrok;
-    QPlainTextEdit* edSrok;
+    TermsEdit* edSrok;
     RadioGroup* rbStatus;
     QPushButton* btnOk;
     QPushButton* btnCancel;
