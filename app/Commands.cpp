@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include <limits>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,14 +44,12 @@ private:
     std::unique_ptr<TFmEdit> m_editor;
 };
 
-// The status as the position of the editor's status button; -1 selects none. A position the
-// editor has no button for is an error the user is told of.
+// The status as the position of the editor's status button; a status the editor has no button
+// for selects none, and the editor then asks the user to choose one.
 int statusIndex(qint64 status)
 {
-    if (status < -1 || status > std::numeric_limits<int>::max())
-        throw std::out_of_range(
-            QStringLiteral("Номер пункта вне диапазона: %1").arg(status).toStdString());
-    return int(status);
+    constexpr int StatusCount = 5;
+    return status >= 0 && status < StatusCount ? int(status) : -1;
 }
 
 // A command acts on the request the user saw or not at all: one that another copy of the
@@ -83,8 +80,8 @@ struct ChoiceList {
 
 } // namespace
 
-// Fills a drop-down list from every row of a query; a NULL value cannot become an item, so it
-// fails the filling. The text of the list's edit stays as it was.
+// Fills a drop-down list from every row of a query; a NULL value is no text to offer and is
+// left out. The text of the list's edit stays as it was.
 void FillComboFromQuery(QComboBox* combo, Query& query)
 {
     query.close();
@@ -93,9 +90,8 @@ void FillComboFromQuery(QComboBox* combo, Query& query)
     combo->clear();
     for (query.first(); !query.eof(); query.next()) {
         const FieldValue value = query.fieldByName(ComboField);
-        if (value.isNull)
-            throw std::runtime_error("Could not convert variant of type (Null) into type (String)");
-        combo->addItem(value.asString());
+        if (!value.isNull)
+            combo->addItem(value.asString());
     }
     combo->setCurrentIndex(-1);
     combo->setEditText(text);
@@ -134,11 +130,11 @@ void TFmMain::takeOverCurrentRequest(bool withStatus)
     FmEdit->edName->setText(list.fieldByName(u"Name"_s).asString());
     FmEdit->edWho->setEditText(list.fieldByName(u"Who"_s).asString());
     FmEdit->edGde->setEditText(list.fieldByName(u"Gde"_s).asString());
-    FmEdit->edPriceZ->setValue(list.fieldByName(u"PriceZ"_s).asFloat());
+    FmEdit->edPriceZ->setStoredPrice(list.fieldByName(u"PriceZ"_s).asFloat());
     FmEdit->edValuta->setEditText(list.fieldByName(u"Valuta"_s).asString());
-    FmEdit->edPriceP->setValue(list.fieldByName(u"PriceP"_s).asFloat());
+    FmEdit->edPriceP->setStoredPrice(list.fieldByName(u"PriceP"_s).asFloat());
     FmEdit->edDateP->setDate(list.fieldByName(u"DateP"_s).asDate());
-    FmEdit->edSrok->setPlainText(list.fieldByName(u"Srok"_s).asString());
+    FmEdit->edSrok->setStoredText(list.fieldByName(u"Srok"_s).asString());
     if (withStatus)
         FmEdit->rbStatus->setItemIndex(statusIndex(list.fieldByName(u"Flag1"_s).asInteger()));
 }

@@ -131,7 +131,82 @@ bool beyondOne(const DecimalNumber& number)
     return number.digits.size() - leadingZeros + qint64{number.exponent} > 0;
 }
 
+bool isBlankOrNoBreakSpace(QChar c)
+{
+    return isBlank(c) || c.isSpace();
+}
+
+QStringView withoutSpacesAtEnds(QStringView text)
+{
+    while (!text.isEmpty() && isBlankOrNoBreakSpace(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlankOrNoBreakSpace(text.back()))
+        text.chop(1);
+    return text;
+}
+
+bool allDigits(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), isAsciiDigit);
+}
+
+// The whole part of a price: plain digits, or groups of three digits after a first group of one
+// to three, each group after the first preceded by exactly one separator.
+std::optional<QByteArray> readWholeDigits(QStringView text, const QString& groupSeparators)
+{
+    QByteArray digits;
+    qsizetype groupLength = 0;
+    bool grouped = false;
+    for (const QChar c : text) {
+        if (isAsciiDigit(c)) {
+            digits.append(char(c.unicode()));
+            ++groupLength;
+        } else if (groupSeparators.contains(c) && groupLength > 0 &&
+                   (grouped ? groupLength == 3 : groupLength <= 3)) {
+            grouped = true;
+            groupLength = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (grouped && groupLength != 3)
+        return std::nullopt;
+    return digits;
+}
+
+std::optional<DecimalNumber> readPrice(QStringView text, QChar decimal,
+                                       const QString& groupSeparators)
+{
+    const qsizetype at = text.indexOf(decimal);
+    const QStringView whole = at < 0 ? text : text.first(at);
+    const QStringView fraction = at < 0 ? QStringView() : text.sliced(at + 1);
+    const std::optional<QByteArray> wholeDigits = readWholeDigits(whole, groupSeparators);
+    if (!wholeDigits || !allDigits(fraction) || (wholeDigits->isEmpty() && fraction.isEmpty()))
+        return std::nullopt;
+    DecimalNumber number;
+    number.digits = *wholeDigits + fraction.toLatin1();
+    number.exponent = -int(fraction.size());
+    return number;
+}
+
 } // namespace
+
+std::optional<DecimalNumber> readTypedPrice(const QString& text, const QLocale& locale)
+{
+    const QStringView price = withoutSpacesAtEnds(text);
+    const QString decimal = locale.decimalPoint();
+    if (decimal.size() != 1)
+        return std::nullopt;
+    QString groupSeparators = u" \u00a0\u202f"_s;
+    if (locale.groupSeparator() != decimal)
+        groupSeparators += locale.groupSeparator();
+    if (const auto grouped = readPrice(price, decimal[0], groupSeparators))
+        return grouped;
+    const QChar other = decimal == u","_s ? u'.' : u',';
+    if (price.count(other) == 1)
+        return readPrice(price, other, QString());
+    return std::nullopt;
+}
 
 std::optional<DecimalNumber> readRegionalNumber(const QString& text, const QLocale& locale)
 {

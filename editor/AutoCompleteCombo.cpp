@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
+#include <limits>
+
 namespace {
 
 constexpr int ListRowHeight = 13;
@@ -26,6 +28,8 @@ AutoCompleteCombo::AutoCompleteCombo(QWidget* parent) : QComboBox(parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
+    // A suggestion or a pasted text is never cut.
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     setItemDelegate(new CompactRows(this));
     lineEdit()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, &AutoCompleteCombo::complete);

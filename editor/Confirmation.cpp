@@ -71,7 +71,7 @@ RequestValues TFmEdit::requestValues() const
     values.Valuta = edValuta->currentText();
     values.PriceZText = edPriceZ->writtenText();
     values.PricePText = edPriceP->writtenText();
-    values.Srok = edSrok->toPlainText();
+    values.Srok = edSrok->writtenText();
     values.DateP = edDateP->date();
     values.StatusIndex = rbStatus->itemIndex();
     return values;
@@ -82,6 +82,8 @@ RequestValues TFmEdit::requestValues() const
 // closes the editor whatever becomes of the list, so that a further OK cannot repeat it.
 void TFmEdit::btnOkClick()
 {
+    if (refuseUnreadableField())
+        return;
     if (EditMode != 0 && !mayWriteOver(dm, editedRequest))
         return;
     Query& list = dm.Q1;

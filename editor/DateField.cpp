@@ -7,37 +7,88 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QToolButton>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
 constexpr int EditWidth = 80;
 constexpr int ButtonWidth = 23;
 constexpr int Height = 21;
+constexpr int YearsAheadOfToday = 20;
 
-// A two-digit year is taken as the year nearest to today's within a century: 26 is 2026.
-QDate withCenturyNearToday(const QDate& date)
+enum class DatePart { Day, Month, Year };
+
+// The order of day, month and year in the regional short date format ("dd.MM.yyyy",
+// "M/d/yy", "d MMM yyyy").
+std::array<DatePart, 3> regionalOrder()
 {
-    const int thisYear = QDate::currentDate().year();
-    QDate moved = date;
-    while (moved.year() < thisYear - 80)
-        moved = moved.addYears(100);
-    return moved;
+    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    std::array<std::pair<qsizetype, DatePart>, 3> parts{{{format.indexOf(u'd'), DatePart::Day},
+                                                         {format.indexOf(u'M'), DatePart::Month},
+                                                         {format.indexOf(u'y'), DatePart::Year}}};
+    std::stable_sort(parts.begin(), parts.end());
+    return {parts[0].second, parts[1].second, parts[2].second};
+}
+
+std::optional<QDate> readNumericDate(const QString& text, int thisYear)
+{
+    static const QRegularExpression numbers(
+        QStringLiteral("^(\\d{1,4})[./-](\\d{1,4})[./-](\\d{1,4})$"));
+    const QRegularExpressionMatch match = numbers.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    const std::array<DatePart, 3> order = regionalOrder();
+    for (int at = 0; at < 3; ++at) {
+        const QString digits = match.captured(at + 1);
+        const int value = digits.toInt();
+        switch (order[at]) {
+        case DatePart::Day:
+            if (digits.size() > 2)
+                return std::nullopt;
+            day = value;
+            break;
+        case DatePart::Month:
+            if (digits.size() > 2)
+                return std::nullopt;
+            month = value;
+            break;
+        case DatePart::Year:
+            if (digits.size() != 2 && digits.size() != 4)
+                return std::nullopt;
+            year = digits.size() == 2 ? yearOfTwoDigits(value, thisYear) : value;
+            break;
+        }
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
 }
 
 } // namespace
 
-QDate readRegionalDate(const QString& text)
+int yearOfTwoDigits(int twoDigits, int thisYear)
 {
-    const QLocale locale;
+    const int lastYear = thisYear + YearsAheadOfToday;
+    return lastYear - (lastYear - twoDigits) % 100;
+}
+
+std::optional<QDate> readRegionalDate(const QString& text, const QDate& today)
+{
     const QString trimmed = text.trimmed();
-    const QDate fourDigitYear = locale.toDate(trimmed, regionalDateFormat());
-    if (fourDigitYear.isValid())
-        return fourDigitYear;
-    const QDate twoDigitYear = locale.toDate(trimmed, QLocale::ShortFormat);
-    if (twoDigitYear.isValid())
-        return withCenturyNearToday(twoDigitYear);
-    return dateZero();
+    if (trimmed.isEmpty())
+        return dateZero();
+    const QDate shown = QLocale().toDate(trimmed, regionalDateFormat());
+    if (shown.isValid())
+        return shown;
+    return readNumericDate(trimmed, today.year());
 }
 
 DateField::DateField(QWidget* parent)
@@ -60,6 +111,7 @@ DateField::DateField(QWidget* parent)
     popupLayout->setContentsMargins(0, 0, 0, 0);
     popupLayout->addWidget(m_calendar);
     m_calendar->setGridVisible(true);
+    connect(m_edit, &QLineEdit::editingFinished, this, &DateField::showReadDateInFull);
     connect(m_button, &QToolButton::clicked, this, &DateField::dropDownCalendar);
     connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& picked) {
         setDate(picked);
@@ -69,7 +121,20 @@ DateField::DateField(QWidget* parent)
 
 QDate DateField::date() const
 {
+    return typedDate().value_or(dateZero());
+}
+
+std::optional<QDate> DateField::typedDate() const
+{
     return readRegionalDate(m_edit->text());
+}
+
+// A date typed short ("5.3.11") is shown as it will be stored once the user leaves the field.
+void DateField::showReadDateInFull()
+{
+    const std::optional<QDate> typed = typedDate();
+    if (typed && *typed != dateZero())
+        setDate(*typed);
 }
 
 void DateField::setDate(const QDate& date)

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QWidget>
 
+#include <optional>
+
 class QCalendarWidget;
 class QLineEdit;
 class QToolButton;
@@ -18,6 +20,8 @@ public:
 
     // The date shown, or the date zero when the field is empty or holds no readable date.
     QDate date() const;
+    // The date typed: the date zero for an empty field, nothing for a text that is no date.
+    std::optional<QDate> typedDate() const;
     // Shows a date; the date zero and an invalid date leave the field empty.
     void setDate(const QDate& date);
 
@@ -27,6 +31,7 @@ public:
 
 private:
     void dropDownCalendar();
+    void showReadDateInFull();
 
     QLineEdit* m_edit;
     QToolButton* m_button;
@@ -34,6 +39,13 @@ private:
     QCalendarWidget* m_calendar;
 };
 
-// Reads a date as the user types it: the regional short format with a four-digit year, or
-// with a two-digit year taken as within a century around today.
-QDate readRegionalDate(const QString& text);
+// Reads a date as the user types it: the regional short format as shown, or day, month and year
+// as numbers in the regional order, separated by ".", "/" or "-", with one or two digits for the
+// day and the month and two or four for the year. Nothing when the text is no date of the
+// calendar; the date zero for an empty text.
+std::optional<QDate> readRegionalDate(const QString& text,
+                                      const QDate& today = QDate::currentDate());
+
+// The year a two-digit year stands for: the one in the hundred years that end twenty years
+// after this year (in 2026, "46" is 2046 and "47" is 1947).
+int yearOfTwoDigits(int twoDigits, int thisYear);

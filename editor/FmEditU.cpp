@@ -8,6 +8,7 @@
 #include "Placement.h"
 #include "PriceSpinBox.h"
 #include "RadioGroup.h"
+#include "TermsEdit.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -53,8 +56,11 @@ void TFmEdit::buildFields()
     QWidget* area = pnFields;
     lbArt = fieldLabel(area, u"lbArt"_s, u"Артикул"_s, 16, 7);
     edArt = placed(new QLineEdit(area), u"edArt"_s, {16, 24, 416, 21});
+    // Nothing the user pastes is cut.
+    edArt->setMaxLength(std::numeric_limits<int>::max());
     lbName = fieldLabel(area, u"lbName"_s, u"Наименование"_s, 16, 47);
     edName = placed(new QLineEdit(area), u"edName"_s, {16, 64, 416, 21});
+    edName->setMaxLength(std::numeric_limits<int>::max());
     lbWho = fieldLabel(area, u"lbWho"_s, u"Кто просил"_s, 16, 88);
     edWho = placed(new AutoCompleteCombo(area), u"edWho"_s, {16, 104, 416, 21});
     lbGde = fieldLabel(area, u"lbGde"_s, u"Где нашел"_s, 16, 130);
@@ -70,7 +76,7 @@ void TFmEdit::buildFields()
     edDateP->setObjectName(u"edDateP"_s);
     edDateP->move(328, 188);
     lbSrok = fieldLabel(area, u"lbSrok"_s, u"Срок поставки и другие условия:"_s, 16, 216);
-    edSrok = placed(new QPlainTextEdit(area), u"edSrok"_s, {16, 232, 416, 49});
+    edSrok = placed(new TermsEdit(area), u"edSrok"_s, {16, 232, 416, 49});
     edSrok->setLineWrapMode(QPlainTextEdit::NoWrap);
     rbStatus = placed(
         new RadioGroup({u"Ищу"_s, u"Нашел"_s, u"Сообщил"_s, u"Заказали"_s, u"Приехало"_s}, area),

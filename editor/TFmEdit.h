@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ListedRequest.h"
+#include "TermsEdit.h"
 
 #include <QDialog>
 
@@ -14,7 +15,6 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class RadioGroup;
 class Tdm1;
@@ -54,7 +54,7 @@ public:
     QLabel* lbDateP;
     DateField* edDateP;
     QLabel* lbSrok;
-    QPlainTextEdit* edSrok;
+    TermsEdit* edSrok;
     RadioGroup* rbStatus;
     QPushButton* btnOk;
     QPushButton* btnCancel;
@@ -79,6 +79,7 @@ private:
     void connectHandlers();
     void applyMarkup(const DecimalNumber& percent);
     void appendTermsLines(const QStringList& lines);
+    bool refuseUnreadableField();
 
     void btnOkClick();
     void btnCancelClick();

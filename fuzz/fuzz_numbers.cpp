@@ -3,6 +3,8 @@
 //   - give the nearest double, as the C library's own correctly rounded strtod does;
 //   - read back as the same number from the text of its digits and exponent;
 //   - read the same in either locale once the decimal separator is changed to the other's.
+// What reads as a typed price must be plain: ASCII digits, no sign, no positive exponent, and
+// the same price once written with digits and a decimal point alone.
 #include "FuzzCheck.h"
 #include "Numbers.h"
 
@@ -58,6 +60,28 @@ void checkNumber(const QString& text, const DecimalNumber& number)
                 QString::number(nearest, 'g', 17));
 }
 
+// The price as digits with a decimal point where its exponent puts it, and nothing else.
+QString pointedText(const DecimalNumber& price)
+{
+    QString text = QString::fromLatin1(price.digits);
+    if (price.exponent < 0)
+        text.insert(text.size() + price.exponent, u'.');
+    return text;
+}
+
+void checkPrice(const QString& text, const QLocale& locale)
+{
+    const std::optional<DecimalNumber> price = readTypedPrice(text, locale);
+    if (!price)
+        return;
+    require(!price->negative && price->exponent <= 0 && !price->digits.isEmpty(),
+            "a price is digits without a sign", text);
+    for (const char c : price->digits)
+        require(c >= '0' && c <= '9', "a price's digits are ASCII digits", text);
+    require(same(readTypedPrice(pointedText(*price), PointLocale), price),
+            "a price reads back from its digits and decimal point", text);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -69,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         checkNumber(text, *comma);
     if (point)
         checkNumber(text, *point);
+    checkPrice(text, CommaLocale);
+    checkPrice(text, PointLocale);
 
     // A text without commas, read with a decimal point, is the same number as the text with
     // its points made commas, read with a decimal comma: the separators alone differ.

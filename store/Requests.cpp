@@ -46,11 +46,19 @@ Params requestParams(const RequestValues& values)
         {u"PriceP"_s, values.PricePText},
         {u"Srok"_s, values.Srok},
         {u"DateP"_s, storedDate(values.DateP)},
+        {u"Flag1"_s, QString::number(values.StatusIndex)},
     };
-    // A status outside the five choices stays unknown rather than becoming one of them.
-    if (values.StatusIndex >= 0 && values.StatusIndex <= 4)
-        params.append({u"Flag1"_s, QString::number(values.StatusIndex)});
     return params;
+}
+
+// A request without one of the five statuses would be stored with none and never be listed
+// again: it is refused as a failed write.
+bool refusedForStatus(Tdm1& dm, const RequestValues& values)
+{
+    if (values.StatusIndex >= 0 && values.StatusIndex <= 4)
+        return false;
+    show(dm, WriteFailed);
+    return true;
 }
 
 std::pair<QString, QString> idParam(qint64 currentId)
@@ -88,6 +96,8 @@ bool writeAndCommit(Tdm1& dm, const QString& sql, const Params& params, const QS
 
 bool InsertRequest(Tdm1& dm, const RequestValues& values)
 {
+    if (refusedForStatus(dm, values))
+        return false;
     Params params = requestParams(values);
     params.append({u"DateZ"_s, DateText(QDate::currentDate())});
     return writeAndCommit(
@@ -101,6 +111,8 @@ bool InsertRequest(Tdm1& dm, const RequestValues& values)
 
 bool UpdateRequest(Tdm1& dm, const RequestValues& values, qint64 currentId)
 {
+    if (refusedForStatus(dm, values))
+        return false;
     Params params = requestParams(values);
     params.append(idParam(currentId));
     return writeAndCommit(

@@ -1,7 +1,8 @@
 // The only operations that write the request table: insert, update and delete one request.
 // Each runs one statement in the data module's transaction and commits it, which closes the
 // list; each shows its own failure message through the data module's notifier and returns
-// false, and the caller reopens the list in every case.
+// false, and the caller reopens the list in every case. A request without a status (0 to 4) is
+// refused with the write failure message and nothing is written.
 #pragma once
 
 #include <QDate>
@@ -21,7 +22,7 @@ struct RequestValues {
     QString PricePText;
     QString Srok;
     QDate DateP;          // an invalid or null date is written as the date zero
-    int StatusIndex = -1; // 0 to 4; anything else leaves the status NULL
+    int StatusIndex = -1; // 0 to 4; with anything else the request is not written
 };
 
 bool InsertRequest(Tdm1& dm, const RequestValues& values);

@@ -80,11 +80,10 @@ private Q_SLOTS:
     void editPutsTheCursorBack_data();
     void editPutsTheCursorBack();
     void editOfAnEmptyListShowsNoEditor();
-    void editOfAnUnknownStatusIsReported();
     void copyStartsAsSearchedAndInsertsANewRequest();
     void copyOfAnEmptyListStartsEmpty();
-    void nullChoiceValueStopsTheCommand_data();
-    void nullChoiceValueStopsTheCommand();
+    void nullChoiceValueIsLeftOut_data();
+    void nullChoiceValueIsLeftOut();
     void failedWriteKeepsTheEditorOpen();
     void committedWriteClosesTheEditorWhenTheListCannotBeRead_data();
     void committedWriteClosesTheEditorWhenTheListCannotBeRead();
@@ -265,20 +264,6 @@ void TestCommands::editOfAnEmptyListShowsNoEditor()
                                                  u"Нет записей для редактирования!"_s}));
 }
 
-void TestCommands::editOfAnUnknownStatusIsReported()
-{
-    MainWindowFixture fixture;
-    createRequestTable();
-    insertRequests({Request().with(&Request::flag1, 7)});
-    fixture.start();
-    fixture.window->rgStatus->setItemIndex(0);
-
-    fixture.window->mEdit->trigger();
-    QCOMPARE(fixture.dialogs.shown.size(), 1);
-    QVERIFY(fixture.dialogs.shown[0].startsWith(u"error: "_s));
-    QCOMPARE(FmEdit, nullptr);
-}
-
 void TestCommands::copyStartsAsSearchedAndInsertsANewRequest()
 {
     MainWindowFixture fixture;
@@ -320,29 +305,44 @@ void TestCommands::copyOfAnEmptyListStartsEmpty()
              u"||0.0|0.0|1899-12-30|0"_s);
 }
 
-void TestCommands::nullChoiceValueStopsTheCommand_data()
+void TestCommands::nullChoiceValueIsLeftOut_data()
 {
     QTest::addColumn<QString>("column");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("who") << u"Who"_s << u"Ошибка заполнения поля КТО"_s;
-    QTest::newRow("where") << u"Gde"_s << u"Ошибка заполнения поля ГДЕ"_s;
-    QTest::newRow("currency") << u"Valuta"_s << u"Ошибка заполнения поля ВАЛЮТА"_s;
+    QTest::newRow("who") << u"Who"_s;
+    QTest::newRow("where") << u"Gde"_s;
+    QTest::newRow("currency") << u"Valuta"_s;
 }
 
-void TestCommands::nullChoiceValueStopsTheCommand()
+// A NULL value is no suggestion; the other values are offered and every command goes on.
+void TestCommands::nullChoiceValueIsLeftOut()
 {
     QFETCH(QString, column);
-    QFETCH(QString, message);
     MainWindowFixture fixture;
     createRequestTable();
-    insertRequests({Request(), Request().with(&Request::flag1, 4)});
+    insertRequests({Request()
+                        .with(&Request::who, u"Иванов"_s)
+                        .with(&Request::gde, u"Иванов"_s)
+                        .with(&Request::valuta, u"Иванов"_s),
+                    Request().with(&Request::flag1, 4)});
     execSql(u"update T1 set "_s + column + u" = NULL where Number = 2"_s);
     fixture.start();
+    QList<QStringList> offered;
+    for (int command = 0; command < 3; ++command)
+        fixture.dialogs.modalScripts.append([&offered, column](QDialog& window) {
+            const auto* list = window.findChild<AutoCompleteCombo*>(u"ed"_s + column);
+            QStringList items;
+            for (int item = 0; item < list->count(); ++item)
+                items.append(list->itemText(item));
+            offered.append(items);
+        });
 
     fixture.window->mAdd->trigger();
     fixture.window->mCopy->trigger();
     fixture.window->mEdit->trigger();
-    QCOMPARE(fixture.dialogs.shown, (QStringList{message, message, message}));
+    QCOMPARE(fixture.dialogs.shown,
+             (QStringList{u"window: Добавление записи "_s, u"window: Копирование записи "_s,
+                          u"window: Редактирование записи "_s}));
+    QCOMPARE(offered, QList<QStringList>(3, QStringList{u"Иванов"_s}));
 }
 
 // The typed request survives a failed write: the editor stays open and the list is back.

@@ -160,16 +160,13 @@ void TestEditor::priceFieldReadsTheRegionalNumber_data()
     QTest::addColumn<QString>("shownAfter");
     QTest::addColumn<QString>("written");
 
-    // The field held 1.00 before the typing; the value follows the text for as long as it reads
-    // as a number, so "12.5" under a decimal comma stops at 12.
+    // The field held 1.00 before the typing; once read, the text is shown again from the value.
     QTest::newRow("comma") << Russian << u"12,5"_s << u"12,50"_s << u"12.50"_s;
-    QTest::newRow("point where a comma is expected")
-        << Russian << u"12.5"_s << u"12,00"_s << u"12.00"_s;
+    QTest::newRow("point alone under a decimal comma")
+        << Russian << u"12.5"_s << u"12,50"_s << u"12.50"_s;
     QTest::newRow("point") << English << u"12.5"_s << u"12.50"_s << u"12.50"_s;
-    QTest::newRow("group separator") << English << u"1,200"_s << u"1.00"_s << u"1.00"_s;
-    QTest::newRow("above the range")
-        << Russian << u"123456789"_s << u"9999999,00"_s << u"9999999.00"_s;
-    QTest::newRow("no number") << Russian << u"abc"_s << u"1,00"_s << u"1.00"_s;
+    QTest::newRow("group separator") << English << u"1,200"_s << u"1200.00"_s << u"1200.00"_s;
+    QTest::newRow("more than two decimals") << Russian << u"0,285"_s << u"0,29"_s << u"0.29"_s;
 }
 
 void TestEditor::priceFieldReadsTheRegionalNumber()

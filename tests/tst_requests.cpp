@@ -182,6 +182,8 @@ private Q_SLOTS:
     void textsAreStoredAsGiven();
     void statusDigit_data();
     void statusDigit();
+    void requestWithoutStatusIsNotWritten_data();
+    void requestWithoutStatusIsNotWritten();
     void dateP_data();
     void dateP();
     void missingRowChangesNothing_data();
@@ -285,6 +287,7 @@ void TestRequests::textsAreStoredAsGiven()
     RecordingDataModule data;
     RequestValues values;
     values.Art = values.Name = values.Who = values.Gde = values.Valuta = values.Srok = text;
+    values.StatusIndex = 0;
 
     QVERIFY(saveBothWays(data.dm, values));
 
@@ -301,8 +304,6 @@ void TestRequests::statusDigit_data()
 
     for (int index = 0; index <= 4; ++index)
         QTest::addRow("%d", index) << index << QString::number(index);
-    QTest::newRow("-1 means none") << -1 << u"NULL"_s;
-    QTest::newRow("5 is not a status") << 5 << u"NULL"_s;
 }
 
 void TestRequests::statusDigit()
@@ -321,6 +322,31 @@ void TestRequests::statusDigit()
 
     QCOMPARE(stored(1, u"Flag1"_s), flag1);
     QCOMPARE(stored(2, u"Flag1"_s), flag1);
+}
+
+void TestRequests::requestWithoutStatusIsNotWritten_data()
+{
+    QTest::addColumn<int>("statusIndex");
+    QTest::newRow("-1 means none") << -1;
+    QTest::newRow("5 is not a status") << 5;
+}
+
+// Stored with no status, a request would never be listed again.
+void TestRequests::requestWithoutStatusIsNotWritten()
+{
+    QFETCH(int, statusIndex);
+    WorkingDirectory directory;
+    createRequestTable();
+    insertRequests({Request().with(&Request::flag1, 2)});
+    const QString before = tableText();
+    RecordingDataModule data;
+    RequestValues values = sample();
+    values.StatusIndex = statusIndex;
+
+    QVERIFY(!InsertRequest(data.dm, values));
+    QVERIFY(!UpdateRequest(data.dm, values, 1));
+    QCOMPARE(data.notifier.shown, (QStringList{WriteFailed, WriteFailed}));
+    QCOMPARE(tableText(), before);
 }
 
 void TestRequests::dateP_data()

@@ -3,7 +3,8 @@
 # server, with xdotool for the mouse and keyboard:
 #   - filters the list by a part-number fragment typed into the filter edit, copies the
 #     request's reply line through the grid's context menu and reads the X clipboard;
-#   - adds a request through the editor and finds it in db;
+#   - adds a request through the editor, with a price and a date typed as a user may, and
+#     finds it in db as meant;
 #   - quits through Файл → Выход and finds the settings written to sessions_fm.
 # The data directory is made by scripts/new-db, which must then refuse to make it again.
 #
@@ -76,6 +77,12 @@ fragment="X-15"
 expected_copy=" GX-1500 |  Фильтр воздушный | Цена: 1500 руб. | Срок поставки: 5-10 дней"
 new_art="NEW-42/b"
 new_name="Test part 42"
+# A price typed with the other locale's separator or with digit groups, and a date typed short:
+# each must be stored as the number and the day the user meant.
+case $locale in
+    ru_*) typed_price="15.75" typed_date="5.3.11" stored_price=15.75 ;;
+    *) typed_price="1,234.56" typed_date="3/5/11" stored_price=1234.56 ;;
+esac
 
 x11_start_xvfb 1280x1024 "$tmp"
 x11_start_program "$program" "$data" "$locale"
@@ -121,6 +128,11 @@ x11_focus "$editor"
 xdotool type --delay 30 "$new_art"
 xdotool key Tab
 xdotool type --delay 30 "$new_name"
+# Кто просил, Где нашел, then Почем нашел; Валюта and Почем продал, then the price date.
+xdotool key Tab Tab Tab ctrl+a
+xdotool type --delay 30 "$typed_price"
+xdotool key Tab Tab Tab ctrl+a
+xdotool type --delay 30 "$typed_date"
 # Enter presses no button: click ОК (16..136, 335..360 in the editor).
 xdotool mousemove --window "$editor" 76 347 click 1
 
@@ -140,25 +152,23 @@ fi
 wait_until 10 "the editor to close after ОК" editor_closed
 
 day_after="$(date +%F)"
-row="$(sql -separator '|' "SELECT ArtInd, Name, NameInd, Flag1, DateZ, DateP FROM T1
-                           WHERE Art = '$new_art'")"
-# DateZ is the day of the write and DateP the editor's default, the day it opened: both today,
-# or either of two days when midnight came in between.
+row="$(sql -separator '|' "SELECT ArtInd, Name, NameInd, Flag1, DateZ, quote(PriceZ), DateP
+                           FROM T1 WHERE Art = '$new_art'")"
+# DateZ is the day of the write: today, or either of two days when midnight came in between.
 row_is_expected()
 {
-    local date_z date_p
+    local date_z
     for date_z in "$day_before" "$day_after"; do
-        for date_p in "$day_before" "$day_after"; do
-            [[ "$row" == "new-42/b|$new_name|test part 42|0|$date_z|$date_p" ]] && return 0
-        done
+        [[ "$row" == "new-42/b|$new_name|test part 42|0|$date_z|$stored_price|2011-03-05" ]] &&
+            return 0
     done
     return 1
 }
 if ! row_is_expected; then
     x11_fail "the added request was written as
-  [$row]   (ArtInd|Name|NameInd|Flag1|DateZ|DateP)
+  [$row]   (ArtInd|Name|NameInd|Flag1|DateZ|PriceZ|DateP)
 instead of
-  [new-42/b|$new_name|test part 42|0|$day_after|$day_after]"
+  [new-42/b|$new_name|test part 42|0|$day_after|$stored_price|2011-03-05]"
 fi
 [[ "$(sql 'SELECT count(*) FROM T1')" == 4 ]] || x11_fail "ОК wrote more than one request"
 echo "$x11_who: ok: add a request through the editor"

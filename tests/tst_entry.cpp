@@ -1,0 +1,437 @@
+// What the user types into the request editor is what is stored, in every locale: dates, prices
+// and texts read exactly or refused with the editor left open, and a request opened and saved
+// without changes keeps every stored byte.
+#include "AutoCompleteCombo.h"
+#include "DateField.h"
+#include "HandOver.h"
+#include "MainWindowFixture.h"
+#include "PriceSpinBox.h"
+#include "RadioGroup.h"
+#include "TFmEdit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using Script = std::function<void(QDialog&)>;
+
+const QLocale Russian(QLocale::Russian, QLocale::Russia);
+const QLocale English(QLocale::English, QLocale::UnitedStates);
+const QLocale German(QLocale::German, QLocale::Germany);
+const QLocale C = QLocale::c();
+
+const QStringList AllColumns = {u"Number"_s,  u"Art"_s,    u"ArtInd"_s, u"Name"_s,
+                                u"NameInd"_s, u"Who"_s,    u"WhoInd"_s, u"Gde"_s,
+                                u"GdeInd"_s,  u"Valuta"_s, u"PriceZ"_s, u"PriceP"_s,
+                                u"Srok"_s,    u"DateP"_s,  u"DateZ"_s,  u"Flag1"_s};
+
+TFmEdit& editorOf(QDialog& window)
+{
+    return static_cast<TFmEdit&>(window);
+}
+
+// Every column of a request, quoted so that NULL, '' and each storage class read apart.
+QStringList storedColumns(int number)
+{
+    QStringList values;
+    for (const QString& column : AllColumns)
+        values.append(scalar(u"select quote("_s + column + u") from T1 where Number = "_s +
+                             QString::number(number))
+                          .toString());
+    return values;
+}
+
+// Replaces a field's text as the user does: everything selected, then typed key by key.
+void retype(QWidget* field, const QString& text)
+{
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    typeText(field, text);
+}
+
+bool within(const QWidget* field, const QWidget* focused)
+{
+    return focused && (focused == field || field->isAncestorOf(focused));
+}
+
+// The field that has the editor's focus, named for a comparison.
+QString fieldWithFocus(TFmEdit& editor)
+{
+    const QWidget* focused = editor.focusWidget();
+    if (within(editor.edPriceZ, focused))
+        return u"purchase price"_s;
+    if (within(editor.edPriceP, focused))
+        return u"sale price"_s;
+    if (within(editor.edDateP, focused))
+        return u"price date"_s;
+    if (within(editor.rbStatus, focused))
+        return u"status"_s;
+    return u"another field"_s;
+}
+
+// The editor of an add command, run by a script; what it shows after OK is noted.
+struct AddRun {
+    MainWindowFixture fixture;
+    bool editorStillOpen = false;
+    QString focused;
+
+    explicit AddRun(const std::function<void(TFmEdit&)>& type)
+    {
+        createRequestTable();
+        fixture.start();
+        fixture.dialogs.modalScripts.append([this, type](QDialog& window) {
+            TFmEdit& editor = editorOf(window);
+            type(editor);
+            editor.btnOk->click();
+            editorStillOpen = editor.isVisible();
+            focused = fieldWithFocus(editor);
+        });
+        fixture.window->mAdd->trigger();
+    }
+};
+
+} // namespace
+
+class TestEntry : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void twoDigitYearFallsInTheWindow_data();
+    void twoDigitYearFallsInTheWindow();
+    void typedDateIsStoredOrRefused_data();
+    void typedDateIsStoredOrRefused();
+    void dateReadIsShownInFullOnLeaving();
+    void typedPriceIsStoredOrRefused_data();
+    void typedPriceIsStoredOrRefused();
+    void unreadablePriceStaysAsTyped();
+    void requestSavedUnchangedKeepsEveryByte();
+    void typedTermsKeepNoBreakSpaces();
+    void pastedLongTextsAreNotCut();
+    void tabLeavesTheTermsField();
+    void statusOutsideTheChoicesMustBeChosen_data();
+    void statusOutsideTheChoicesMustBeChosen();
+};
+
+void TestEntry::cleanup()
+{
+    QLocale::setDefault(QLocale::system());
+}
+
+void TestEntry::twoDigitYearFallsInTheWindow_data()
+{
+    QTest::addColumn<int>("twoDigits");
+    QTest::addColumn<int>("thisYear");
+    QTest::addColumn<int>("year");
+
+    QTest::newRow("25 in 2026") << 25 << 2026 << 2025;
+    QTest::newRow("60 in 2026") << 60 << 2026 << 1960;
+    QTest::newRow("last of the window") << 46 << 2026 << 2046;
+    QTest::newRow("first of the window") << 47 << 2026 << 1947;
+    QTest::newRow("00 in 2026") << 0 << 2026 << 2000;
+    QTest::newRow("99 in 2026") << 99 << 2026 << 1999;
+    QTest::newRow("window moves with the year") << 47 << 2027 << 2047;
+    QTest::newRow("across a century") << 10 << 2095 << 2110;
+}
+
+void TestEntry::twoDigitYearFallsInTheWindow()
+{
+    QFETCH(int, twoDigits);
+    QFETCH(int, thisYear);
+    QFETCH(int, year);
+    QCOMPARE(yearOfTwoDigits(twoDigits, thisYear), year);
+}
+
+void TestEntry::typedDateIsStoredOrRefused_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // empty: refused
+
+    QTest::newRow("ru d.M.yyyy") << Russian << u"5.3.2011"_s << u"2011-03-05"_s;
+    QTest::newRow("ru dd.M.yyyy") << Russian << u"05.3.2011"_s << u"2011-03-05"_s;
+    QTest::newRow("ru d.MM.yyyy") << Russian << u"5.03.2011"_s << u"2011-03-05"_s;
+    QTest::newRow("ru dd.MM.yy") << Russian << u"05.03.11"_s << u"2011-03-05"_s;
+    QTest::newRow("ru d.M.yy") << Russian << u"5.3.11"_s << u"2011-03-05"_s;
+    QTest::newRow("ru slashes") << Russian << u"5/3/2011"_s << u"2011-03-05"_s;
+    QTest::newRow("ru blanks around") << Russian << u" 05.03.2011 "_s << u"2011-03-05"_s;
+    QTest::newRow("ru empty is no date") << Russian << QString() << u"1899-12-30"_s;
+    QTest::newRow("ru 31 February") << Russian << u"31.02.2011"_s << QString();
+    QTest::newRow("ru month 13") << Russian << u"5.13.2011"_s << QString();
+    QTest::newRow("ru three-digit year") << Russian << u"5.3.201"_s << QString();
+    QTest::newRow("ru two parts") << Russian << u"5.3"_s << QString();
+    QTest::newRow("ru letters") << Russian << u"вчера"_s << QString();
+    QTest::newRow("en M/d/yyyy") << English << u"3/5/2011"_s << u"2011-03-05"_s;
+    QTest::newRow("en M/d/yy") << English << u"3/5/11"_s << u"2011-03-05"_s;
+    QTest::newRow("en 29 February 00") << English << u"2/29/00"_s << u"2000-02-29"_s;
+    QTest::newRow("en day order refused") << English << u"29/2/2000"_s << QString();
+    QTest::newRow("de dd.MM.yy") << German << u"29.02.00"_s << u"2000-02-29"_s;
+    QTest::newRow("de d.M.yyyy") << German << u"5.3.2011"_s << u"2011-03-05"_s;
+    QTest::newRow("C as shown") << C << u"5 Mar 2011"_s << u"2011-03-05"_s;
+    QTest::newRow("C as numbers") << C << u"5.3.2011"_s << u"2011-03-05"_s;
+    QTest::newRow("C 29 February 1900") << C << u"29.2.1900"_s << QString();
+}
+
+void TestEntry::typedDateIsStoredOrRefused()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QLocale::setDefault(locale);
+
+    AddRun run([&typed](TFmEdit& editor) { retype(editor.edDateP->edit(), typed); });
+    if (stored.isEmpty()) {
+        QCOMPARE(run.fixture.dialogs.shown,
+                 (QStringList{u"window: Добавление записи "_s, u"Неверная дата: "_s + typed}));
+        QVERIFY(run.editorStillOpen);
+        QCOMPARE(run.focused, u"price date"_s);
+        QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 0);
+    } else {
+        QCOMPARE(run.fixture.dialogs.shown, QStringList{u"window: Добавление записи "_s});
+        QCOMPARE(scalar(u"select quote(DateP) from T1"_s).toString(), u'\'' + stored + u'\'');
+    }
+}
+
+// What the user sees after leaving the field is what will be stored, four-digit year and all.
+void TestEntry::dateReadIsShownInFullOnLeaving()
+{
+    QLocale::setDefault(Russian);
+    DateField field;
+
+    typeText(field.edit(), u"5.3.11"_s);
+    QTest::keyClick(field.edit(), Qt::Key_Return);
+    QCOMPARE(field.edit()->text(), u"05.03.2011"_s);
+
+    retype(field.edit(), u"31.02.2011"_s);
+    QTest::keyClick(field.edit(), Qt::Key_Return);
+    QCOMPARE(field.edit()->text(), u"31.02.2011"_s);
+}
+
+void TestEntry::typedPriceIsStoredOrRefused_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // empty: refused
+
+    QTest::newRow("ru comma") << Russian << u"15,75"_s << u"15.75"_s;
+    QTest::newRow("ru point alone") << Russian << u"15.75"_s << u"15.75"_s;
+    QTest::newRow("ru groups by blank") << Russian << u"1 500,00"_s << u"1500.0"_s;
+    QTest::newRow("ru groups by no-break space") << Russian << u"1\u00a0500,00"_s << u"1500.0"_s;
+    QTest::newRow("ru blanks around") << Russian << u" 7 "_s << u"7.0"_s;
+    QTest::newRow("ru half a kopeck up") << Russian << u"1,005"_s << u"1.01"_s;
+    QTest::newRow("ru highest") << Russian << u"9 999 999,00"_s << u"9999999.0"_s;
+    QTest::newRow("ru point and comma") << Russian << u"1.500,00"_s << QString();
+    QTest::newRow("ru two points") << Russian << u"1.500.000"_s << QString();
+    QTest::newRow("ru group of two") << Russian << u"1 50"_s << QString();
+    QTest::newRow("ru letters") << Russian << u"abc"_s << QString();
+    QTest::newRow("ru currency after") << Russian << u"15 руб"_s << QString();
+    QTest::newRow("ru negative") << Russian << u"-5"_s << QString();
+    QTest::newRow("ru above the range") << Russian << u"10000000"_s << QString();
+    QTest::newRow("ru empty") << Russian << QString() << QString();
+    QTest::newRow("en point") << English << u"15.75"_s << u"15.75"_s;
+    QTest::newRow("en comma alone") << English << u"15,75"_s << u"15.75"_s;
+    QTest::newRow("en thousands") << English << u"1,200"_s << u"1200.0"_s;
+    QTest::newRow("en thousands and cents") << English << u"1,234.56"_s << u"1234.56"_s;
+    QTest::newRow("en groups by blank") << English << u"1 234.56"_s << u"1234.56"_s;
+    QTest::newRow("en misplaced group") << English << u"12,34,567"_s << QString();
+    QTest::newRow("en comma after point") << English << u"1.234,56"_s << QString();
+    QTest::newRow("de thousands") << German << u"1.200"_s << u"1200.0"_s;
+    QTest::newRow("de point alone") << German << u"15.75"_s << u"15.75"_s;
+    QTest::newRow("de thousands and cents") << German << u"1.234,56"_s << u"1234.56"_s;
+    QTest::newRow("C thousands") << C << u"1,200"_s << u"1200.0"_s;
+    QTest::newRow("C comma alone") << C << u"15,75"_s << u"15.75"_s;
+    QTest::newRow("C exponent") << C << u"1e3"_s << QString();
+}
+
+void TestEntry::typedPriceIsStoredOrRefused()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QLocale::setDefault(locale);
+
+    AddRun run([&typed](TFmEdit& editor) {
+        retype(editor.edPriceP, typed);
+        retype(editor.edPriceZ, typed);
+    });
+    if (stored.isEmpty()) {
+        QCOMPARE(run.fixture.dialogs.shown,
+                 (QStringList{u"window: Добавление записи "_s, u"Неверная цена: "_s + typed}));
+        QVERIFY(run.editorStillOpen);
+        QCOMPARE(run.focused, u"purchase price"_s);
+        QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 0);
+    } else {
+        QCOMPARE(run.fixture.dialogs.shown, QStringList{u"window: Добавление записи "_s});
+        QCOMPARE(scalar(u"select quote(PriceZ)||' '||quote(PriceP) from T1"_s).toString(),
+                 stored + u' ' + stored);
+    }
+}
+
+// Leaving the field, or Enter, would otherwise put the previous price back over the text.
+void TestEntry::unreadablePriceStaysAsTyped()
+{
+    QLocale::setDefault(Russian);
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+    fixture.dialogs.modalScripts.append([](QDialog& window) {
+        TFmEdit& editor = editorOf(window);
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        editor.edPriceZ->setFocus();
+        retype(editor.edPriceZ, u"15.75.1"_s);
+        QTest::keyClick(editor.edPriceZ, Qt::Key_Return);
+        QCOMPARE(editor.edPriceZ->text(), u"15.75.1"_s);
+        QTest::keyClick(editor.edPriceZ, Qt::Key_Tab);
+        QTRY_VERIFY(!editor.edPriceZ->hasFocus());
+        QCOMPARE(editor.edPriceZ->text(), u"15.75.1"_s);
+
+        editor.edPriceP->setFocus();
+        retype(editor.edPriceP, u"15.75"_s);
+        editor.edArt->setFocus();
+        QCOMPARE(editor.edPriceP->text(), u"15,75"_s);
+    });
+
+    fixture.window->mAdd->trigger();
+    QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 0);
+}
+
+void TestEntry::requestSavedUnchangedKeepsEveryByte()
+{
+    QLocale::setDefault(Russian);
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request()
+                        .with(&Request::art, QString(40000, u'A'))
+                        .with(&Request::name, u"Фильтр\u00a0масляный"_s)
+                        .with(&Request::who, u"ООО\u00a0Ромашка"_s)
+                        .with(&Request::gde, u"склад\r\nна Лесной"_s)
+                        .with(&Request::valuta, u"руб\u00a0"_s)
+                        .with(&Request::priceZ, 0.285)
+                        .with(&Request::priceP, 1.005)
+                        .with(&Request::srok, u"5\u00a0000 руб\r\nпредоплата\u2029доставка "_s)
+                        .with(&Request::dateP, u"2011-03-05"_s)
+                        .with(&Request::flag1, 2)});
+    const QStringList before = storedColumns(1);
+    fixture.start();
+    fixture.window->rgStatus->setItemIndex(0);
+    QStringList pricesShown;
+    fixture.dialogs.modalScripts.append([&pricesShown](QDialog& window) {
+        TFmEdit& editor = editorOf(window);
+        pricesShown = QStringList{editor.edPriceZ->text(), editor.edPriceP->text()};
+        editor.btnOk->click();
+    });
+
+    fixture.window->mEdit->trigger();
+    QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Редактирование записи "_s});
+    QCOMPARE(pricesShown, (QStringList{u"0,29"_s, u"1,01"_s}));
+    QCOMPARE(storedColumns(1), before);
+}
+
+void TestEntry::typedTermsKeepNoBreakSpaces()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request().with(&Request::srok, u"доставка\r\n"_s)});
+    fixture.start();
+    fixture.window->rgStatus->setItemIndex(0);
+    fixture.dialogs.modalScripts.append([](QDialog& window) {
+        TFmEdit& editor = editorOf(window);
+        editor.edSrok->moveCursor(QTextCursor::End);
+        typeText(editor.edSrok, u"5\u00a0000 руб"_s);
+        editor.btnOk->click();
+    });
+
+    fixture.window->mEdit->trigger();
+    QCOMPARE(scalar(u"select Srok from T1"_s).toString(), u"доставка\n5\u00a0000 руб"_s);
+}
+
+void TestEntry::pastedLongTextsAreNotCut()
+{
+    const QString longText(40000, u'Ж');
+    QApplication::clipboard()->setText(longText);
+
+    AddRun run([](TFmEdit& editor) {
+        for (QLineEdit* edit : {editor.edArt, editor.edName, editor.edWho->lineEdit(),
+                                editor.edGde->lineEdit(), editor.edValuta->lineEdit()})
+            edit->paste();
+    });
+    QCOMPARE(run.fixture.dialogs.shown, QStringList{u"window: Добавление записи "_s});
+    QCOMPARE(scalar(u"select length(Art)||length(ArtInd)||length(Name)||length(Who)"
+                    u"||length(Gde)||length(Valuta) from T1"_s)
+                 .toString(),
+             QString::number(longText.size()).repeated(6));
+}
+
+void TestEntry::tabLeavesTheTermsField()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+    fixture.dialogs.modalScripts.append([](QDialog& window) {
+        TFmEdit& editor = editorOf(window);
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        editor.edSrok->setFocus();
+
+        QTest::keyClick(editor.edSrok, Qt::Key_Tab);
+        QCOMPARE(fieldWithFocus(editor), u"status"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), editor.btnOk);
+
+        editor.edSrok->setFocus();
+        QTest::keyClick(editor.edSrok, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(fieldWithFocus(editor), u"price date"_s);
+        QCOMPARE(editor.edSrok->toPlainText(), QString());
+    });
+
+    fixture.window->mAdd->trigger();
+    QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Добавление записи "_s});
+}
+
+void TestEntry::statusOutsideTheChoicesMustBeChosen_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::newRow("-1") << -1;
+    QTest::newRow("7") << 7;
+}
+
+void TestEntry::statusOutsideTheChoicesMustBeChosen()
+{
+    QFETCH(int, stored);
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request().with(&Request::flag1, stored)});
+    fixture.start();
+    fixture.window->rgStatus->setItemIndex(0); // every status
+    int statusShown = 0;
+    QString focused;
+    fixture.dialogs.modalScripts.append([&](QDialog& window) {
+        TFmEdit& editor = editorOf(window);
+        statusShown = editor.rbStatus->itemIndex();
+        editor.btnOk->click();
+        focused = fieldWithFocus(editor);
+        QVERIFY(editor.isVisible());
+        QCOMPARE(scalar(u"select quote(Flag1) from T1"_s).toString(), QString::number(stored));
+        editor.rbStatus->setItemIndex(3);
+        editor.btnOk->click();
+    });
+
+    fixture.window->mEdit->trigger();
+    QCOMPARE(statusShown, -1);
+    QCOMPARE(focused, u"status"_s);
+    QCOMPARE(fixture.dialogs.shown,
+             (QStringList{u"window: Редактирование записи "_s, u"Выберите статус"_s}));
+    QCOMPARE(scalar(u"select quote(Flag1) from T1"_s).toString(), u"3"_s);
+}
+
+QTEST_MAIN(TestEntry)
+#include "tst_entry.moc"
