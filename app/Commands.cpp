@@ -5,6 +5,7 @@
 #include "AutoCompleteCombo.h"
 #include "DateField.h"
 #include "Dialogs.h"
+#include "FieldValue.h"
 #include "HandOver.h"
 #include "ListedRequest.h"
 #include "PriceSpinBox.h"
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,11 +47,12 @@ private:
 };
 
 // The status as the position of the editor's status button; a status the editor has no button
-// for selects none, and the editor then asks the user to choose one.
-int statusIndex(qint64 status)
+// for, or one that is no whole number, selects none, and the editor then asks the user to choose.
+int statusIndex(const FieldValue& status)
 {
     constexpr int StatusCount = 5;
-    return status >= 0 && status < StatusCount ? int(status) : -1;
+    const std::optional<qint64> code = status.wholeNumber();
+    return code && *code >= 0 && *code < StatusCount ? int(*code) : -1;
 }
 
 // A command acts on the request the user saw or not at all: one that another copy of the
@@ -136,7 +139,7 @@ void TFmMain::takeOverCurrentRequest(bool withStatus)
     FmEdit->edDateP->setDate(list.fieldByName(u"DateP"_s).asDate());
     FmEdit->edSrok->setStoredText(list.fieldByName(u"Srok"_s).asString());
     if (withStatus)
-        FmEdit->rbStatus->setItemIndex(statusIndex(list.fieldByName(u"Flag1"_s).asInteger()));
+        FmEdit->rbStatus->setItemIndex(statusIndex(list.fieldByName(u"Flag1"_s)));
 }
 
 void TFmMain::mAddClick()

@@ -94,8 +94,8 @@ private Q_SLOTS:
     void oddValuesAreShown_data();
     void oddValuesAreShown();
     void keyBeyond32BitsEditsItsOwnRequest();
-    void statusThatIsNoWholeNumberPaintsPlain_data();
-    void statusThatIsNoWholeNumberPaintsPlain();
+    void statusThatIsNoWholeNumberCountsAsNone_data();
+    void statusThatIsNoWholeNumberCountsAsNone();
     void damagedSettingsFile_data();
     void damagedSettingsFile();
     void largeSettingValues();
@@ -241,7 +241,7 @@ void TestHostile::keyBeyond32BitsEditsItsOwnRequest()
     QCOMPARE(scalar(u"select Name from T1 where Number = 4294967297"_s).toString(), u"edited"_s);
 }
 
-void TestHostile::statusThatIsNoWholeNumberPaintsPlain_data()
+void TestHostile::statusThatIsNoWholeNumberCountsAsNone_data()
 {
     QTest::addColumn<QString>("declaredType");
     QTest::addColumn<QVariant>("stored");
@@ -258,8 +258,9 @@ void TestHostile::statusThatIsNoWholeNumberPaintsPlain_data()
     QTest::newRow("FLOAT holding a whole number") << u"FLOAT"_s << QVariant(2.0) << true;
 }
 
-// The grid paints such a row in its own colours and goes on; the file is not changed.
-void TestHostile::statusThatIsNoWholeNumberPaintsPlain()
+// The grid paints such a row in its own colours and goes on, the editor opens on it with no
+// status chosen, and the file is not changed.
+void TestHostile::statusThatIsNoWholeNumberCountsAsNone()
 {
     QFETCH(QString, declaredType);
     QFETCH(QVariant, stored);
@@ -290,6 +291,14 @@ void TestHostile::statusThatIsNoWholeNumberPaintsPlain()
     QCOMPARE(option.palette.color(QPalette::Text), expected);
     QCOMPARE(grid->model()->index(0, 0).data().toString(), u"W712"_s);
     QVERIFY(fixture.dialogs.shown.isEmpty());
+
+    int statusShown = -2;
+    fixture.dialogs.modalScripts.append([&](QDialog& window) {
+        statusShown = static_cast<TFmEdit&>(window).rbStatus->itemIndex();
+        window.reject();
+    });
+    fixture.window->mEdit->trigger();
+    QCOMPARE(statusShown, coloured ? 2 : -1);
     QCOMPARE(fileHash(u"db"_s), before);
 }
 

@@ -85,9 +85,9 @@ void startWithTallGrid(MainWindowFixture& fixture)
     QTableView* grid = fixture.window->GridLists;
     grid->verticalHeader()->setMinimumSectionSize(1);
     grid->verticalHeader()->setDefaultSectionSize(1);
-    fixture.window->resize(fixture.window->width(), PaintedRows + 400);
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    fixture.window->resize(fixture.window->width(), PaintedRows + 400);
     fixture.window->cbxPodsvet->setChecked(true);
     QVERIFY(HighlightOn);
     grid->scrollToTop();
