@@ -50,6 +50,35 @@ QByteArray settingsContent()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// One line per node in document order, an element's attributes sorted by name after it.
+void appendNodeLines(const QDomNode& node, const QString& path, QStringList& lines)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        const QString childPath = path + u'/' + child.nodeName();
+        lines.append(childPath + u' ' + child.nodeValue());
+        const QDomNamedNodeMap attributes = child.attributes();
+        QStringList attributeLines;
+        for (int index = 0; index < attributes.count(); ++index) {
+            const QDomNode attribute = attributes.item(index);
+            attributeLines.append(childPath + u'@' + attribute.nodeName() + u'=' +
+                                  attribute.nodeValue());
+        }
+        attributeLines.sort();
+        lines.append(attributeLines);
+        appendNodeLines(child, childPath, lines);
+    }
+}
+
+QStringList nodeLines(const QByteArray& content)
+{
+    QDomDocument document;
+    if (!document.setContent(content))
+        return {u"not well-formed"_s};
+    QStringList lines;
+    appendNodeLines(document, QString(), lines);
+    return lines;
+}
+
 void showAndClose(MainWindowFixture& fixture)
 {
     fixture.window->show();
@@ -66,6 +95,7 @@ class TestSession : public QObject
 private Q_SLOTS:
     void cleanup();
     void firstCloseWritesTheSettings();
+    void writtenSettingsMatchTheGoldenFile();
     void nextStartRestoresThem();
     void columnOrderAndWidthSurvive();
     void unchangedSettingsAreNotRewritten();
@@ -118,6 +148,32 @@ void TestSession::firstCloseWritesTheSettings()
     QFile file(u"sessions_fm"_s);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readLine().startsWith("<?xml version=\"1.0\"?>"));
+}
+
+// Every element and attribute name and value of the written file, as a later version of the
+// program must still write them for the same window. The order of one element's attributes is
+// left to the toolkit's hashing, so they are compared sorted.
+void TestSession::writtenSettingsMatchTheGoldenFile()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    fixture.window->cbxPodsvet->setChecked(true);
+    fixture.window->resize(1000, 600);
+    QHeaderView* header = fixture.window->GridLists->horizontalHeader();
+    header->moveSection(header->visualIndex(6), 0);
+    fixture.window->GridLists->setColumnWidth(6, 240);
+    fixture.window->GridLists->setColumnHidden(4, true);
+    fixture.window->close();
+
+    QFile golden(QStringLiteral(TARVELO_GOLDEN_SESSIONS));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const QByteArray expected = golden.readAll();
+    const QByteArray written = settingsContent();
+    QCOMPARE(written.left(written.indexOf('\n')), expected.left(expected.indexOf('\n')));
+    QCOMPARE(nodeLines(written), nodeLines(expected));
 }
 
 void TestSession::nextStartRestoresThem()
