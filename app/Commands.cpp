@@ -11,6 +11,7 @@
 #include "PriceSpinBox.h"
 #include "RadioGroup.h"
 #include "Requests.h"
+#include "Schema.h"
 #include "TFmEdit.h"
 #include "Tdm1.h"
 
@@ -103,11 +104,11 @@ void FillComboFromQuery(QComboBox* combo, Query& query)
 bool TFmMain::fillChoiceLists()
 {
     const QList<ChoiceList> lists{
-        {FmEdit->edWho, u"SELECT DISTINCT Who FROM T1 order by Who;"_s, u"Who"_s,
+        {FmEdit->edWho, u"SELECT DISTINCT Who FROM T1 order by Who;"_s, Schema::Who,
          u"Ошибка заполнения поля КТО"_s},
-        {FmEdit->edGde, u"SELECT DISTINCT Gde FROM T1 order by Gde;"_s, u"Gde"_s,
+        {FmEdit->edGde, u"SELECT DISTINCT Gde FROM T1 order by Gde;"_s, Schema::Gde,
          u"Ошибка заполнения поля ГДЕ"_s},
-        {FmEdit->edValuta, u"SELECT DISTINCT Valuta FROM T1 order by Valuta;"_s, u"Valuta"_s,
+        {FmEdit->edValuta, u"SELECT DISTINCT Valuta FROM T1 order by Valuta;"_s, Schema::Valuta,
          u"Ошибка заполнения поля ВАЛЮТА"_s},
     };
     for (const ChoiceList& list : lists) {
@@ -129,17 +130,17 @@ bool TFmMain::fillChoiceLists()
 void TFmMain::takeOverCurrentRequest(bool withStatus)
 {
     const Query& list = dm.Q1;
-    FmEdit->edArt->setText(list.fieldByName(u"Art"_s).asString());
-    FmEdit->edName->setText(list.fieldByName(u"Name"_s).asString());
-    FmEdit->edWho->setEditText(list.fieldByName(u"Who"_s).asString());
-    FmEdit->edGde->setEditText(list.fieldByName(u"Gde"_s).asString());
-    FmEdit->edPriceZ->setStoredPrice(list.fieldByName(u"PriceZ"_s).asFloat());
-    FmEdit->edValuta->setEditText(list.fieldByName(u"Valuta"_s).asString());
-    FmEdit->edPriceP->setStoredPrice(list.fieldByName(u"PriceP"_s).asFloat());
-    FmEdit->edDateP->setDate(list.fieldByName(u"DateP"_s).asDate());
-    FmEdit->edSrok->setStoredText(list.fieldByName(u"Srok"_s).asString());
+    FmEdit->edArt->setText(list.fieldByName(Schema::Art).asString());
+    FmEdit->edName->setText(list.fieldByName(Schema::Name).asString());
+    FmEdit->edWho->setEditText(list.fieldByName(Schema::Who).asString());
+    FmEdit->edGde->setEditText(list.fieldByName(Schema::Gde).asString());
+    FmEdit->edPriceZ->setStoredPrice(list.fieldByName(Schema::PriceZ).asFloat());
+    FmEdit->edValuta->setEditText(list.fieldByName(Schema::Valuta).asString());
+    FmEdit->edPriceP->setStoredPrice(list.fieldByName(Schema::PriceP).asFloat());
+    FmEdit->edDateP->setDate(list.fieldByName(Schema::DateP).asDate());
+    FmEdit->edSrok->setStoredText(list.fieldByName(Schema::Srok).asString());
     if (withStatus)
-        FmEdit->rbStatus->setItemIndex(statusIndex(list.fieldByName(u"Flag1"_s)));
+        FmEdit->rbStatus->setItemIndex(statusIndex(list.fieldByName(Schema::Flag1)));
 }
 
 void TFmMain::mAddClick()
@@ -156,7 +157,7 @@ void TFmMain::mEditClick()
 {
     EditMode = 1;
     EditorOfCommand editor(dm, this, u"Редактирование записи "_s);
-    const QString key = dm.Q1.fieldByName(u"Number"_s).asString();
+    const QString key = dm.Q1.fieldByName(Schema::Number).asString();
     if (key.isEmpty()) {
         Dialogs::current().message(u"Нет записей для редактирования!"_s);
         return;
@@ -186,13 +187,13 @@ void TFmMain::mCopyClick()
 void TFmMain::mDelClick()
 {
     const Query& list = dm.Q1;
-    CurrentID = list.fieldByName(u"Number"_s).asInteger();
+    CurrentID = list.fieldByName(Schema::Number).asInteger();
     const ListedRequest listed = currentListedRequest(list);
     if (!stillAsListed(*this, dm, listed))
         return;
-    const QString question = u"Удалить запрос "_s + list.fieldByName(u"Who"_s).asString() +
-                             u" на "_s + list.fieldByName(u"Name"_s).asString() + u" от "_s +
-                             list.fieldByName(u"DateZ"_s).asString() + u" ?"_s;
+    const QString question = u"Удалить запрос "_s + list.fieldByName(Schema::Who).asString() +
+                             u" на "_s + list.fieldByName(Schema::Name).asString() + u" от "_s +
+                             list.fieldByName(Schema::DateZ).asString() + u" ?"_s;
     if (Dialogs::current().question(question)) {
         // The question may have been open for a while.
         if (!stillAsListed(*this, dm, listed))

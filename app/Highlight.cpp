@@ -6,6 +6,7 @@
 #include "ClickableLabel.h"
 #include "Dialogs.h"
 #include "RequestModel.h"
+#include "SettingsKeys.h"
 #include "XmlSessions.h"
 
 #include <QCheckBox>
@@ -88,7 +89,11 @@ void StatusColourDelegate::initStyleOption(QStyleOptionViewItem* option,
 void TFmMain::buildColourLabels()
 {
     const QList<std::pair<ClickableLabel*, QString>> statusLabels{
-        {l0, u"c0"_s}, {l1, u"c1"_s}, {l2, u"c2"_s}, {l3, u"c3"_s}, {l4, u"c4"_s}};
+        {l0, SettingsKeys::StatusColour0},
+        {l1, SettingsKeys::StatusColour1},
+        {l2, SettingsKeys::StatusColour2},
+        {l3, SettingsKeys::StatusColour3},
+        {l4, SettingsKeys::StatusColour4}};
     for (const auto& [label, storedName] : statusLabels) {
         label->setAlignment(Qt::AlignCenter);
         label->setToolTip(u"Нажмите для выбора цвета"_s);
@@ -103,9 +108,10 @@ void TFmMain::buildColourLabels()
 
 bool TFmMain::LoadColors()
 {
-    const QList<std::pair<QString, ColorValue*>> colours{{u"c0"_s, &Color0}, {u"c1"_s, &Color1},
-                                                         {u"c2"_s, &Color2}, {u"c3"_s, &Color3},
-                                                         {u"c4"_s, &Color4}, {u"cs"_s, &ColorSel}};
+    const QList<std::pair<QString, ColorValue*>> colours{
+        {SettingsKeys::StatusColour0, &Color0}, {SettingsKeys::StatusColour1, &Color1},
+        {SettingsKeys::StatusColour2, &Color2}, {SettingsKeys::StatusColour3, &Color3},
+        {SettingsKeys::StatusColour4, &Color4}, {SettingsKeys::SelectionColour, &ColorSel}};
     for (const auto& [storedName, variable] : colours) {
         const std::optional<ColorValue> colour =
             colorFromText(xmlsessions->storedValue(storedName));
@@ -153,30 +159,30 @@ void TFmMain::chooseColour(ColorValue& colour, const QString& storedName)
 
 void TFmMain::l0Click()
 {
-    chooseColour(Color0, u"c0"_s);
+    chooseColour(Color0, SettingsKeys::StatusColour0);
 }
 
 void TFmMain::l1Click()
 {
-    chooseColour(Color1, u"c1"_s);
+    chooseColour(Color1, SettingsKeys::StatusColour1);
 }
 
 void TFmMain::l2Click()
 {
-    chooseColour(Color2, u"c2"_s);
+    chooseColour(Color2, SettingsKeys::StatusColour2);
 }
 
 void TFmMain::l3Click()
 {
-    chooseColour(Color3, u"c3"_s);
+    chooseColour(Color3, SettingsKeys::StatusColour3);
 }
 
 void TFmMain::l4Click()
 {
-    chooseColour(Color4, u"c4"_s);
+    chooseColour(Color4, SettingsKeys::StatusColour4);
 }
 
 void TFmMain::lsClick()
 {
-    chooseColour(ColorSel, u"cs"_s);
+    chooseColour(ColorSel, SettingsKeys::SelectionColour);
 }

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "HandOver.h"
 #include "RadioGroup.h"
+#include "Schema.h"
 #include "SearchKey.h"
 #include "Tdm1.h"
 
@@ -37,7 +38,7 @@ QString statusPattern(int itemIndex)
 // The row of the list that holds the request, from 1; 0 when it is not listed.
 int rowOfRequest(const Query& list, qint64 number)
 {
-    const int numberField = list.fieldIndex(u"Number"_s);
+    const int numberField = list.fieldIndex(Schema::Number);
     for (int row = 0; row < list.recordCount(); ++row) {
         if (list.value(row, numberField).asInteger() == number)
             return row + 1;
@@ -78,7 +79,7 @@ bool TFmMain::RefreshList()
     if (!list.isOpen())
         return false;
     const int position = list.recNo();
-    CurrentID = list.fieldByName(u"Number"_s).asInteger();
+    CurrentID = list.fieldByName(Schema::Number).asInteger();
     try {
         list.close();
         list.open();
@@ -87,7 +88,7 @@ bool TFmMain::RefreshList()
         // A list that was empty has no place to keep: position 0 names no row.
         const bool stillInPlace =
             position >= 1 && position <= list.recordCount() &&
-            list.value(position - 1, list.fieldIndex(u"Number"_s)).asInteger() == CurrentID;
+            list.value(position - 1, list.fieldIndex(Schema::Number)).asInteger() == CurrentID;
         const int row = stillInPlace ? position : rowOfRequest(list, CurrentID);
         if (row > 0)
             list.moveTo(row);

@@ -11,6 +11,7 @@
 #include "Placement.h"
 #include "RadioGroup.h"
 #include "RequestModel.h"
+#include "SettingsKeys.h"
 #include "Tdm1.h"
 #include "XmlSessions.h"
 
@@ -48,8 +49,9 @@ ClickableLabel* colourLabel(QWidget* parent, const QString& name, const QString&
 } // namespace
 
 TFmMain::TFmMain(Tdm1& dm, QWidget* parent)
-    : QMainWindow(parent),
-      xmlsessions(std::make_unique<XmlSessions>(u"sessions_fm"_s, u"TApplication.FmMain"_s)), dm(dm)
+    : QMainWindow(parent), xmlsessions(std::make_unique<XmlSessions>(
+                               SettingsKeys::FileName, SettingsKeys::MainWindowSection)),
+      dm(dm)
 {
     setObjectName(u"FmMain"_s);
     static MessageNotifier messageBoxes;
@@ -61,7 +63,7 @@ TFmMain::TFmMain(Tdm1& dm, QWidget* parent)
     buildMainMenu();
     buildGridMenu();
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
-    setProperty("Position", u"poScreenCenter"_s);
+    setProperty("Position", SettingsKeys::ScreenCentrePlacement);
     registerSessionSettings();
     buildColourLabels();
     connectHandlers();

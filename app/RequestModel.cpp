@@ -1,6 +1,7 @@
 #include "RequestModel.h"
 
 #include "Query.h"
+#include "Schema.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,7 +84,7 @@ int RequestModel::columnCount(const QModelIndex& parent) const
 // A status that is not a whole number has no colour.
 QVariant RequestModel::statusOf(int row) const
 {
-    const int statusField = m_query.fieldIndex(u"Flag1"_s);
+    const int statusField = m_query.fieldIndex(Schema::Flag1);
     if (statusField < 0)
         return {};
     const std::optional<qint64> status = shownValue(row, statusField).wholeNumber();

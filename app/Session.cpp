@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "RequestModel.h"
+#include "SettingsKeys.h"
 #include "Tdm1.h"
 #include "XmlSessions.h"
 
@@ -21,9 +22,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QStringList PlacementRules{
-    u"poDesigned"_s,     u"poDefault"_s,       u"poDefaultPosOnly"_s, u"poDefaultSizeOnly"_s,
-    u"poScreenCenter"_s, u"poDesktopCenter"_s, u"poMainFormCenter"_s, u"poOwnerFormCenter"_s};
+const QStringList PlacementRules{SettingsKeys::DesignedPlacement,
+                                 SettingsKeys::DefaultPlacement,
+                                 SettingsKeys::DefaultPositionOnlyPlacement,
+                                 SettingsKeys::DefaultSizeOnlyPlacement,
+                                 SettingsKeys::ScreenCentrePlacement,
+                                 SettingsKeys::DesktopCentrePlacement,
+                                 SettingsKeys::MainFormCentrePlacement,
+                                 SettingsKeys::OwnerFormCentrePlacement};
 
 // A stored integer or Boolean that is no integer counts as 0.
 int storedInteger(const QString& text)
@@ -70,24 +76,25 @@ bool storedTick(const QString& text)
 
 void TFmMain::registerSessionSettings()
 {
-    xmlsessions->addStoredValue(u"cbxPodsvetChecked"_s, u"False"_s);
-    xmlsessions->addStoredValue(u"c0"_s, u"clRed"_s);
-    xmlsessions->addStoredValue(u"c1"_s, u"clGreen"_s);
-    xmlsessions->addStoredValue(u"c2"_s, u"clGrayText"_s);
-    xmlsessions->addStoredValue(u"c3"_s, u"clLime"_s);
-    xmlsessions->addStoredValue(u"c4"_s, u"clSkyBlue"_s);
-    xmlsessions->addStoredValue(u"cs"_s, u"clSilver"_s);
+    xmlsessions->addStoredValue(SettingsKeys::HighlightChecked, SettingsKeys::DefaultTick);
+    xmlsessions->addStoredValue(SettingsKeys::StatusColour0, SettingsKeys::DefaultStatusColour0);
+    xmlsessions->addStoredValue(SettingsKeys::StatusColour1, SettingsKeys::DefaultStatusColour1);
+    xmlsessions->addStoredValue(SettingsKeys::StatusColour2, SettingsKeys::DefaultStatusColour2);
+    xmlsessions->addStoredValue(SettingsKeys::StatusColour3, SettingsKeys::DefaultStatusColour3);
+    xmlsessions->addStoredValue(SettingsKeys::StatusColour4, SettingsKeys::DefaultStatusColour4);
+    xmlsessions->addStoredValue(SettingsKeys::SelectionColour,
+                                SettingsKeys::DefaultSelectionColour);
 
     xmlsessions->addCollection(gridColumnsSession());
     // The window takes the stored size exactly when it fits, so a size the user did not change
     // is written back as it was read.
     xmlsessions->addProperty(
-        {u"FmMain_Height"_s, [this] { return QString::number(height()); },
+        {SettingsKeys::WindowHeight, [this] { return QString::number(height()); },
          [this](const QString& text) {
              resize(width(),
                     windowSideOnScreen(storedSide(text, DesignedWindow.height()), Qt::Vertical));
          }});
-    xmlsessions->addProperty({u"FmMain_Position"_s,
+    xmlsessions->addProperty({SettingsKeys::WindowPosition,
                               [this] { return property("Position").toString(); },
                               [this](const QString& text) {
                                   for (const QString& rule : PlacementRules) {
@@ -96,15 +103,15 @@ void TFmMain::registerSessionSettings()
                                   }
                               }});
     xmlsessions->addProperty(
-        {u"FmMain_Width"_s, [this] { return QString::number(width()); },
+        {SettingsKeys::WindowWidth, [this] { return QString::number(width()); },
          [this](const QString& text) {
              resize(windowSideOnScreen(storedSide(text, DesignedWindow.width()), Qt::Horizontal),
                     height());
          }});
     // The page control fills the window, so its stored size gives way to the layout and is
     // written back as it was read.
-    xmlsessions->addProperty(pageSideProperty(u"PageControl1_Width"_s, DesignedPage.width()));
-    xmlsessions->addProperty(pageSideProperty(u"PageControl1_Height"_s, DesignedPage.height()));
+    xmlsessions->addProperty(pageSideProperty(SettingsKeys::PageWidth, DesignedPage.width()));
+    xmlsessions->addProperty(pageSideProperty(SettingsKeys::PageHeight, DesignedPage.height()));
 }
 
 SessionProperty TFmMain::pageSideProperty(const QString& name, int designed)
@@ -139,26 +146,27 @@ SessionCollection TFmMain::gridColumnsSession()
         ds1->setColumn(logical(item), column);
     };
     SessionCollection columns;
-    columns.name = u"GridLists_Columns"_s;
+    columns.name = SettingsKeys::GridColumns;
     columns.count = [this] { return int(ds1->columns().size()); };
     columns.recreate = [this](int count) { ds1->setColumns(QList<GridColumn>(count)); };
     columns.itemProperties = [this, logical, updated](int item) {
         return QList<SessionProperty>{
-            {u"FieldName"_s, [=] { return ds1->columns().at(logical(item)).fieldName; },
+            {SettingsKeys::ColumnFieldName,
+             [=] { return ds1->columns().at(logical(item)).fieldName; },
              [=](const QString& text) {
                  updated(item, [&](GridColumn& column) { column.fieldName = text.trimmed(); });
              }},
-            {u"TitleCaption"_s, [=] { return ds1->columns().at(logical(item)).title; },
+            {SettingsKeys::ColumnTitle, [=] { return ds1->columns().at(logical(item)).title; },
              [=](const QString& text) {
                  updated(item, [&](GridColumn& column) { column.title = text.trimmed(); });
              }},
-            {u"Visible"_s,
+            {SettingsKeys::ColumnVisible,
              [=] { return writtenBoolean(!GridLists->isColumnHidden(logical(item))); },
              [=](const QString& text) {
                  GridLists->setColumnHidden(logical(item), storedInteger(text) == 0);
              }},
             // A hidden column shows no width; the one it has when shown again is kept with it.
-            {u"Width"_s,
+            {SettingsKeys::ColumnWidth,
              [=] {
                  return QString::number(GridLists->isColumnHidden(logical(item))
                                             ? ds1->columns().at(logical(item)).width
@@ -176,11 +184,13 @@ SessionCollection TFmMain::gridColumnsSession()
 
 void TFmMain::FormShow()
 {
-    cbxPodsvet->setChecked(storedTick(xmlsessions->storedValue(u"cbxPodsvetChecked"_s)));
+    cbxPodsvet->setChecked(storedTick(xmlsessions->storedValue(SettingsKeys::HighlightChecked)));
 }
 
 void TFmMain::FormClose()
 {
     dm.C1.close();
-    xmlsessions->setStoredValue(u"cbxPodsvetChecked"_s, cbxPodsvet->isChecked() ? u"-1"_s : u"0"_s);
+    xmlsessions->setStoredValue(SettingsKeys::HighlightChecked, cbxPodsvet->isChecked()
+                                                                    ? SettingsKeys::Ticked
+                                                                    : SettingsKeys::Unticked);
 }

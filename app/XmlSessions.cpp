@@ -1,5 +1,7 @@
 #include "XmlSessions.h"
 
+#include "SettingsKeys.h"
+
 #include <QDomDocument>
 #include <QFile>
 #include <QSaveFile>
@@ -18,7 +20,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString RootElement = u"CONFIG"_s;
 // A damaged count must not make the window build a list of a billion items.
 constexpr int MostItems = 100;
 // The program's own file is about a kilobyte and three levels deep; a damaged or hostile file far
@@ -131,7 +132,7 @@ private:
 QDomDocument emptyDocument()
 {
     QDomDocument document;
-    document.appendChild(document.createElement(RootElement));
+    document.appendChild(document.createElement(SettingsKeys::RootElement));
     return document;
 }
 
@@ -209,7 +210,7 @@ QDomDocument readDocument(const QString& fileName)
     if (!document.setContent(content, &message, &line))
         throw failure(u"XML file %1 is not well-formed, line %2: %3"_s.arg(
             fileName, QString::number(line), message));
-    if (document.documentElement().tagName() != RootElement)
+    if (document.documentElement().tagName() != SettingsKeys::RootElement)
         throw failure(u"XML file has wrong root element name"_s);
     return document;
 }
@@ -231,7 +232,7 @@ void writeFile(QSaveFile& file, const QByteArray& content)
 
 QString countName(const SessionCollection& collection)
 {
-    return collection.name + u".Count"_s;
+    return collection.name + SettingsKeys::CountSuffix;
 }
 
 QString itemSection(const QString& section, const SessionCollection& collection)
@@ -241,7 +242,7 @@ QString itemSection(const QString& section, const SessionCollection& collection)
 
 QString itemName(int item, const SessionProperty& property)
 {
-    return u"Item"_s + QString::number(item) + u'_' + property.name;
+    return SettingsKeys::ItemPrefix + QString::number(item) + u'_' + property.name;
 }
 
 void restoreProperty(const SessionValues& values, const QString& section, const QString& item,

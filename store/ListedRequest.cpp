@@ -1,6 +1,7 @@
 #include "ListedRequest.h"
 
 #include "Query.h"
+#include "Schema.h"
 #include "Tdm1.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,9 +47,9 @@ QString rereadStatement(const QStringList& columns)
 ListedRequest currentListedRequest(const Query& list)
 {
     ListedRequest listed;
-    if (!list.isOpen() || list.recNo() == 0 || list.fieldIndex(u"Number"_s) < 0)
+    if (!list.isOpen() || list.recNo() == 0 || list.fieldIndex(Schema::Number) < 0)
         return listed;
-    listed.key = list.fieldByName(u"Number"_s).asInteger();
+    listed.key = list.fieldByName(Schema::Number).asInteger();
     listed.columns = list.fieldNames();
     listed.values = currentRowValues(list, listed.columns);
     return listed;

@@ -1,6 +1,7 @@
 #include "Requests.h"
 
 #include "Notifier.h"
+#include "Schema.h"
 #include "SearchKey.h"
 #include "Tdm1.h"
 
@@ -33,20 +34,20 @@ QString storedDate(const QDate& date)
 Params requestParams(const RequestValues& values)
 {
     Params params = {
-        {u"Art"_s, values.Art},
-        {u"ArtInd"_s, SearchKey(values.Art)},
-        {u"Name"_s, values.Name},
-        {u"NameInd"_s, SearchKey(values.Name)},
-        {u"Who"_s, values.Who},
-        {u"WhoInd"_s, SearchKey(values.Who)},
-        {u"Gde"_s, values.Gde},
-        {u"GdeInd"_s, SearchKey(values.Gde)},
-        {u"Valuta"_s, values.Valuta},
-        {u"PriceZ"_s, values.PriceZText},
-        {u"PriceP"_s, values.PricePText},
-        {u"Srok"_s, values.Srok},
-        {u"DateP"_s, storedDate(values.DateP)},
-        {u"Flag1"_s, QString::number(values.StatusIndex)},
+        {Schema::Art, values.Art},
+        {Schema::ArtInd, SearchKey(values.Art)},
+        {Schema::Name, values.Name},
+        {Schema::NameInd, SearchKey(values.Name)},
+        {Schema::Who, values.Who},
+        {Schema::WhoInd, SearchKey(values.Who)},
+        {Schema::Gde, values.Gde},
+        {Schema::GdeInd, SearchKey(values.Gde)},
+        {Schema::Valuta, values.Valuta},
+        {Schema::PriceZ, values.PriceZText},
+        {Schema::PriceP, values.PricePText},
+        {Schema::Srok, values.Srok},
+        {Schema::DateP, storedDate(values.DateP)},
+        {Schema::Flag1, QString::number(values.StatusIndex)},
     };
     return params;
 }
@@ -99,7 +100,7 @@ bool InsertRequest(Tdm1& dm, const RequestValues& values)
     if (refusedForStatus(dm, values))
         return false;
     Params params = requestParams(values);
-    params.append({u"DateZ"_s, DateText(QDate::currentDate())});
+    params.append({Schema::DateZ, DateText(QDate::currentDate())});
     return writeAndCommit(
         dm,
         u"insert into T1 (Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,PriceP,Srok,"
