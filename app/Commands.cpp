@@ -1,6 +1,6 @@
 // The record commands of the grid's context menu: add, copy and edit a request in a fresh
 // editor, and delete one after a question.
-#include "TFmMain.h"
+#include "MainWindow.h"
 
 #include "AutoCompleteCombo.h"
 #include "DateField.h"
@@ -10,10 +10,10 @@
 #include "ListedRequest.h"
 #include "PriceSpinBox.h"
 #include "RadioGroup.h"
+#include "RequestEditor.h"
+#include "RequestStore.h"
 #include "Requests.h"
 #include "Schema.h"
-#include "TFmEdit.h"
-#include "Tdm1.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,26 +25,26 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The column that FillComboFromQuery reads; set just before each call.
-QString ComboField;
+// The column that fillComboFromQuery reads; set just before each call.
+QString choiceListColumn;
 
-// The editor of one command: created fresh, known as FmEdit while it lives, destroyed when the
-// command ends, however it ends.
+// The editor of one command: created fresh, known as currentEditor while it lives, destroyed when
+// the command ends, however it ends.
 class EditorOfCommand
 {
 public:
-    EditorOfCommand(Tdm1& dm, QWidget* mainWindow, const QString& caption)
-        : m_editor(std::make_unique<TFmEdit>(dm, mainWindow))
+    EditorOfCommand(RequestStore& store, QWidget* mainWindow, const QString& caption)
+        : m_editor(std::make_unique<RequestEditor>(store, mainWindow))
     {
-        FmEdit = m_editor.get();
-        FmEdit->setWindowTitle(caption);
+        currentEditor = m_editor.get();
+        currentEditor->setWindowTitle(caption);
     }
-    ~EditorOfCommand() { FmEdit = nullptr; }
+    ~EditorOfCommand() { currentEditor = nullptr; }
     EditorOfCommand(const EditorOfCommand&) = delete;
     EditorOfCommand& operator=(const EditorOfCommand&) = delete;
 
 private:
-    std::unique_ptr<TFmEdit> m_editor;
+    std::unique_ptr<RequestEditor> m_editor;
 };
 
 // The status as the position of the editor's status button; a status the editor has no button
@@ -58,18 +58,18 @@ int statusIndex(const FieldValue& status)
 
 // A command acts on the request the user saw or not at all: one that another copy of the
 // program has changed or deleted since it was listed is shown afresh instead.
-bool stillAsListed(TFmMain& window, Tdm1& dm, const ListedRequest& listed)
+bool stillAsListed(MainWindow& window, RequestStore& store, const ListedRequest& listed)
 {
     StoredState state = StoredState::AsListed;
     try {
-        state = storedStateOf(dm, listed);
+        state = storedStateOf(store, listed);
     } catch (const std::exception&) {
         Dialogs::current().message(u"Ошибка чтения данных из БД!"_s);
         return false;
     }
     if (state == StoredState::AsListed)
         return true;
-    if (window.RefreshList())
+    if (window.refreshList())
         Dialogs::current().message(
             u"Запрос изменён или удалён в другой копии программы; список обновлён."_s);
     return false;
@@ -86,14 +86,14 @@ struct ChoiceList {
 
 // Fills a drop-down list from every row of a query; a NULL value is no text to offer and is
 // left out. The text of the list's edit stays as it was.
-void FillComboFromQuery(QComboBox* combo, Query& query)
+void fillComboFromQuery(QComboBox* combo, Query& query)
 {
     query.close();
     query.open();
     const QString text = combo->currentText();
     combo->clear();
     for (query.first(); !query.eof(); query.next()) {
-        const FieldValue value = query.fieldByName(ComboField);
+        const FieldValue value = query.fieldByName(choiceListColumn);
         if (!value.isNull)
             combo->addItem(value.asString());
     }
@@ -101,24 +101,24 @@ void FillComboFromQuery(QComboBox* combo, Query& query)
     combo->setEditText(text);
 }
 
-bool TFmMain::fillChoiceLists()
+bool MainWindow::fillChoiceLists()
 {
     const QList<ChoiceList> lists{
-        {FmEdit->edWho, u"SELECT DISTINCT Who FROM T1 order by Who;"_s, Schema::Who,
-         u"Ошибка заполнения поля КТО"_s},
-        {FmEdit->edGde, u"SELECT DISTINCT Gde FROM T1 order by Gde;"_s, Schema::Gde,
-         u"Ошибка заполнения поля ГДЕ"_s},
-        {FmEdit->edValuta, u"SELECT DISTINCT Valuta FROM T1 order by Valuta;"_s, Schema::Valuta,
-         u"Ошибка заполнения поля ВАЛЮТА"_s},
+        {currentEditor->customerEdit, u"SELECT DISTINCT Who FROM T1 order by Who;"_s,
+         Schema::Customer, u"Ошибка заполнения поля КТО"_s},
+        {currentEditor->supplierEdit, u"SELECT DISTINCT Gde FROM T1 order by Gde;"_s,
+         Schema::Supplier, u"Ошибка заполнения поля ГДЕ"_s},
+        {currentEditor->currencyEdit, u"SELECT DISTINCT Valuta FROM T1 order by Valuta;"_s,
+         Schema::Currency, u"Ошибка заполнения поля ВАЛЮТА"_s},
     };
     for (const ChoiceList& list : lists) {
         try {
-            dm.QEdit.close();
-            dm.QEdit.setSql(list.statement);
-            dm.QEdit.open();
-            ComboField = list.field;
-            FillComboFromQuery(list.combo, dm.QEdit);
-            dm.QEdit.close();
+            store.lookup.close();
+            store.lookup.setSql(list.statement);
+            store.lookup.open();
+            choiceListColumn = list.field;
+            fillComboFromQuery(list.combo, store.lookup);
+            store.lookup.close();
         } catch (const std::exception&) {
             Dialogs::current().message(list.failure);
             return false;
@@ -127,82 +127,84 @@ bool TFmMain::fillChoiceLists()
     return true;
 }
 
-void TFmMain::takeOverCurrentRequest(bool withStatus)
+void MainWindow::takeOverCurrentRequest(bool withStatus)
 {
-    const Query& list = dm.Q1;
-    FmEdit->edArt->setText(list.fieldByName(Schema::Art).asString());
-    FmEdit->edName->setText(list.fieldByName(Schema::Name).asString());
-    FmEdit->edWho->setEditText(list.fieldByName(Schema::Who).asString());
-    FmEdit->edGde->setEditText(list.fieldByName(Schema::Gde).asString());
-    FmEdit->edPriceZ->setStoredPrice(list.fieldByName(Schema::PriceZ).asFloat());
-    FmEdit->edValuta->setEditText(list.fieldByName(Schema::Valuta).asString());
-    FmEdit->edPriceP->setStoredPrice(list.fieldByName(Schema::PriceP).asFloat());
-    FmEdit->edDateP->setDate(list.fieldByName(Schema::DateP).asDate());
-    FmEdit->edSrok->setStoredText(list.fieldByName(Schema::Srok).asString());
+    const Query& list = store.list;
+    currentEditor->partNumberEdit->setText(list.fieldByName(Schema::PartNumber).asString());
+    currentEditor->nameEdit->setText(list.fieldByName(Schema::Name).asString());
+    currentEditor->customerEdit->setEditText(list.fieldByName(Schema::Customer).asString());
+    currentEditor->supplierEdit->setEditText(list.fieldByName(Schema::Supplier).asString());
+    currentEditor->purchasePriceEdit->setStoredPrice(
+        list.fieldByName(Schema::PurchasePrice).asFloat());
+    currentEditor->currencyEdit->setEditText(list.fieldByName(Schema::Currency).asString());
+    currentEditor->salePriceEdit->setStoredPrice(list.fieldByName(Schema::SalePrice).asFloat());
+    currentEditor->priceDateEdit->setDate(list.fieldByName(Schema::PriceDate).asDate());
+    currentEditor->deliveryTermsEdit->setStoredText(
+        list.fieldByName(Schema::DeliveryTerms).asString());
     if (withStatus)
-        FmEdit->rbStatus->setItemIndex(statusIndex(list.fieldByName(Schema::Flag1)));
+        currentEditor->statusChoice->setItemIndex(statusIndex(list.fieldByName(Schema::Status)));
 }
 
-void TFmMain::mAddClick()
+void MainWindow::addNewRequest()
 {
-    EditMode = 0;
-    EditorOfCommand editor(dm, this, u"Добавление записи "_s);
-    FmEdit->edDateP->setDate(QDate::currentDate());
+    editorMode = 0;
+    EditorOfCommand editor(store, this, u"Добавление записи "_s);
+    currentEditor->priceDateEdit->setDate(QDate::currentDate());
     if (!fillChoiceLists())
         return;
-    Dialogs::current().showModal(*FmEdit);
+    Dialogs::current().showModal(*currentEditor);
 }
 
-void TFmMain::mEditClick()
+void MainWindow::editCurrentRequest()
 {
-    EditMode = 1;
-    EditorOfCommand editor(dm, this, u"Редактирование записи "_s);
-    const QString key = dm.Q1.fieldByName(Schema::Number).asString();
+    editorMode = 1;
+    EditorOfCommand editor(store, this, u"Редактирование записи "_s);
+    const QString key = store.list.fieldByName(Schema::Number).asString();
     if (key.isEmpty()) {
         Dialogs::current().message(u"Нет записей для редактирования!"_s);
         return;
     }
-    CurrentID = key.toLongLong();
-    FmEdit->editedRequest = currentListedRequest(dm.Q1);
-    if (!stillAsListed(*this, dm, FmEdit->editedRequest))
+    currentRequestKey = key.toLongLong();
+    currentEditor->editedRequest = currentListedRequest(store.list);
+    if (!stillAsListed(*this, store, currentEditor->editedRequest))
         return;
     if (!fillChoiceLists())
         return;
     takeOverCurrentRequest(true);
-    Dialogs::current().showModal(*FmEdit);
+    Dialogs::current().showModal(*currentEditor);
 }
 
-void TFmMain::mCopyClick()
+void MainWindow::copyCurrentRequest()
 {
-    EditMode = 0;
-    EditorOfCommand editor(dm, this, u"Копирование записи "_s);
-    if (!stillAsListed(*this, dm, currentListedRequest(dm.Q1)))
+    editorMode = 0;
+    EditorOfCommand editor(store, this, u"Копирование записи "_s);
+    if (!stillAsListed(*this, store, currentListedRequest(store.list)))
         return;
     if (!fillChoiceLists())
         return;
     takeOverCurrentRequest(false);
-    Dialogs::current().showModal(*FmEdit);
+    Dialogs::current().showModal(*currentEditor);
 }
 
-void TFmMain::mDelClick()
+void MainWindow::deleteCurrentRequest()
 {
-    const Query& list = dm.Q1;
-    CurrentID = list.fieldByName(Schema::Number).asInteger();
+    const Query& list = store.list;
+    currentRequestKey = list.fieldByName(Schema::Number).asInteger();
     const ListedRequest listed = currentListedRequest(list);
-    if (!stillAsListed(*this, dm, listed))
+    if (!stillAsListed(*this, store, listed))
         return;
-    const QString question = u"Удалить запрос "_s + list.fieldByName(Schema::Who).asString() +
+    const QString question = u"Удалить запрос "_s + list.fieldByName(Schema::Customer).asString() +
                              u" на "_s + list.fieldByName(Schema::Name).asString() + u" от "_s +
-                             list.fieldByName(Schema::DateZ).asString() + u" ?"_s;
+                             list.fieldByName(Schema::RequestDate).asString() + u" ?"_s;
     if (Dialogs::current().question(question)) {
         // The question may have been open for a while.
-        if (!stillAsListed(*this, dm, listed))
+        if (!stillAsListed(*this, store, listed))
             return;
-        DeleteRequest(dm, CurrentID);
+        deleteRequest(store, currentRequestKey);
     }
     try {
-        dm.Q1.close();
-        dm.Q1.open();
+        store.list.close();
+        store.list.open();
     } catch (const std::exception&) {
         Dialogs::current().message(u"Ошибка обновления списка!"_s);
     }

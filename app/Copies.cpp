@@ -1,8 +1,8 @@
 // The three copies of the current request to the clipboard, as ready lines of a reply.
-#include "TFmMain.h"
+#include "MainWindow.h"
 
+#include "RequestStore.h"
 #include "Schema.h"
-#include "Tdm1.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -18,25 +18,26 @@ QString currentText(const Query& list, const QString& fieldName)
 
 } // namespace
 
-void TFmMain::mcANCSClick()
+void MainWindow::copyReplyLine()
 {
-    const QString art = currentText(dm.Q1, Schema::Art);
-    const QString name = currentText(dm.Q1, Schema::Name);
-    const QString price = currentText(dm.Q1, Schema::PriceP);
-    const QString currency = currentText(dm.Q1, Schema::Valuta);
-    const QString terms = currentText(dm.Q1, Schema::Srok);
-    QGuiApplication::clipboard()->setText(u' ' + art + u" |  "_s + name + u" | Цена: "_s + price +
-                                          u' ' + currency + u" | Срок поставки: "_s + terms);
+    const QString partNumber = currentText(store.list, Schema::PartNumber);
+    const QString name = currentText(store.list, Schema::Name);
+    const QString price = currentText(store.list, Schema::SalePrice);
+    const QString currency = currentText(store.list, Schema::Currency);
+    const QString terms = currentText(store.list, Schema::DeliveryTerms);
+    QGuiApplication::clipboard()->setText(u' ' + partNumber + u" |  "_s + name + u" | Цена: "_s +
+                                          price + u' ' + currency + u" | Срок поставки: "_s +
+                                          terms);
 }
 
-void TFmMain::mANClick()
+void MainWindow::copyPartNumberAndName()
 {
-    const QString art = currentText(dm.Q1, Schema::Art);
-    const QString name = currentText(dm.Q1, Schema::Name);
-    QGuiApplication::clipboard()->setText(u' ' + art + u" |  "_s + name);
+    const QString partNumber = currentText(store.list, Schema::PartNumber);
+    const QString name = currentText(store.list, Schema::Name);
+    QGuiApplication::clipboard()->setText(u' ' + partNumber + u" |  "_s + name);
 }
 
-void TFmMain::MenuItem1Click()
+void MainWindow::copyPartNumber()
 {
-    QGuiApplication::clipboard()->setText(currentText(dm.Q1, Schema::Art));
+    QGuiApplication::clipboard()->setText(currentText(store.list, Schema::PartNumber));
 }

@@ -7,10 +7,15 @@ using namespace Qt::Literals::StringLiterals;
 QList<GridColumn> designedGridColumns()
 {
     return {
-        {Schema::Art, u"Партномер"_s, 80, true},      {Schema::Name, u"Наименование"_s, 255, true},
-        {Schema::PriceP, u"Продажа"_s, 70, true},     {Schema::PriceZ, u"Закуп"_s, 70, true},
-        {Schema::Valuta, u"Валюта"_s, 50, true},      {Schema::Who, u"Кто просил"_s, 100, true},
-        {Schema::Gde, u"Где нашел"_s, 100, true},     {Schema::DateP, u"Дата Цены"_s, 80, true},
-        {Schema::DateZ, u"Дата Запроса"_s, 80, true}, {Schema::Flag1, QString(), 0, false},
+        {Schema::PartNumber, u"Партномер"_s, 80, true},
+        {Schema::Name, u"Наименование"_s, 255, true},
+        {Schema::SalePrice, u"Продажа"_s, 70, true},
+        {Schema::PurchasePrice, u"Закуп"_s, 70, true},
+        {Schema::Currency, u"Валюта"_s, 50, true},
+        {Schema::Customer, u"Кто просил"_s, 100, true},
+        {Schema::Supplier, u"Где нашел"_s, 100, true},
+        {Schema::PriceDate, u"Дата Цены"_s, 80, true},
+        {Schema::RequestDate, u"Дата Запроса"_s, 80, true},
+        {Schema::Status, QString(), 0, false},
     };
 }

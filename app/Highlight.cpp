@@ -1,7 +1,7 @@
 // Status highlighting: loading the six colours from the stored values, the highlight switch,
 // choosing a colour with a label, and painting the grid's cells.
 #include "Highlighting.h"
-#include "TFmMain.h"
+#include "MainWindow.h"
 
 #include "ClickableLabel.h"
 #include "Dialogs.h"
@@ -26,15 +26,15 @@ std::optional<ColorValue> statusColour(const QVariant& status)
         return std::nullopt;
     switch (status.toLongLong()) {
     case 0:
-        return Color0;
+        return statusColour0;
     case 1:
-        return Color1;
+        return statusColour1;
     case 2:
-        return Color2;
+        return statusColour2;
     case 3:
-        return Color3;
+        return statusColour3;
     case 4:
-        return Color4;
+        return statusColour4;
     default:
         return std::nullopt;
     }
@@ -61,12 +61,12 @@ void paintBackground(QLabel* label, ColorValue colour)
 
 } // namespace
 
-void GridListsDrawColumnCell(QStyleOptionViewItem& option, const QModelIndex& index)
+void styleGridCell(QStyleOptionViewItem& option, const QModelIndex& index)
 {
-    if (!HighlightOn)
+    if (!highlightingOn)
         return;
     if (option.state.testFlag(QStyle::State_Selected)) {
-        const QColor selection = toQColor(ColorSel, option.palette);
+        const QColor selection = toQColor(selectionColour, option.palette);
         if (selection.isValid())
             option.palette.setColor(QPalette::Highlight, selection);
     }
@@ -82,107 +82,113 @@ void StatusColourDelegate::initStyleOption(QStyleOptionViewItem* option,
                                            const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    GridListsDrawColumnCell(*option, index);
+    styleGridCell(*option, index);
 }
 
 // Before the first load the status labels show the colours of the stored values' defaults.
-void TFmMain::buildColourLabels()
+void MainWindow::buildColourLabels()
 {
     const QList<std::pair<ClickableLabel*, QString>> statusLabels{
-        {l0, SettingsKeys::StatusColour0},
-        {l1, SettingsKeys::StatusColour1},
-        {l2, SettingsKeys::StatusColour2},
-        {l3, SettingsKeys::StatusColour3},
-        {l4, SettingsKeys::StatusColour4}};
+        {statusColourLabels[0], SettingsKeys::StatusColour0},
+        {statusColourLabels[1], SettingsKeys::StatusColour1},
+        {statusColourLabels[2], SettingsKeys::StatusColour2},
+        {statusColourLabels[3], SettingsKeys::StatusColour3},
+        {statusColourLabels[4], SettingsKeys::StatusColour4}};
     for (const auto& [label, storedName] : statusLabels) {
         label->setAlignment(Qt::AlignCenter);
         label->setToolTip(u"Нажмите для выбора цвета"_s);
         paintBackground(label, colorFromText(u"clCaptionText"_s).value_or(0));
-        paintCaption(label, colorFromText(xmlsessions->storedValue(storedName)).value_or(0));
+        paintCaption(label, colorFromText(sessionSettings->storedValue(storedName)).value_or(0));
     }
-    for (ClickableLabel* label : {l0, l1, l2, l3, l4, ls})
+    for (ClickableLabel* label :
+         {statusColourLabels[0], statusColourLabels[1], statusColourLabels[2],
+          statusColourLabels[3], statusColourLabels[4], selectionColourLabel})
         label->setCursor(Qt::PointingHandCursor);
     for (int slot = 0; slot < QColorDialog::customCount(); ++slot)
         QColorDialog::setCustomColor(slot, toQColor(plainColors().value(slot), palette()));
 }
 
-bool TFmMain::LoadColors()
+bool MainWindow::loadColours()
 {
     const QList<std::pair<QString, ColorValue*>> colours{
-        {SettingsKeys::StatusColour0, &Color0}, {SettingsKeys::StatusColour1, &Color1},
-        {SettingsKeys::StatusColour2, &Color2}, {SettingsKeys::StatusColour3, &Color3},
-        {SettingsKeys::StatusColour4, &Color4}, {SettingsKeys::SelectionColour, &ColorSel}};
+        {SettingsKeys::StatusColour0, &statusColour0},
+        {SettingsKeys::StatusColour1, &statusColour1},
+        {SettingsKeys::StatusColour2, &statusColour2},
+        {SettingsKeys::StatusColour3, &statusColour3},
+        {SettingsKeys::StatusColour4, &statusColour4},
+        {SettingsKeys::SelectionColour, &selectionColour}};
     for (const auto& [storedName, variable] : colours) {
         const std::optional<ColorValue> colour =
-            colorFromText(xmlsessions->storedValue(storedName));
+            colorFromText(sessionSettings->storedValue(storedName));
         if (!colour)
             return false;
         *variable = *colour;
     }
-    paintCaption(l0, Color0);
-    paintCaption(l1, Color1);
-    paintCaption(l2, Color2);
-    paintCaption(l3, Color3);
-    paintCaption(l4, Color4);
-    paintCaption(ls, Color0);
-    paintBackground(ls, ColorSel);
+    paintCaption(statusColourLabels[0], statusColour0);
+    paintCaption(statusColourLabels[1], statusColour1);
+    paintCaption(statusColourLabels[2], statusColour2);
+    paintCaption(statusColourLabels[3], statusColour3);
+    paintCaption(statusColourLabels[4], statusColour4);
+    paintCaption(selectionColourLabel, statusColour0);
+    paintBackground(selectionColourLabel, selectionColour);
     return true;
 }
 
-void TFmMain::cbxPodsvetChange()
+void MainWindow::highlightToggled()
 {
-    if (!LoadColors())
+    if (!loadColours())
         Dialogs::current().message(ColoursUnreadable);
-    HighlightOn = cbxPodsvet->isChecked();
-    for (QLabel* label : {l0, l1, l2, l3, l4, ls})
-        label->setVisible(HighlightOn);
-    GridLists->viewport()->update();
-    if (!RefreshList())
+    highlightingOn = highlightCheck->isChecked();
+    for (QLabel* label : {statusColourLabels[0], statusColourLabels[1], statusColourLabels[2],
+                          statusColourLabels[3], statusColourLabels[4], selectionColourLabel})
+        label->setVisible(highlightingOn);
+    grid->viewport()->update();
+    if (!refreshList())
         Dialogs::current().message(RefreshFailed);
 }
 
 // A cancelled dialog writes the colour back as it was, so the stored text always names the
 // colour in use.
-void TFmMain::chooseColour(ColorValue& colour, const QString& storedName)
+void MainWindow::chooseColour(ColorValue& colour, const QString& storedName)
 {
     const std::optional<QColor> chosen =
         Dialogs::current().chooseColor(toQColor(colour, palette()));
     if (chosen)
         colour = colorValueOf(*chosen);
-    xmlsessions->setStoredValue(storedName, colorToText(colour));
-    if (!LoadColors())
+    sessionSettings->setStoredValue(storedName, colorToText(colour));
+    if (!loadColours())
         Dialogs::current().message(ColoursUnreadable);
-    GridLists->viewport()->update();
-    if (!RefreshList())
+    grid->viewport()->update();
+    if (!refreshList())
         Dialogs::current().message(RefreshFailed);
 }
 
-void TFmMain::l0Click()
+void MainWindow::statusColour0Clicked()
 {
-    chooseColour(Color0, SettingsKeys::StatusColour0);
+    chooseColour(statusColour0, SettingsKeys::StatusColour0);
 }
 
-void TFmMain::l1Click()
+void MainWindow::statusColour1Clicked()
 {
-    chooseColour(Color1, SettingsKeys::StatusColour1);
+    chooseColour(statusColour1, SettingsKeys::StatusColour1);
 }
 
-void TFmMain::l2Click()
+void MainWindow::statusColour2Clicked()
 {
-    chooseColour(Color2, SettingsKeys::StatusColour2);
+    chooseColour(statusColour2, SettingsKeys::StatusColour2);
 }
 
-void TFmMain::l3Click()
+void MainWindow::statusColour3Clicked()
 {
-    chooseColour(Color3, SettingsKeys::StatusColour3);
+    chooseColour(statusColour3, SettingsKeys::StatusColour3);
 }
 
-void TFmMain::l4Click()
+void MainWindow::statusColour4Clicked()
 {
-    chooseColour(Color4, SettingsKeys::StatusColour4);
+    chooseColour(statusColour4, SettingsKeys::StatusColour4);
 }
 
-void TFmMain::lsClick()
+void MainWindow::selectionColourClicked()
 {
-    chooseColour(ColorSel, SettingsKeys::SelectionColour);
+    chooseColour(selectionColour, SettingsKeys::SelectionColour);
 }

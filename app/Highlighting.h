@@ -7,19 +7,19 @@
 #include <QStyledItemDelegate>
 
 // Set only by switching the highlight checkbox.
-inline bool HighlightOn = false;
+inline bool highlightingOn = false;
 // Text colours of the status codes 0 to 4 and the current row's background; they stay black
 // until the colours are first loaded.
-inline ColorValue Color0 = 0;
-inline ColorValue Color1 = 0;
-inline ColorValue Color2 = 0;
-inline ColorValue Color3 = 0;
-inline ColorValue Color4 = 0;
-inline ColorValue ColorSel = 0;
+inline ColorValue statusColour0 = 0;
+inline ColorValue statusColour1 = 0;
+inline ColorValue statusColour2 = 0;
+inline ColorValue statusColour3 = 0;
+inline ColorValue statusColour4 = 0;
+inline ColorValue selectionColour = 0;
 
 // While highlighting is on, a cell's text takes the colour of its request's status and the
 // current row's cells the selection colour; while it is off, the grid's own look stands.
-void GridListsDrawColumnCell(QStyleOptionViewItem& option, const QModelIndex& index);
+void styleGridCell(QStyleOptionViewItem& option, const QModelIndex& index);
 
 class StatusColourDelegate : public QStyledItemDelegate
 {

@@ -1,13 +1,13 @@
 // The request list: the list statement with its five filters, reopening the list in place,
 // and the handlers of the filter panel.
-#include "TFmMain.h"
+#include "MainWindow.h"
 
 #include "Dialogs.h"
 #include "HandOver.h"
 #include "RadioGroup.h"
+#include "RequestStore.h"
 #include "Schema.h"
 #include "SearchKey.h"
-#include "Tdm1.h"
 
 #include <QLineEdit>
 
@@ -48,23 +48,23 @@ int rowOfRequest(const Query& list, qint64 number)
 
 } // namespace
 
-bool TFmMain::SelectRequests()
+bool MainWindow::selectRequests()
 {
     try {
-        dm.T1.makeActive();
+        store.transaction.makeActive();
     } catch (const std::exception&) {
         Dialogs::current().message(u" Не могу создать транзакцию"_s);
         return false;
     }
     try {
-        Query& list = dm.Q1;
+        Query& list = store.list;
         list.close();
         list.setSql(ListStatement);
-        list.setParam(u"aTXT"_s, containsPattern(aTXT->text()));
-        list.setParam(u"nTXT"_s, containsPattern(nTXT->text()));
-        list.setParam(u"wTXT"_s, containsPattern(wTXT->text()));
-        list.setParam(u"gTXT"_s, containsPattern(gTXT->text()));
-        list.setParam(u"Flag1"_s, statusPattern(rgStatus->itemIndex()));
+        list.setParam(u"aTXT"_s, containsPattern(partNumberFilter->text()));
+        list.setParam(u"nTXT"_s, containsPattern(nameFilter->text()));
+        list.setParam(u"wTXT"_s, containsPattern(customerFilter->text()));
+        list.setParam(u"gTXT"_s, containsPattern(supplierFilter->text()));
+        list.setParam(u"Flag1"_s, statusPattern(statusFilter->itemIndex()));
         list.open();
         return true;
     } catch (const std::exception&) {
@@ -73,13 +73,13 @@ bool TFmMain::SelectRequests()
     }
 }
 
-bool TFmMain::RefreshList()
+bool MainWindow::refreshList()
 {
-    Query& list = dm.Q1;
+    Query& list = store.list;
     if (!list.isOpen())
         return false;
     const int position = list.recNo();
-    CurrentID = list.fieldByName(Schema::Number).asInteger();
+    currentRequestKey = list.fieldByName(Schema::Number).asInteger();
     try {
         list.close();
         list.open();
@@ -88,8 +88,9 @@ bool TFmMain::RefreshList()
         // A list that was empty has no place to keep: position 0 names no row.
         const bool stillInPlace =
             position >= 1 && position <= list.recordCount() &&
-            list.value(position - 1, list.fieldIndex(Schema::Number)).asInteger() == CurrentID;
-        const int row = stillInPlace ? position : rowOfRequest(list, CurrentID);
+            list.value(position - 1, list.fieldIndex(Schema::Number)).asInteger() ==
+                currentRequestKey;
+        const int row = stillInPlace ? position : rowOfRequest(list, currentRequestKey);
         if (row > 0)
             list.moveTo(row);
         else
@@ -101,40 +102,40 @@ bool TFmMain::RefreshList()
     }
 }
 
-void TFmMain::aTXTChange()
+void MainWindow::partNumberFilterChanged()
 {
-    if (!SelectRequests())
+    if (!selectRequests())
         Dialogs::current().message(SelectFailed);
 }
 
-void TFmMain::nTXTChange()
+void MainWindow::nameFilterChanged()
 {
-    if (!SelectRequests())
+    if (!selectRequests())
         Dialogs::current().message(SelectFailed);
 }
 
-void TFmMain::wTXTChange()
+void MainWindow::customerFilterChanged()
 {
-    if (!SelectRequests())
+    if (!selectRequests())
         Dialogs::current().message(SelectFailed);
 }
 
-void TFmMain::gTXTChange()
+void MainWindow::supplierFilterChanged()
 {
-    if (!SelectRequests())
+    if (!selectRequests())
         Dialogs::current().message(SelectFailed);
 }
 
-void TFmMain::rgStatusClick()
+void MainWindow::statusFilterChanged()
 {
-    if (!SelectRequests())
+    if (!selectRequests())
         Dialogs::current().message(RefreshFailed);
 }
 
-void TFmMain::Button1Click()
+void MainWindow::clearFilters()
 {
-    aTXT->clear();
-    nTXT->clear();
-    wTXT->clear();
-    gTXT->clear();
+    partNumberFilter->clear();
+    nameFilter->clear();
+    customerFilter->clear();
+    supplierFilter->clear();
 }

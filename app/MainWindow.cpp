@@ -1,6 +1,6 @@
 // The main window's construction and layout, its creation and close handling, the about box
 // and exit.
-#include "TFmMain.h"
+#include "MainWindow.h"
 
 #include "ClickableLabel.h"
 #include "DesignFont.h"
@@ -11,8 +11,8 @@
 #include "Placement.h"
 #include "RadioGroup.h"
 #include "RequestModel.h"
+#include "RequestStore.h"
 #include "SettingsKeys.h"
-#include "Tdm1.h"
 #include "XmlSessions.h"
 
 #include <QCheckBox>
@@ -48,14 +48,14 @@ ClickableLabel* colourLabel(QWidget* parent, const QString& name, const QString&
 
 } // namespace
 
-TFmMain::TFmMain(Tdm1& dm, QWidget* parent)
-    : QMainWindow(parent), xmlsessions(std::make_unique<XmlSessions>(
+MainWindow::MainWindow(RequestStore& store, QWidget* parent)
+    : QMainWindow(parent), sessionSettings(std::make_unique<XmlSessions>(
                                SettingsKeys::FileName, SettingsKeys::MainWindowSection)),
-      dm(dm)
+      store(store)
 {
-    setObjectName(u"FmMain"_s);
+    setObjectName(u"MainWindow"_s);
     static MessageNotifier messageBoxes;
-    dm.notifier = &messageBoxes;
+    store.notifier = &messageBoxes;
     useDesignFont(this);
     buildPage();
     buildGrid();
@@ -67,198 +67,225 @@ TFmMain::TFmMain(Tdm1& dm, QWidget* parent)
     registerSessionSettings();
     buildColourLabels();
     connectHandlers();
-    guarded([this] { FormCreate(); });
+    guarded([this] { listRequestsAtStart(); });
 }
 
-TFmMain::~TFmMain() = default;
+MainWindow::~MainWindow() = default;
 
-void TFmMain::buildPage()
+void MainWindow::buildPage()
 {
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(u"Panel2"_s);
-    setCentralWidget(Panel2);
-    PageControl1 = new QTabWidget(Panel2);
-    PageControl1->setObjectName(u"PageControl1"_s);
-    auto* fill = new QVBoxLayout(Panel2);
+    centralPanel = new QWidget(this);
+    centralPanel->setObjectName(u"centralPanel"_s);
+    setCentralWidget(centralPanel);
+    pages = new QTabWidget(centralPanel);
+    pages->setObjectName(u"pages"_s);
+    auto* fill = new QVBoxLayout(centralPanel);
     fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(PageControl1);
+    fill->addWidget(pages);
 
-    tbZapr = new QWidget;
-    tbZapr->setObjectName(u"tbZapr"_s);
-    PageControl1->addTab(tbZapr, u"Запросы"_s);
-    Panel3 = new QWidget(tbZapr);
-    Panel3->setObjectName(u"Panel3"_s);
-    Panel1 = new QWidget(tbZapr);
-    Panel1->setObjectName(u"Panel1"_s);
-    Panel1->setFixedHeight(FilterPanelHeight);
-    auto* page = new QVBoxLayout(tbZapr);
+    requestsPage = new QWidget;
+    requestsPage->setObjectName(u"requestsPage"_s);
+    pages->addTab(requestsPage, u"Запросы"_s);
+    gridPanel = new QWidget(requestsPage);
+    gridPanel->setObjectName(u"gridPanel"_s);
+    filterPanel = new QWidget(requestsPage);
+    filterPanel->setObjectName(u"filterPanel"_s);
+    filterPanel->setFixedHeight(FilterPanelHeight);
+    auto* page = new QVBoxLayout(requestsPage);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    page->addWidget(Panel3, 1);
-    page->addWidget(Panel1);
+    page->addWidget(gridPanel, 1);
+    page->addWidget(filterPanel);
 }
 
-void TFmMain::buildGrid()
+void MainWindow::buildGrid()
 {
-    ds1 = new RequestModel(dm.Q1, designedGridColumns(), this);
-    ds1->setObjectName(u"ds1"_s);
-    GridLists = new QTableView(Panel3);
-    GridLists->setObjectName(u"GridLists"_s);
-    GridLists->setModel(ds1);
-    GridLists->setItemDelegate(new StatusColourDelegate(GridLists));
-    GridLists->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridLists->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridLists->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridLists->setTabKeyNavigation(true);
-    GridLists->setShowGrid(true);
-    GridLists->setWordWrap(false);
-    GridLists->setContextMenuPolicy(Qt::CustomContextMenu);
-    GridLists->horizontalHeader()->setSectionsMovable(true);
-    GridLists->horizontalHeader()->setHighlightSections(false);
-    GridLists->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    GridLists->verticalHeader()->setDefaultSectionSize(GridLists->fontMetrics().height() + 4);
-    GridLists->verticalHeader()->setFixedWidth(12);
-    QPalette palette = GridLists->palette();
+    model = new RequestModel(store.list, designedGridColumns(), this);
+    model->setObjectName(u"model"_s);
+    grid = new QTableView(gridPanel);
+    grid->setObjectName(u"grid"_s);
+    grid->setModel(model);
+    grid->setItemDelegate(new StatusColourDelegate(grid));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setTabKeyNavigation(true);
+    grid->setShowGrid(true);
+    grid->setWordWrap(false);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid->horizontalHeader()->setSectionsMovable(true);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+    grid->verticalHeader()->setFixedWidth(12);
+    QPalette palette = grid->palette();
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    GridLists->setPalette(palette);
-    const QList<GridColumn>& columns = ds1->columns();
+    grid->setPalette(palette);
+    const QList<GridColumn>& columns = model->columns();
     for (int column = 0; column < columns.size(); ++column) {
-        GridLists->setColumnWidth(column, columns[column].width);
-        GridLists->setColumnHidden(column, !columns[column].visible);
+        grid->setColumnWidth(column, columns[column].width);
+        grid->setColumnHidden(column, !columns[column].visible);
     }
-    auto* fill = new QVBoxLayout(Panel3);
+    auto* fill = new QVBoxLayout(gridPanel);
     fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(GridLists);
+    fill->addWidget(grid);
 }
 
-void TFmMain::buildFilterPanel()
+void MainWindow::buildFilterPanel()
 {
     const auto filterEdit = [this](const QString& name, int x) {
-        auto* edit = placed(new QLineEdit(Panel1), name, {x, 19});
+        auto* edit = placed(new QLineEdit(filterPanel), name, {x, 19});
         edit->resize(200, 21);
         // Far more than any part number or name, and far below the longest LIKE pattern SQLite
         // accepts: a pasted page would otherwise fail the list at every keystroke.
         edit->setMaxLength(MaxFilterLength);
         return edit;
     };
-    Label1 = placed(new QLabel(u"Артикул"_s, Panel1), u"Label1"_s, {16, 3});
-    aTXT = filterEdit(u"aTXT"_s, 16);
-    Label2 = placed(new QLabel(u"Наименование"_s, Panel1), u"Label2"_s, {248, 3});
-    nTXT = filterEdit(u"nTXT"_s, 248);
-    Label3 = placed(new QLabel(u"Кто просил"_s, Panel1), u"Label3"_s, {480, 3});
-    wTXT = filterEdit(u"wTXT"_s, 480);
-    Label4 = placed(new QLabel(u"Где нашел"_s, Panel1), u"Label4"_s, {712, 3});
-    gTXT = filterEdit(u"gTXT"_s, 712);
+    partNumberLabel = placed(new QLabel(u"Артикул"_s, filterPanel), u"partNumberLabel"_s, {16, 3});
+    partNumberFilter = filterEdit(u"partNumberFilter"_s, 16);
+    nameLabel = placed(new QLabel(u"Наименование"_s, filterPanel), u"nameLabel"_s, {248, 3});
+    nameFilter = filterEdit(u"nameFilter"_s, 248);
+    customerLabel = placed(new QLabel(u"Кто просил"_s, filterPanel), u"customerLabel"_s, {480, 3});
+    customerFilter = filterEdit(u"customerFilter"_s, 480);
+    supplierLabel = placed(new QLabel(u"Где нашел"_s, filterPanel), u"supplierLabel"_s, {712, 3});
+    supplierFilter = filterEdit(u"supplierFilter"_s, 712);
 
-    rgStatus = placed(
+    statusFilter = placed(
         new RadioGroup({u"Все"_s, u"Ищу"_s, u"Нашел"_s, u"Сообщил"_s, u"Заказано"_s, u"Приехало"_s},
-                       Panel1),
-        u"rgStatus"_s, {16, 40});
-    rgStatus->resize(432, 40);
-    rgStatus->setItemIndex(1);
+                       filterPanel),
+        u"statusFilter"_s, {16, 40});
+    statusFilter->resize(432, 40);
+    statusFilter->setItemIndex(1);
 
-    cbxPodsvet = placed(new QCheckBox(u"Вкл подсветку"_s, Panel1), u"cbxPodsvet"_s, {480, 48});
+    highlightCheck =
+        placed(new QCheckBox(u"Вкл подсветку"_s, filterPanel), u"highlightCheck"_s, {480, 48});
     // Designed 95 wide; a wider desktop font must not cut the caption.
-    cbxPodsvet->resize(std::max(95, cbxPodsvet->sizeHint().width()), 17);
-    l0 = colourLabel(Panel1, u"l0"_s, u"Ищу"_s, 480, 40);
-    l1 = colourLabel(Panel1, u"l1"_s, u"Нашел"_s, 520, 40);
-    l2 = colourLabel(Panel1, u"l2"_s, u"Сообщил"_s, 560, 60);
-    l3 = colourLabel(Panel1, u"l3"_s, u"Заказано"_s, 620, 60);
-    l4 = colourLabel(Panel1, u"l4"_s, u"Приехало"_s, 680, 60);
-    ls = colourLabel(Panel1, u"ls"_s, u"Выделение"_s, 747, 58);
+    highlightCheck->resize(std::max(95, highlightCheck->sizeHint().width()), 17);
+    statusColourLabels[0] = colourLabel(filterPanel, u"statusColourLabel0"_s, u"Ищу"_s, 480, 40);
+    statusColourLabels[1] = colourLabel(filterPanel, u"statusColourLabel1"_s, u"Нашел"_s, 520, 40);
+    statusColourLabels[2] =
+        colourLabel(filterPanel, u"statusColourLabel2"_s, u"Сообщил"_s, 560, 60);
+    statusColourLabels[3] =
+        colourLabel(filterPanel, u"statusColourLabel3"_s, u"Заказано"_s, 620, 60);
+    statusColourLabels[4] =
+        colourLabel(filterPanel, u"statusColourLabel4"_s, u"Приехало"_s, 680, 60);
+    selectionColourLabel =
+        colourLabel(filterPanel, u"selectionColourLabel"_s, u"Выделение"_s, 747, 58);
 
-    Button1 = placed(new QPushButton(u"Очистить запрос"_s, Panel1), u"Button1"_s, {813, 48});
-    Button1->resize(99, 25);
+    clearFiltersButton = placed(new QPushButton(u"Очистить запрос"_s, filterPanel),
+                                u"clearFiltersButton"_s, {813, 48});
+    clearFiltersButton->resize(99, 25);
 
-    setTabOrder(aTXT, nTXT);
-    setTabOrder(nTXT, wTXT);
-    setTabOrder(wTXT, gTXT);
-    setTabOrder(gTXT, rgStatus);
-    setTabOrder(rgStatus, cbxPodsvet);
-    setTabOrder(cbxPodsvet, Button1);
+    setTabOrder(partNumberFilter, nameFilter);
+    setTabOrder(nameFilter, customerFilter);
+    setTabOrder(customerFilter, supplierFilter);
+    setTabOrder(supplierFilter, statusFilter);
+    setTabOrder(statusFilter, highlightCheck);
+    setTabOrder(highlightCheck, clearFiltersButton);
 }
 
-void TFmMain::buildMainMenu()
+void MainWindow::buildMainMenu()
 {
-    mFile = menuBar()->addMenu(u"Файл"_s);
-    mFile->setObjectName(u"mFile"_s);
-    mExit = menuItem(mFile, u"mExit"_s, u"В&ыход"_s);
-    mHelp = menuBar()->addMenu(u"?"_s);
-    mHelp->setObjectName(u"mHelp"_s);
-    mAbout = menuItem(mHelp, u"mAbout"_s, u"О программе"_s);
+    fileMenu = menuBar()->addMenu(u"Файл"_s);
+    fileMenu->setObjectName(u"fileMenu"_s);
+    exitAction = menuItem(fileMenu, u"exitAction"_s, u"В&ыход"_s);
+    helpMenu = menuBar()->addMenu(u"?"_s);
+    helpMenu->setObjectName(u"helpMenu"_s);
+    aboutAction = menuItem(helpMenu, u"aboutAction"_s, u"О программе"_s);
 }
 
-void TFmMain::buildGridMenu()
+void MainWindow::buildGridMenu()
 {
-    m1 = new QMenu(this);
-    m1->setObjectName(u"m1"_s);
-    mcANCS = menuItem(m1, u"mcANCS"_s, u"Копировать Партномер|Наименование|Цену|Сроки"_s);
-    mAN = menuItem(m1, u"mAN"_s, u"Копировать Партномер|Наименование"_s);
-    MenuItem1 = menuItem(m1, u"MenuItem1"_s, u"Копировать Партномер"_s);
-    MenuItem3 = menuItem(m1, u"MenuItem3"_s, QString(33, u'-'));
-    mAdd = menuItem(m1, u"mAdd"_s, u"Добавить"_s);
-    mEdit = menuItem(m1, u"mEdit"_s, u"Редактировать"_s);
-    mCopy = menuItem(m1, u"mCopy"_s, u"Копировать"_s);
-    mDel = menuItem(m1, u"mDel"_s, u"Удалить"_s);
+    gridMenu = new QMenu(this);
+    gridMenu->setObjectName(u"gridMenu"_s);
+    copyReplyLineAction = menuItem(gridMenu, u"copyReplyLineAction"_s,
+                                   u"Копировать Партномер|Наименование|Цену|Сроки"_s);
+    copyPartNumberAndNameAction = menuItem(gridMenu, u"copyPartNumberAndNameAction"_s,
+                                           u"Копировать Партномер|Наименование"_s);
+    copyPartNumberAction = menuItem(gridMenu, u"copyPartNumberAction"_s, u"Копировать Партномер"_s);
+    gridMenuSeparator = menuItem(gridMenu, u"gridMenuSeparator"_s, QString(33, u'-'));
+    addRequestAction = menuItem(gridMenu, u"addRequestAction"_s, u"Добавить"_s);
+    editRequestAction = menuItem(gridMenu, u"editRequestAction"_s, u"Редактировать"_s);
+    copyRequestAction = menuItem(gridMenu, u"copyRequestAction"_s, u"Копировать"_s);
+    deleteRequestAction = menuItem(gridMenu, u"deleteRequestAction"_s, u"Удалить"_s);
 }
 
-void TFmMain::connectHandlers()
+void MainWindow::connectHandlers()
 {
-    connect(mExit, &QAction::triggered, this, guardedSlot(this, &TFmMain::mExitClick));
-    connect(mAbout, &QAction::triggered, this, guardedSlot(this, &TFmMain::mAboutClick));
+    connect(exitAction, &QAction::triggered, this, guardedSlot(this, &MainWindow::exitProgram));
+    connect(aboutAction, &QAction::triggered, this, guardedSlot(this, &MainWindow::showAbout));
 
-    connect(aTXT, &QLineEdit::textChanged, this, guardedSlot(this, &TFmMain::aTXTChange));
-    connect(nTXT, &QLineEdit::textChanged, this, guardedSlot(this, &TFmMain::nTXTChange));
-    connect(wTXT, &QLineEdit::textChanged, this, guardedSlot(this, &TFmMain::wTXTChange));
-    connect(gTXT, &QLineEdit::textChanged, this, guardedSlot(this, &TFmMain::gTXTChange));
-    connect(rgStatus, &RadioGroup::itemIndexChanged, this,
-            guardedSlot(this, &TFmMain::rgStatusClick));
-    connect(Button1, &QPushButton::clicked, this, guardedSlot(this, &TFmMain::Button1Click));
-    connect(cbxPodsvet, &QCheckBox::toggled, this, guardedSlot(this, &TFmMain::cbxPodsvetChange));
-    connect(l0, &ClickableLabel::clicked, this, guardedSlot(this, &TFmMain::l0Click));
-    connect(l1, &ClickableLabel::clicked, this, guardedSlot(this, &TFmMain::l1Click));
-    connect(l2, &ClickableLabel::clicked, this, guardedSlot(this, &TFmMain::l2Click));
-    connect(l3, &ClickableLabel::clicked, this, guardedSlot(this, &TFmMain::l3Click));
-    connect(l4, &ClickableLabel::clicked, this, guardedSlot(this, &TFmMain::l4Click));
-    connect(ls, &ClickableLabel::clicked, this, guardedSlot(this, &TFmMain::lsClick));
+    connect(partNumberFilter, &QLineEdit::textChanged, this,
+            guardedSlot(this, &MainWindow::partNumberFilterChanged));
+    connect(nameFilter, &QLineEdit::textChanged, this,
+            guardedSlot(this, &MainWindow::nameFilterChanged));
+    connect(customerFilter, &QLineEdit::textChanged, this,
+            guardedSlot(this, &MainWindow::customerFilterChanged));
+    connect(supplierFilter, &QLineEdit::textChanged, this,
+            guardedSlot(this, &MainWindow::supplierFilterChanged));
+    connect(statusFilter, &RadioGroup::itemIndexChanged, this,
+            guardedSlot(this, &MainWindow::statusFilterChanged));
+    connect(clearFiltersButton, &QPushButton::clicked, this,
+            guardedSlot(this, &MainWindow::clearFilters));
+    connect(highlightCheck, &QCheckBox::toggled, this,
+            guardedSlot(this, &MainWindow::highlightToggled));
+    connect(statusColourLabels[0], &ClickableLabel::clicked, this,
+            guardedSlot(this, &MainWindow::statusColour0Clicked));
+    connect(statusColourLabels[1], &ClickableLabel::clicked, this,
+            guardedSlot(this, &MainWindow::statusColour1Clicked));
+    connect(statusColourLabels[2], &ClickableLabel::clicked, this,
+            guardedSlot(this, &MainWindow::statusColour2Clicked));
+    connect(statusColourLabels[3], &ClickableLabel::clicked, this,
+            guardedSlot(this, &MainWindow::statusColour3Clicked));
+    connect(statusColourLabels[4], &ClickableLabel::clicked, this,
+            guardedSlot(this, &MainWindow::statusColour4Clicked));
+    connect(selectionColourLabel, &ClickableLabel::clicked, this,
+            guardedSlot(this, &MainWindow::selectionColourClicked));
 
-    connect(mcANCS, &QAction::triggered, this, guardedSlot(this, &TFmMain::mcANCSClick));
-    connect(mAN, &QAction::triggered, this, guardedSlot(this, &TFmMain::mANClick));
-    connect(MenuItem1, &QAction::triggered, this, guardedSlot(this, &TFmMain::MenuItem1Click));
-    connect(mAdd, &QAction::triggered, this, guardedSlot(this, &TFmMain::mAddClick));
-    connect(mEdit, &QAction::triggered, this, guardedSlot(this, &TFmMain::mEditClick));
-    connect(mCopy, &QAction::triggered, this, guardedSlot(this, &TFmMain::mCopyClick));
-    connect(mDel, &QAction::triggered, this, guardedSlot(this, &TFmMain::mDelClick));
-    GridLists->viewport()->installEventFilter(this);
-    connect(GridLists, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { m1->popup(GridLists->viewport()->mapToGlobal(at)); });
+    connect(copyReplyLineAction, &QAction::triggered, this,
+            guardedSlot(this, &MainWindow::copyReplyLine));
+    connect(copyPartNumberAndNameAction, &QAction::triggered, this,
+            guardedSlot(this, &MainWindow::copyPartNumberAndName));
+    connect(copyPartNumberAction, &QAction::triggered, this,
+            guardedSlot(this, &MainWindow::copyPartNumber));
+    connect(addRequestAction, &QAction::triggered, this,
+            guardedSlot(this, &MainWindow::addNewRequest));
+    connect(editRequestAction, &QAction::triggered, this,
+            guardedSlot(this, &MainWindow::editCurrentRequest));
+    connect(copyRequestAction, &QAction::triggered, this,
+            guardedSlot(this, &MainWindow::copyCurrentRequest));
+    connect(deleteRequestAction, &QAction::triggered, this,
+            guardedSlot(this, &MainWindow::deleteCurrentRequest));
+    grid->viewport()->installEventFilter(this);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { gridMenu->popup(grid->viewport()->mapToGlobal(at)); });
 
-    connect(&dm.Q1, &Query::reset, this, &TFmMain::showCursorInGrid);
-    connect(&dm.Q1, &Query::cursorMoved, this, &TFmMain::showCursorInGrid);
-    connect(GridLists->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(&store.list, &Query::reset, this, &MainWindow::showCursorInGrid);
+    connect(&store.list, &Query::cursorMoved, this, &MainWindow::showCursorInGrid);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { moveCursorToGridRow(current.row()); });
 }
 
 // The grid's selected row is the list's current row, whichever of the two moved.
-void TFmMain::showCursorInGrid()
+void MainWindow::showCursorInGrid()
 {
-    const int row = dm.Q1.recNo() - 1;
+    const int row = store.list.recNo() - 1;
     if (row < 0)
         return;
-    const int column = std::max(GridLists->currentIndex().column(), 0);
-    const QModelIndex current = ds1->index(row, column);
-    GridLists->setCurrentIndex(current);
-    GridLists->scrollTo(current);
+    const int column = std::max(grid->currentIndex().column(), 0);
+    const QModelIndex current = model->index(row, column);
+    grid->setCurrentIndex(current);
+    grid->scrollTo(current);
 }
 
-void TFmMain::moveCursorToGridRow(int row)
+void MainWindow::moveCursorToGridRow(int row)
 {
     if (row >= 0)
-        dm.Q1.moveTo(row + 1);
+        store.list.moveTo(row + 1);
 }
 
-void TFmMain::centreOnScreen()
+void MainWindow::centreOnScreen()
 {
     const QRect available = screen()->availableGeometry();
     QRect frame = frameGeometry();
@@ -267,37 +294,37 @@ void TFmMain::centreOnScreen()
 }
 
 // A double click edits the current request, also on an empty grid.
-bool TFmMain::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == GridLists->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        guarded([this] { mEditClick(); });
+        guarded([this] { editCurrentRequest(); });
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 // On the first show the settings are restored before the show handler reads them.
-void TFmMain::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (event->spontaneous() || m_shown)
         return;
     m_shown = true;
-    guarded([this] { xmlsessions->restore(); });
-    guarded([this] { FormShow(); });
+    guarded([this] { sessionSettings->restore(); });
+    guarded([this] { restoreHighlighting(); });
     centreOnScreen();
-    GridLists->scrollTo(GridLists->currentIndex());
+    grid->scrollTo(grid->currentIndex());
 }
 
 // The settings are saved after the close handler has recorded the highlight switch. Settings
 // that cannot be written (a read-only directory) are reported, and the window closes all the
 // same.
-void TFmMain::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
-    guarded([this] { FormClose(); });
+    guarded([this] { closeStoreAndKeepHighlighting(); });
     try {
-        xmlsessions->save();
+        sessionSettings->save();
     } catch (const std::exception& error) {
         Dialogs::current().message(u"Настройки не сохранены в файл sessions_fm.\r"_s +
                                    QString::fromUtf8(error.what()));
@@ -305,23 +332,23 @@ void TFmMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TFmMain::FormCreate()
+void MainWindow::listRequestsAtStart()
 {
     setWindowTitle(u"Тарвело  0.0.5a"_s);
-    dm.C1.open();
-    if (!SelectRequests())
+    store.connection.open();
+    if (!selectRequests())
         Dialogs::current().message(u"Ошибка при выполнении процедуры выборки!"_s);
-    if (dm.Q1.isOpen())
-        dm.Q1.last();
+    if (store.list.isOpen())
+        store.list.last();
 }
 
-void TFmMain::mAboutClick()
+void MainWindow::showAbout()
 {
     Dialogs::current().message(windowTitle() + u'\r' +
                                u"Утилита, облегчающая работу манеджера по закупкам."_s + u'\r');
 }
 
-void TFmMain::mExitClick()
+void MainWindow::exitProgram()
 {
     close();
 }

@@ -84,7 +84,7 @@ int RequestModel::columnCount(const QModelIndex& parent) const
 // A status that is not a whole number has no colour.
 QVariant RequestModel::statusOf(int row) const
 {
-    const int statusField = m_query.fieldIndex(Schema::Flag1);
+    const int statusField = m_query.fieldIndex(Schema::Status);
     if (statusField < 0)
         return {};
     const std::optional<qint64> status = shownValue(row, statusField).wholeNumber();

@@ -1,12 +1,12 @@
 // The settings kept from one run to the next: what the settings storage restores on the first
 // show and saves on close, and the show and close handlers around it.
-#include "TFmMain.h"
+#include "MainWindow.h"
 
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "RequestModel.h"
+#include "RequestStore.h"
 #include "SettingsKeys.h"
-#include "Tdm1.h"
 #include "XmlSessions.h"
 
 #include <QCheckBox>
@@ -74,35 +74,40 @@ bool storedTick(const QString& text)
 
 } // namespace
 
-void TFmMain::registerSessionSettings()
+void MainWindow::registerSessionSettings()
 {
-    xmlsessions->addStoredValue(SettingsKeys::HighlightChecked, SettingsKeys::DefaultTick);
-    xmlsessions->addStoredValue(SettingsKeys::StatusColour0, SettingsKeys::DefaultStatusColour0);
-    xmlsessions->addStoredValue(SettingsKeys::StatusColour1, SettingsKeys::DefaultStatusColour1);
-    xmlsessions->addStoredValue(SettingsKeys::StatusColour2, SettingsKeys::DefaultStatusColour2);
-    xmlsessions->addStoredValue(SettingsKeys::StatusColour3, SettingsKeys::DefaultStatusColour3);
-    xmlsessions->addStoredValue(SettingsKeys::StatusColour4, SettingsKeys::DefaultStatusColour4);
-    xmlsessions->addStoredValue(SettingsKeys::SelectionColour,
-                                SettingsKeys::DefaultSelectionColour);
+    sessionSettings->addStoredValue(SettingsKeys::HighlightChecked, SettingsKeys::DefaultTick);
+    sessionSettings->addStoredValue(SettingsKeys::StatusColour0,
+                                    SettingsKeys::DefaultStatusColour0);
+    sessionSettings->addStoredValue(SettingsKeys::StatusColour1,
+                                    SettingsKeys::DefaultStatusColour1);
+    sessionSettings->addStoredValue(SettingsKeys::StatusColour2,
+                                    SettingsKeys::DefaultStatusColour2);
+    sessionSettings->addStoredValue(SettingsKeys::StatusColour3,
+                                    SettingsKeys::DefaultStatusColour3);
+    sessionSettings->addStoredValue(SettingsKeys::StatusColour4,
+                                    SettingsKeys::DefaultStatusColour4);
+    sessionSettings->addStoredValue(SettingsKeys::SelectionColour,
+                                    SettingsKeys::DefaultSelectionColour);
 
-    xmlsessions->addCollection(gridColumnsSession());
+    sessionSettings->addCollection(gridColumnsSession());
     // The window takes the stored size exactly when it fits, so a size the user did not change
     // is written back as it was read.
-    xmlsessions->addProperty(
+    sessionSettings->addProperty(
         {SettingsKeys::WindowHeight, [this] { return QString::number(height()); },
          [this](const QString& text) {
              resize(width(),
                     windowSideOnScreen(storedSide(text, DesignedWindow.height()), Qt::Vertical));
          }});
-    xmlsessions->addProperty({SettingsKeys::WindowPosition,
-                              [this] { return property("Position").toString(); },
-                              [this](const QString& text) {
-                                  for (const QString& rule : PlacementRules) {
-                                      if (rule.compare(text, Qt::CaseInsensitive) == 0)
-                                          setProperty("Position", rule);
-                                  }
-                              }});
-    xmlsessions->addProperty(
+    sessionSettings->addProperty({SettingsKeys::WindowPosition,
+                                  [this] { return property("Position").toString(); },
+                                  [this](const QString& text) {
+                                      for (const QString& rule : PlacementRules) {
+                                          if (rule.compare(text, Qt::CaseInsensitive) == 0)
+                                              setProperty("Position", rule);
+                                      }
+                                  }});
+    sessionSettings->addProperty(
         {SettingsKeys::WindowWidth, [this] { return QString::number(width()); },
          [this](const QString& text) {
              resize(windowSideOnScreen(storedSide(text, DesignedWindow.width()), Qt::Horizontal),
@@ -110,11 +115,11 @@ void TFmMain::registerSessionSettings()
          }});
     // The page control fills the window, so its stored size gives way to the layout and is
     // written back as it was read.
-    xmlsessions->addProperty(pageSideProperty(SettingsKeys::PageWidth, DesignedPage.width()));
-    xmlsessions->addProperty(pageSideProperty(SettingsKeys::PageHeight, DesignedPage.height()));
+    sessionSettings->addProperty(pageSideProperty(SettingsKeys::PageWidth, DesignedPage.width()));
+    sessionSettings->addProperty(pageSideProperty(SettingsKeys::PageHeight, DesignedPage.height()));
 }
 
-SessionProperty TFmMain::pageSideProperty(const QString& name, int designed)
+SessionProperty MainWindow::pageSideProperty(const QString& name, int designed)
 {
     const auto stored = std::make_shared<QString>(QString::number(designed));
     return {name, [stored] { return *stored; },
@@ -125,7 +130,7 @@ SessionProperty TFmMain::pageSideProperty(const QString& name, int designed)
 
 // Within the screen's available area, so that the title and menu bars stay on it, and at least
 // the window's minimum.
-int TFmMain::windowSideOnScreen(int side, Qt::Orientation orientation) const
+int MainWindow::windowSideOnScreen(int side, Qt::Orientation orientation) const
 {
     const QSize frame = frameGeometry().size() - size();
     const QSize room = screen()->availableGeometry().size() - frame;
@@ -135,62 +140,61 @@ int TFmMain::windowSideOnScreen(int side, Qt::Orientation orientation) const
 }
 
 // The grid's columns in the order the user sees them, each with what the user can change.
-SessionCollection TFmMain::gridColumnsSession()
+SessionCollection MainWindow::gridColumnsSession()
 {
-    const auto logical = [this](int item) {
-        return GridLists->horizontalHeader()->logicalIndex(item);
-    };
+    const auto logical = [this](int item) { return grid->horizontalHeader()->logicalIndex(item); };
     const auto updated = [this, logical](int item, auto change) {
-        GridColumn column = ds1->columns().at(logical(item));
+        GridColumn column = model->columns().at(logical(item));
         change(column);
-        ds1->setColumn(logical(item), column);
+        model->setColumn(logical(item), column);
     };
     SessionCollection columns;
     columns.name = SettingsKeys::GridColumns;
-    columns.count = [this] { return int(ds1->columns().size()); };
-    columns.recreate = [this](int count) { ds1->setColumns(QList<GridColumn>(count)); };
+    columns.count = [this] { return int(model->columns().size()); };
+    columns.recreate = [this](int count) { model->setColumns(QList<GridColumn>(count)); };
     columns.itemProperties = [this, logical, updated](int item) {
         return QList<SessionProperty>{
             {SettingsKeys::ColumnFieldName,
-             [=] { return ds1->columns().at(logical(item)).fieldName; },
+             [=] { return model->columns().at(logical(item)).fieldName; },
              [=](const QString& text) {
                  updated(item, [&](GridColumn& column) { column.fieldName = text.trimmed(); });
              }},
-            {SettingsKeys::ColumnTitle, [=] { return ds1->columns().at(logical(item)).title; },
+            {SettingsKeys::ColumnTitle, [=] { return model->columns().at(logical(item)).title; },
              [=](const QString& text) {
                  updated(item, [&](GridColumn& column) { column.title = text.trimmed(); });
              }},
             {SettingsKeys::ColumnVisible,
-             [=] { return writtenBoolean(!GridLists->isColumnHidden(logical(item))); },
+             [=] { return writtenBoolean(!grid->isColumnHidden(logical(item))); },
              [=](const QString& text) {
-                 GridLists->setColumnHidden(logical(item), storedInteger(text) == 0);
+                 grid->setColumnHidden(logical(item), storedInteger(text) == 0);
              }},
             // A hidden column shows no width; the one it has when shown again is kept with it.
             {SettingsKeys::ColumnWidth,
              [=] {
-                 return QString::number(GridLists->isColumnHidden(logical(item))
-                                            ? ds1->columns().at(logical(item)).width
-                                            : GridLists->columnWidth(logical(item)));
+                 return QString::number(grid->isColumnHidden(logical(item))
+                                            ? model->columns().at(logical(item)).width
+                                            : grid->columnWidth(logical(item)));
              },
              [=](const QString& text) {
                  const int width = std::clamp(storedInteger(text), 0, WidestColumn);
                  updated(item, [&](GridColumn& column) { column.width = width; });
-                 GridLists->setColumnWidth(logical(item), width);
+                 grid->setColumnWidth(logical(item), width);
              }},
         };
     };
     return columns;
 }
 
-void TFmMain::FormShow()
+void MainWindow::restoreHighlighting()
 {
-    cbxPodsvet->setChecked(storedTick(xmlsessions->storedValue(SettingsKeys::HighlightChecked)));
+    highlightCheck->setChecked(
+        storedTick(sessionSettings->storedValue(SettingsKeys::HighlightChecked)));
 }
 
-void TFmMain::FormClose()
+void MainWindow::closeStoreAndKeepHighlighting()
 {
-    dm.C1.close();
-    xmlsessions->setStoredValue(SettingsKeys::HighlightChecked, cbxPodsvet->isChecked()
-                                                                    ? SettingsKeys::Ticked
-                                                                    : SettingsKeys::Unticked);
+    store.connection.close();
+    sessionSettings->setStoredValue(SettingsKeys::HighlightChecked, highlightCheck->isChecked()
+                                                                        ? SettingsKeys::Ticked
+                                                                        : SettingsKeys::Unticked);
 }

@@ -1,7 +1,7 @@
 // Starts the program: the application title, the toolkit and its translations, the data
 // module, then the main window, whose creation opens the request file and lists the requests.
-#include "TFmMain.h"
-#include "Tdm1.h"
+#include "MainWindow.h"
+#include "RequestStore.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -17,8 +17,8 @@ int main(int argc, char* argv[])
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslations);
 
-    Tdm1 dm1;
-    TFmMain FmMain(dm1);
-    FmMain.show();
+    RequestStore store;
+    MainWindow window(store);
+    window.show();
     return QApplication::exec();
 }

@@ -1,9 +1,9 @@
 #include "Measurements.h"
 
+#include "MainWindow.h"
 #include "RadioGroup.h"
+#include "RequestStore.h"
 #include "SearchKey.h"
-#include "TFmMain.h"
-#include "Tdm1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,7 +32,7 @@ const char* const ListStatement =
 // One state of the filter panel: the status item and the text of each edit.
 struct Filters {
     int status = 1;
-    QString art;
+    QString partNumber;
     QString name;
 };
 
@@ -96,7 +96,7 @@ void runListStatement(sqlite3* database, const Filters& filters)
         sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, name),
                           text.constData(), int(text.size()), SQLITE_TRANSIENT);
     };
-    bind(":aTXT", pattern(filters.art));
+    bind(":aTXT", pattern(filters.partNumber));
     bind(":nTXT", pattern(filters.name));
     bind(":wTXT", u"%%"_s);
     bind(":gTXT", u"%%"_s);
@@ -121,22 +121,22 @@ double floorMs(const QString& directory, const FilterCase& filterCase, int runs)
     return ms;
 }
 
-void setFilters(TFmMain& window, const Filters& filters)
+void setFilters(MainWindow& window, const Filters& filters)
 {
-    window.rgStatus->setItemIndex(filters.status);
-    window.aTXT->setText(filters.art);
-    window.nTXT->setText(filters.name);
+    window.statusFilter->setItemIndex(filters.status);
+    window.partNumberFilter->setText(filters.partNumber);
+    window.nameFilter->setText(filters.name);
 }
 
 // Until the list is on screen: the handler has returned and the grid has done its pending
 // layout and painted.
-void showList(TFmMain& window)
+void showList(MainWindow& window)
 {
     QCoreApplication::sendPostedEvents();
-    window.GridLists->viewport()->repaint();
+    window.grid->viewport()->repaint();
 }
 
-double programMs(TFmMain& window, const FilterCase& filterCase, int runs)
+double programMs(MainWindow& window, const FilterCase& filterCase, int runs)
 {
     return medianMs(
         runs,
@@ -217,10 +217,10 @@ int runChild(int argc, char* argv[])
         finishChild(window);
     }
     QDir::setCurrent(arguments.value(3));
-    Tdm1 dm1;
-    TFmMain window(dm1);
+    RequestStore store;
+    MainWindow window(store);
     if (kind == u"whole-table"_s)
-        window.rgStatus->setItemIndex(0);
+        window.statusFilter->setItemIndex(0);
     finishChild(window);
 }
 
@@ -230,8 +230,8 @@ QList<Figure> measureSize(const QString& directory, const QString& empty, int ro
     {
         const QString previous = QDir::currentPath();
         QDir::setCurrent(directory);
-        Tdm1 dm1;
-        TFmMain window(dm1);
+        RequestStore store;
+        MainWindow window(store);
         window.show();
         showList(window);
         for (const FilterCase& filterCase : filterCases()) {

@@ -90,7 +90,7 @@ private:
     std::mt19937 m_engine;
 };
 
-QString partNumber(Dice& dice)
+QString randomPartNumber(Dice& dice)
 {
     const auto digits = [&dice](int count) {
         QString text;
@@ -119,7 +119,7 @@ QString partNumber(Dice& dice)
     }
 }
 
-QString customer(Dice& dice)
+QString randomCustomer(Dice& dice)
 {
     const int which = dice.skewedBelow(300);
     return CustomerKinds[which % CustomerKinds.size()].arg(
@@ -177,25 +177,25 @@ void generateRequests(const QString& path, int count)
     for (int number = 0; number < count; ++number) {
         const double age = 1.0 - double(number) / count;
         const QDate asked = first.addDays(days * number / std::max(count, 1));
-        const QString art = partNumber(dice);
-        const QString name =
-            dice.pick(Parts) + u' ' + dice.pick(Makers) + (dice.below(3) ? u' ' + art : QString());
-        const QString who = customer(dice);
-        const QString gde = Suppliers[dice.skewedBelow(int(Suppliers.size()))];
+        const QString partNumber = randomPartNumber(dice);
+        const QString name = dice.pick(Parts) + u' ' + dice.pick(Makers) +
+                             (dice.below(3) ? u' ' + partNumber : QString());
+        const QString customer = randomCustomer(dice);
+        const QString supplier = Suppliers[dice.skewedBelow(int(Suppliers.size()))];
         const int roll = dice.below(10);
-        const QString valuta = roll < 7 ? u"RUB"_s : roll < 9 ? u"EUR"_s : u"USD"_s;
+        const QString currency = roll < 7 ? u"RUB"_s : roll < 9 ? u"EUR"_s : u"USD"_s;
         const int purchase = 100 + dice.below(5000000);
         const int sale = purchase + purchase * (5 + dice.below(26)) / 100;
         const QString terms = dice.below(100) == 0 ? LongTerms : dice.pick(Terms);
-        const QStringList values{art,
-                                 SearchKey(art),
+        const QStringList values{partNumber,
+                                 SearchKey(partNumber),
                                  name,
                                  SearchKey(name),
-                                 who,
-                                 SearchKey(who),
-                                 gde,
-                                 SearchKey(gde),
-                                 valuta,
+                                 customer,
+                                 SearchKey(customer),
+                                 supplier,
+                                 SearchKey(supplier),
+                                 currency,
                                  price(purchase),
                                  price(sale),
                                  terms,

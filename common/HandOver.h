@@ -4,7 +4,7 @@
 
 #include <QtGlobal>
 
-// 0: the editor's OK inserts a new request; any other value: it rewrites CurrentID.
-inline int EditMode = 0;
+// 0: the editor's OK inserts a new request; any other value: it rewrites currentRequestKey.
+inline int editorMode = 0;
 // The key (Number) of the request that an edit, a delete or a list refresh concerns.
-inline qint64 CurrentID = 0;
+inline qint64 currentRequestKey = 0;

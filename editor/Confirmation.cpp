@@ -1,6 +1,6 @@
 // The editor's OK and cancel: writing the request, reopening the list with the cursor where the
 // user expects it, and leaving without writing.
-#include "TFmEdit.h"
+#include "RequestEditor.h"
 
 #include "AutoCompleteCombo.h"
 #include "DateField.h"
@@ -9,8 +9,8 @@
 #include "ListedRequest.h"
 #include "PriceSpinBox.h"
 #include "RadioGroup.h"
+#include "RequestStore.h"
 #include "Requests.h"
-#include "Tdm1.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,10 +24,10 @@ const QString ChangedElsewhere =
 
 // Another copy of the program may have changed or deleted the edited request while the editor
 // was open, or deleted it and added another under its key: none of those is overwritten.
-bool mayWriteOver(Tdm1& dm, const ListedRequest& edited)
+bool mayWriteOver(RequestStore& store, const ListedRequest& edited)
 {
     try {
-        if (storedStateOf(dm, edited) == StoredState::AsListed)
+        if (storedStateOf(store, edited) == StoredState::AsListed)
             return true;
         Dialogs::current().message(ChangedElsewhere);
     } catch (const std::exception&) {
@@ -38,11 +38,11 @@ bool mayWriteOver(Tdm1& dm, const ListedRequest& edited)
 
 // A request deleted elsewhere just after it was read again above leaves the update nothing to
 // change: the edit is not saved, and the user is told so.
-bool updateEditedRequest(Tdm1& dm, const RequestValues& values)
+bool updateEditedRequest(RequestStore& store, const RequestValues& values)
 {
-    if (!UpdateRequest(dm, values, CurrentID))
+    if (!updateRequest(store, values, currentRequestKey))
         return false;
-    if (dm.C1.changedRows() > 0)
+    if (store.connection.changedRows() > 0)
         return true;
     Dialogs::current().message(ChangedElsewhere);
     return false;
@@ -61,50 +61,50 @@ void reopenList(Query& list)
 
 } // namespace
 
-RequestValues TFmEdit::requestValues() const
+RequestValues RequestEditor::requestValues() const
 {
     RequestValues values;
-    values.Art = edArt->text();
-    values.Name = edName->text();
-    values.Who = edWho->currentText();
-    values.Gde = edGde->currentText();
-    values.Valuta = edValuta->currentText();
-    values.PriceZText = edPriceZ->writtenText();
-    values.PricePText = edPriceP->writtenText();
-    values.Srok = edSrok->writtenText();
-    values.DateP = edDateP->date();
-    values.StatusIndex = rbStatus->itemIndex();
+    values.partNumber = partNumberEdit->text();
+    values.name = nameEdit->text();
+    values.customer = customerEdit->currentText();
+    values.supplier = supplierEdit->currentText();
+    values.currency = currencyEdit->currentText();
+    values.purchasePriceText = purchasePriceEdit->writtenText();
+    values.salePriceText = salePriceEdit->writtenText();
+    values.deliveryTerms = deliveryTermsEdit->writtenText();
+    values.priceDate = priceDateEdit->date();
+    values.statusIndex = statusChoice->itemIndex();
     return values;
 }
 
 // A failed write keeps the editor open with everything typed, so that nothing is lost; the
 // list is reopened all the same, since a failed commit has closed it. A write that committed
 // closes the editor whatever becomes of the list, so that a further OK cannot repeat it.
-void TFmEdit::btnOkClick()
+void RequestEditor::confirmEditing()
 {
     if (refuseUnreadableField())
         return;
-    if (EditMode != 0 && !mayWriteOver(dm, editedRequest))
+    if (editorMode != 0 && !mayWriteOver(store, editedRequest))
         return;
-    Query& list = dm.Q1;
+    Query& list = store.list;
     const int rowsBefore = list.recordCount();
     const int rowBefore = list.recNo();
     const RequestValues values = requestValues();
     const bool written =
-        EditMode == 0 ? InsertRequest(dm, values) : updateEditedRequest(dm, values);
+        editorMode == 0 ? insertRequest(store, values) : updateEditedRequest(store, values);
     reopenList(list);
     if (!written) {
         list.moveTo(rowBefore);
         return;
     }
-    if (EditMode == 0)
+    if (editorMode == 0)
         list.last();
     else if (!list.isEmpty())
         list.moveTo(list.recordCount() == rowsBefore ? rowBefore : std::max(rowBefore - 1, 1));
     accept();
 }
 
-void TFmEdit::btnCancelClick()
+void RequestEditor::cancelEditing()
 {
     if (Dialogs::current().question(u"Отменить ?"_s))
         reject();

@@ -1,6 +1,6 @@
 // The editor's two context menus: the markup menu on the sale price and the terms menu on the
 // delivery terms.
-#include "TFmEdit.h"
+#include "RequestEditor.h"
 
 #include "Dialogs.h"
 #include "Markup.h"
@@ -19,34 +19,34 @@ DecimalNumber percent(int whole)
 
 } // namespace
 
-void TFmEdit::applyMarkup(const DecimalNumber& markup)
+void RequestEditor::applyMarkup(const DecimalNumber& markup)
 {
-    const std::optional<qint64> cents = markedUpCents(centsOf(edPriceZ->value()), markup);
+    const std::optional<qint64> cents = markedUpCents(centsOf(purchasePriceEdit->value()), markup);
     if (cents)
-        edPriceP->setCents(*cents);
+        salePriceEdit->setCents(*cents);
 }
 
-void TFmEdit::m5Click()
+void RequestEditor::markUp5()
 {
     applyMarkup(percent(5));
 }
 
-void TFmEdit::m10Click()
+void RequestEditor::markUp10()
 {
     applyMarkup(percent(10));
 }
 
-void TFmEdit::m15Click()
+void RequestEditor::markUp15()
 {
     applyMarkup(percent(15));
 }
 
-void TFmEdit::m20Click()
+void RequestEditor::markUp20()
 {
     applyMarkup(percent(20));
 }
 
-void TFmEdit::mInputClick()
+void RequestEditor::markUpByTypedPercent()
 {
     const std::optional<QString> typed =
         Dialogs::current().input(u"Запрос %"_s, u"Введи свой % наценки (без знака %)"_s);
@@ -56,29 +56,29 @@ void TFmEdit::mInputClick()
     }
     const std::optional<DecimalNumber> markup = readRegionalNumber(*typed);
     const std::optional<qint64> cents =
-        markup ? markedUpCents(centsOf(edPriceZ->value()), *markup) : std::nullopt;
+        markup ? markedUpCents(centsOf(purchasePriceEdit->value()), *markup) : std::nullopt;
     if (!cents) {
         Dialogs::current().message(u"Неверное значение % наценки!! Не вводите символ %!!"_s);
         return;
     }
-    edPriceP->setCents(*cents);
+    salePriceEdit->setCents(*cents);
 }
 
 // Each line goes below what is there; a last line without its line break gets one first.
-void TFmEdit::appendTermsLines(const QStringList& lines)
+void RequestEditor::appendTermsLines(const QStringList& lines)
 {
-    QString terms = edSrok->toPlainText();
+    QString terms = deliveryTermsEdit->toPlainText();
     if (!terms.isEmpty() && !terms.endsWith(u'\n'))
         terms += u'\n';
-    edSrok->setPlainText(terms + lines.join(u'\n'));
+    deliveryTermsEdit->setPlainText(terms + lines.join(u'\n'));
 }
 
-void TFmEdit::m510Click()
+void RequestEditor::appendFiveToTenDays()
 {
     appendTermsLines({u"5-10 дней"_s});
 }
 
-void TFmEdit::mRekvClick()
+void RequestEditor::appendCustomerDetails()
 {
     appendTermsLines({u"Для заказа требуются реквизиты конечника:"_s, u"Наименование: "_s,
                       u"ИНН: "_s, u"Адрес: "_s, u"Контактное лицо: "_s, u"E-Mail: "_s,

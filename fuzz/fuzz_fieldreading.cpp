@@ -1,5 +1,5 @@
 // A table of one to three columns of any declared type, holding values of every storage class,
-// read through the data module as the program reads its list: every value of every row by its
+// read through the request store as the program reads its list: every value of every row by its
 // column's declared type, and each converted to text, integer, whole number, number and date.
 // Nothing may crash; a date always reads as a valid date; a whole number is the integer the value
 // reads as; and reading the rows by their keys (as the grid's list does, with or without waiting

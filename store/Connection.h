@@ -1,5 +1,5 @@
-// C1: the one connection to the request file. It opens the file by its relative name, so the
-// file lies in the working directory; SQLite creates an empty file when there is none.
+// The one connection to the request file. It opens the file by its relative name, so
+// the file lies in the working directory; SQLite creates an empty file when there is none.
 #pragma once
 
 #include <QString>

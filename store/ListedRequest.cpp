@@ -1,8 +1,8 @@
 #include "ListedRequest.h"
 
 #include "Query.h"
+#include "RequestStore.h"
 #include "Schema.h"
-#include "Tdm1.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -55,11 +55,11 @@ ListedRequest currentListedRequest(const Query& list)
     return listed;
 }
 
-StoredState storedStateOf(Tdm1& dm, const ListedRequest& listed)
+StoredState storedStateOf(RequestStore& store, const ListedRequest& listed)
 {
     if (listed.values.isEmpty())
         return StoredState::AsListed;
-    Query& reread = dm.QEdit;
+    Query& reread = store.lookup;
     reread.setSql(rereadStatement(listed.columns));
     reread.setParam(u"ID"_s, QString::number(listed.key));
     reread.open();

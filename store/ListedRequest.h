@@ -7,7 +7,7 @@
 #include <QVariantList>
 
 class Query;
-class Tdm1;
+class RequestStore;
 
 // The values of one listed request, kept apart from the list so that they outlive it.
 struct ListedRequest {
@@ -24,4 +24,4 @@ ListedRequest currentListedRequest(const Query& list);
 // Reads the request again by its key, through the auxiliary query. A request that was not
 // listed counts as stored as listed, since there is nothing to compare. Throws DbError when the
 // table cannot be read.
-StoredState storedStateOf(Tdm1& dm, const ListedRequest& listed);
+StoredState storedStateOf(RequestStore& store, const ListedRequest& listed);

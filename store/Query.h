@@ -1,4 +1,4 @@
-// A query of the data module: a statement text with named text parameters, run in the
+// A query of the request store: a statement text with named text parameters, run in the
 // transaction, whose result rows stay readable through a cursor until the query is closed.
 #pragma once
 

@@ -1,9 +1,9 @@
 #include "Requests.h"
 
 #include "Notifier.h"
+#include "RequestStore.h"
 #include "Schema.h"
 #include "SearchKey.h"
-#include "Tdm1.h"
 
 #include <QList>
 
@@ -19,10 +19,10 @@ using Params = QList<std::pair<QString, QString>>;
 
 const QString WriteFailed = u"Ошибка записи данных в БД!"_s;
 
-void show(Tdm1& dm, const QString& text)
+void show(RequestStore& store, const QString& text)
 {
-    if (dm.notifier)
-        dm.notifier->message(text);
+    if (store.notifier)
+        store.notifier->message(text);
 }
 
 QString storedDate(const QDate& date)
@@ -34,31 +34,31 @@ QString storedDate(const QDate& date)
 Params requestParams(const RequestValues& values)
 {
     Params params = {
-        {Schema::Art, values.Art},
-        {Schema::ArtInd, SearchKey(values.Art)},
-        {Schema::Name, values.Name},
-        {Schema::NameInd, SearchKey(values.Name)},
-        {Schema::Who, values.Who},
-        {Schema::WhoInd, SearchKey(values.Who)},
-        {Schema::Gde, values.Gde},
-        {Schema::GdeInd, SearchKey(values.Gde)},
-        {Schema::Valuta, values.Valuta},
-        {Schema::PriceZ, values.PriceZText},
-        {Schema::PriceP, values.PricePText},
-        {Schema::Srok, values.Srok},
-        {Schema::DateP, storedDate(values.DateP)},
-        {Schema::Flag1, QString::number(values.StatusIndex)},
+        {Schema::PartNumber, values.partNumber},
+        {Schema::PartNumberKey, SearchKey(values.partNumber)},
+        {Schema::Name, values.name},
+        {Schema::NameKey, SearchKey(values.name)},
+        {Schema::Customer, values.customer},
+        {Schema::CustomerKey, SearchKey(values.customer)},
+        {Schema::Supplier, values.supplier},
+        {Schema::SupplierKey, SearchKey(values.supplier)},
+        {Schema::Currency, values.currency},
+        {Schema::PurchasePrice, values.purchasePriceText},
+        {Schema::SalePrice, values.salePriceText},
+        {Schema::DeliveryTerms, values.deliveryTerms},
+        {Schema::PriceDate, storedDate(values.priceDate)},
+        {Schema::Status, QString::number(values.statusIndex)},
     };
     return params;
 }
 
 // A request without one of the five statuses would be stored with none and never be listed
 // again: it is refused as a failed write.
-bool refusedForStatus(Tdm1& dm, const RequestValues& values)
+bool refusedForStatus(RequestStore& store, const RequestValues& values)
 {
-    if (values.StatusIndex >= 0 && values.StatusIndex <= 4)
+    if (values.statusIndex >= 0 && values.statusIndex <= 4)
         return false;
-    show(dm, WriteFailed);
+    show(store, WriteFailed);
     return true;
 }
 
@@ -71,38 +71,39 @@ std::pair<QString, QString> idParam(qint64 currentId)
 // and never by the database's own text, and the failed write is rolled back: what the user was
 // told is not saved must not be saved by the next commit, and must not keep the file locked.
 // Nothing else can be lost, since every write that succeeded has been committed at once.
-bool writeAndCommit(Tdm1& dm, const QString& sql, const Params& params, const QString& failure)
+bool writeAndCommit(RequestStore& store, const QString& sql, const Params& params,
+                    const QString& failure)
 {
     try {
-        dm.T1.makeActive();
+        store.transaction.makeActive();
     } catch (const std::exception&) {
-        show(dm, u" Не могу создать транзакцию"_s);
+        show(store, u" Не могу создать транзакцию"_s);
         return false;
     }
     try {
-        dm.QEdit.setSql(sql); // closes QEdit first
+        store.lookup.setSql(sql); // closes lookup first
         for (const auto& [name, value] : params)
-            dm.QEdit.setParam(name, value);
-        dm.QEdit.execSql();
-        dm.T1.commit(); // closes the list as well; the caller reopens it
+            store.lookup.setParam(name, value);
+        store.lookup.execSql();
+        store.transaction.commit(); // closes the list as well; the caller reopens it
         return true;
     } catch (const std::exception&) {
-        dm.T1.rollBack();
-        show(dm, failure);
+        store.transaction.rollBack();
+        show(store, failure);
         return false;
     }
 }
 
 } // namespace
 
-bool InsertRequest(Tdm1& dm, const RequestValues& values)
+bool insertRequest(RequestStore& store, const RequestValues& values)
 {
-    if (refusedForStatus(dm, values))
+    if (refusedForStatus(store, values))
         return false;
     Params params = requestParams(values);
-    params.append({Schema::DateZ, DateText(QDate::currentDate())});
+    params.append({Schema::RequestDate, DateText(QDate::currentDate())});
     return writeAndCommit(
-        dm,
+        store,
         u"insert into T1 (Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,PriceP,Srok,"
         u"DateP,DateZ,Flag1) \n"
         u" values (:Art,:ArtInd,:Name,:NameInd,:Who,:WhoInd,:Gde,:GdeInd,:Valuta,:PriceZ,:PriceP,"
@@ -110,14 +111,14 @@ bool InsertRequest(Tdm1& dm, const RequestValues& values)
         params, WriteFailed);
 }
 
-bool UpdateRequest(Tdm1& dm, const RequestValues& values, qint64 currentId)
+bool updateRequest(RequestStore& store, const RequestValues& values, qint64 currentId)
 {
-    if (refusedForStatus(dm, values))
+    if (refusedForStatus(store, values))
         return false;
     Params params = requestParams(values);
     params.append(idParam(currentId));
     return writeAndCommit(
-        dm,
+        store,
         u"update T1 set "
         u"Art=:Art,ArtInd=:ArtInd,Name=:Name,NameInd=:NameInd,Who=:Who,WhoInd=:WhoInd,"
         u"Gde=:Gde,GdeInd=:GdeInd,Valuta=:Valuta,PriceZ=:PriceZ,PriceP=:PriceP,Srok=:Srok,"
@@ -126,8 +127,8 @@ bool UpdateRequest(Tdm1& dm, const RequestValues& values, qint64 currentId)
         params, WriteFailed);
 }
 
-bool DeleteRequest(Tdm1& dm, qint64 currentId)
+bool deleteRequest(RequestStore& store, qint64 currentId)
 {
-    return writeAndCommit(dm, u"delete from T1 where Number=:ID "_s, {idParam(currentId)},
+    return writeAndCommit(store, u"delete from T1 where Number=:ID "_s, {idParam(currentId)},
                           u"Ошибка удаления данных из БД!"_s);
 }

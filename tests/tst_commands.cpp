@@ -6,8 +6,8 @@
 #include "MainWindowFixture.h"
 #include "PriceSpinBox.h"
 #include "RadioGroup.h"
+#include "RequestEditor.h"
 #include "RequestModel.h"
-#include "TFmEdit.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,40 +23,40 @@ namespace {
 
 using Script = std::function<void(QDialog&)>;
 
-TFmEdit& editorOf(QDialog& window)
+RequestEditor& editorOf(QDialog& window)
 {
-    return static_cast<TFmEdit&>(window);
+    return static_cast<RequestEditor&>(window);
 }
 
 // Fills the editor as a user would and presses OK.
-Script typeRequestAndConfirm(const QString& art, int status = 0)
+Script typeRequestAndConfirm(const QString& partNumber, int status = 0)
 {
-    return [art, status](QDialog& window) {
-        TFmEdit& editor = editorOf(window);
-        editor.edArt->setText(art);
-        editor.edName->setText(u"Фильтр МАСЛЯНЫЙ"_s);
-        editor.edWho->setEditText(u"Иванов"_s);
-        editor.edGde->setEditText(u"Автодок"_s);
-        editor.edValuta->setEditText(u"EUR"_s);
-        editor.edPriceZ->setValue(12.5);
-        editor.edPriceP->setValue(14.38);
-        editor.edSrok->setPlainText(u"5-10 дней\nпредоплата"_s);
-        editor.edDateP->setDate(QDate(2011, 3, 5));
-        editor.rbStatus->setItemIndex(status);
-        editor.btnOk->click();
+    return [partNumber, status](QDialog& window) {
+        RequestEditor& editor = editorOf(window);
+        editor.partNumberEdit->setText(partNumber);
+        editor.nameEdit->setText(u"Фильтр МАСЛЯНЫЙ"_s);
+        editor.customerEdit->setEditText(u"Иванов"_s);
+        editor.supplierEdit->setEditText(u"Автодок"_s);
+        editor.currencyEdit->setEditText(u"EUR"_s);
+        editor.purchasePriceEdit->setValue(12.5);
+        editor.salePriceEdit->setValue(14.38);
+        editor.deliveryTermsEdit->setPlainText(u"5-10 дней\nпредоплата"_s);
+        editor.priceDateEdit->setDate(QDate(2011, 3, 5));
+        editor.statusChoice->setItemIndex(status);
+        editor.okButton->click();
     };
 }
 
 Script pressOk()
 {
-    return [](QDialog& window) { editorOf(window).btnOk->click(); };
+    return [](QDialog& window) { editorOf(window).okButton->click(); };
 }
 
 QList<Request> eightRequests()
 {
     QList<Request> requests;
     for (int number = 1; number <= 8; ++number)
-        requests.append(Request().with(&Request::art, u"A"_s + QString::number(number)));
+        requests.append(Request().with(&Request::partNumber, u"A"_s + QString::number(number)));
     return requests;
 }
 
@@ -106,15 +106,15 @@ void TestCommands::addWritesTheTypedRequest()
     fixture.start();
     QDate dateShown;
     fixture.dialogs.modalScripts.append([&dateShown](QDialog& window) {
-        dateShown = editorOf(window).edDateP->date();
+        dateShown = editorOf(window).priceDateEdit->date();
         typeRequestAndConfirm(u"W712"_s)(window);
     });
 
-    fixture.window->mAdd->trigger();
+    fixture.window->addRequestAction->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Добавление записи "_s});
     QCOMPARE(dateShown, QDate::currentDate());
-    QCOMPARE(EditMode, 0);
-    QCOMPARE(FmEdit, nullptr);
+    QCOMPARE(editorMode, 0);
+    QCOMPARE(currentEditor, nullptr);
     QCOMPARE(scalar(u"select Art||'|'||ArtInd||'|'||Name||'|'||NameInd||'|'||Who||'|'||WhoInd"
                     u"||'|'||Gde||'|'||GdeInd||'|'||Valuta||'|'||Srok||'|'||DateP||'|'||Flag1"
                     u" from T1 where Number = 2"_s)
@@ -127,7 +127,7 @@ void TestCommands::addWritesTheTypedRequest()
         u"real12.5|14.38"_s);
     QCOMPARE(scalar(u"select DateZ from T1 where Number = 2"_s).toString(), today());
     QCOMPARE(fixture.listedNumbers(), (QList<int>{1, 2}));
-    QCOMPARE(fixture.dm->Q1.recNo(), 2);
+    QCOMPARE(fixture.store->list.recNo(), 2);
 }
 
 void TestCommands::addPutsTheCursorOnTheLastListedRow()
@@ -136,36 +136,37 @@ void TestCommands::addPutsTheCursorOnTheLastListedRow()
     createRequestTable();
     insertRequests(eightRequests());
     fixture.start();
-    fixture.dm->Q1.moveTo(3);
+    fixture.store->list.moveTo(3);
     fixture.dialogs.modalScripts.append(typeRequestAndConfirm(u"hidden by the filter"_s, 1));
 
-    fixture.window->mAdd->trigger();
+    fixture.window->addRequestAction->trigger();
     QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 9);
-    QCOMPARE(fixture.dm->Q1.recordCount(), 8);
-    QCOMPARE(fixture.dm->Q1.recNo(), 8);
-    QCOMPARE(fixture.window->GridLists->currentIndex().row(), 7);
+    QCOMPARE(fixture.store->list.recordCount(), 8);
+    QCOMPARE(fixture.store->list.recNo(), 8);
+    QCOMPARE(fixture.window->grid->currentIndex().row(), 7);
 }
 
 void TestCommands::choiceListsOfferEveryStoredValue()
 {
     MainWindowFixture fixture;
     createRequestTable();
-    insertRequests({Request().with(&Request::who, u"Петров"_s).with(&Request::flag1, 4),
-                    Request().with(&Request::who, u"Иванов"_s).with(&Request::valuta, u"EUR"_s),
-                    Request().with(&Request::who, u"Петров"_s).with(&Request::valuta, u"RUB"_s)});
+    insertRequests(
+        {Request().with(&Request::customer, u"Петров"_s).with(&Request::status, 4),
+         Request().with(&Request::customer, u"Иванов"_s).with(&Request::currency, u"EUR"_s),
+         Request().with(&Request::customer, u"Петров"_s).with(&Request::currency, u"RUB"_s)});
     fixture.start();
-    QStringList who;
-    QStringList valuta;
+    QStringList customer;
+    QStringList currency;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
-        for (int item = 0; item < editorOf(window).edWho->count(); ++item)
-            who.append(editorOf(window).edWho->itemText(item));
-        for (int item = 0; item < editorOf(window).edValuta->count(); ++item)
-            valuta.append(editorOf(window).edValuta->itemText(item));
+        for (int item = 0; item < editorOf(window).customerEdit->count(); ++item)
+            customer.append(editorOf(window).customerEdit->itemText(item));
+        for (int item = 0; item < editorOf(window).currencyEdit->count(); ++item)
+            currency.append(editorOf(window).currencyEdit->itemText(item));
     });
 
-    fixture.window->mAdd->trigger();
-    QCOMPARE(who, (QStringList{u"Иванов"_s, u"Петров"_s}));
-    QCOMPARE(valuta, (QStringList{QString(), u"EUR"_s, u"RUB"_s}));
+    fixture.window->addRequestAction->trigger();
+    QCOMPARE(customer, (QStringList{u"Иванов"_s, u"Петров"_s}));
+    QCOMPARE(currency, (QStringList{QString(), u"EUR"_s, u"RUB"_s}));
     QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 3);
 }
 
@@ -175,37 +176,41 @@ void TestCommands::editTakesOverAndRewritesTheRequest()
     MainWindowFixture fixture;
     createRequestTable();
     insertRequests({Request()
-                        .with(&Request::art, u"OC 90"_s)
+                        .with(&Request::partNumber, u"OC 90"_s)
                         .with(&Request::name, u"Oil filter"_s)
-                        .with(&Request::who, u"Petrov"_s)
-                        .with(&Request::gde, u"Exist"_s)
-                        .with(&Request::valuta, u"USD"_s)
-                        .with(&Request::priceZ, 10.5)
-                        .with(&Request::priceP, 12)
-                        .with(&Request::srok, u"2 weeks"_s)
-                        .with(&Request::dateP, u"2011-03-05"_s)
-                        .with(&Request::dateZ, u"2010-01-02"_s)
-                        .with(&Request::flag1, 2)});
+                        .with(&Request::customer, u"Petrov"_s)
+                        .with(&Request::supplier, u"Exist"_s)
+                        .with(&Request::currency, u"USD"_s)
+                        .with(&Request::purchasePrice, 10.5)
+                        .with(&Request::salePrice, 12)
+                        .with(&Request::deliveryTerms, u"2 weeks"_s)
+                        .with(&Request::priceDate, u"2011-03-05"_s)
+                        .with(&Request::requestDate, u"2010-01-02"_s)
+                        .with(&Request::status, 2)});
     fixture.start();
-    fixture.window->rgStatus->setItemIndex(0);
+    fixture.window->statusFilter->setItemIndex(0);
     QStringList taken;
     fixture.dialogs.modalScripts.append([&taken](QDialog& window) {
-        TFmEdit& editor = editorOf(window);
-        taken = QStringList{
-            editor.edArt->text(),           editor.edName->text(),
-            editor.edWho->currentText(),    editor.edGde->currentText(),
-            editor.edValuta->currentText(), editor.edPriceZ->text(),
-            editor.edPriceP->text(),        editor.edDateP->edit()->text(),
-            editor.edSrok->toPlainText(),   QString::number(editor.rbStatus->itemIndex())};
-        editor.edName->setText(u"Oil filter Knecht"_s);
-        editor.rbStatus->setItemIndex(3);
-        editor.btnOk->click();
+        RequestEditor& editor = editorOf(window);
+        taken = QStringList{editor.partNumberEdit->text(),
+                            editor.nameEdit->text(),
+                            editor.customerEdit->currentText(),
+                            editor.supplierEdit->currentText(),
+                            editor.currencyEdit->currentText(),
+                            editor.purchasePriceEdit->text(),
+                            editor.salePriceEdit->text(),
+                            editor.priceDateEdit->edit()->text(),
+                            editor.deliveryTermsEdit->toPlainText(),
+                            QString::number(editor.statusChoice->itemIndex())};
+        editor.nameEdit->setText(u"Oil filter Knecht"_s);
+        editor.statusChoice->setItemIndex(3);
+        editor.okButton->click();
     });
 
-    fixture.window->mEdit->trigger();
+    fixture.window->editRequestAction->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Редактирование записи "_s});
-    QCOMPARE(EditMode, 1);
-    QCOMPARE(CurrentID, 1);
+    QCOMPARE(editorMode, 1);
+    QCOMPARE(currentRequestKey, 1);
     QCOMPARE(taken, (QStringList{u"OC 90"_s, u"Oil filter"_s, u"Petrov"_s, u"Exist"_s, u"USD"_s,
                                  u"10.50"_s, u"12.00"_s, u"3/5/2011"_s, u"2 weeks"_s, u"2"_s}));
     QCOMPARE(scalar(u"select Name||'|'||NameInd||'|'||Flag1||'|'||DateZ||'|'||PriceZ from T1"_s)
@@ -239,17 +244,17 @@ void TestCommands::editPutsTheCursorBack()
     createRequestTable();
     insertRequests(eightRequests().mid(0, requests));
     fixture.start();
-    fixture.window->GridLists->setCurrentIndex(fixture.window->ds1->index(row - 1, 0));
+    fixture.window->grid->setCurrentIndex(fixture.window->model->index(row - 1, 0));
     fixture.dialogs.modalScripts.append([newStatus](QDialog& window) {
-        editorOf(window).rbStatus->setItemIndex(newStatus);
-        editorOf(window).btnOk->click();
+        editorOf(window).statusChoice->setItemIndex(newStatus);
+        editorOf(window).okButton->click();
     });
 
-    fixture.window->mEdit->trigger();
-    QCOMPARE(CurrentID, row);
-    QCOMPARE(fixture.dm->Q1.recordCount(), rowsAfter);
-    QCOMPARE(fixture.dm->Q1.recNo(), rowAfter);
-    QCOMPARE(fixture.window->GridLists->currentIndex().row(), rowAfter - 1);
+    fixture.window->editRequestAction->trigger();
+    QCOMPARE(currentRequestKey, row);
+    QCOMPARE(fixture.store->list.recordCount(), rowsAfter);
+    QCOMPARE(fixture.store->list.recNo(), rowAfter);
+    QCOMPARE(fixture.window->grid->currentIndex().row(), rowAfter - 1);
 }
 
 void TestCommands::editOfAnEmptyListShowsNoEditor()
@@ -258,8 +263,8 @@ void TestCommands::editOfAnEmptyListShowsNoEditor()
     createRequestTable();
     fixture.start();
 
-    fixture.window->mEdit->trigger();
-    QTest::mouseDClick(fixture.window->GridLists->viewport(), Qt::LeftButton);
+    fixture.window->editRequestAction->trigger();
+    QTest::mouseDClick(fixture.window->grid->viewport(), Qt::LeftButton);
     QCOMPARE(fixture.dialogs.shown, (QStringList{u"Нет записей для редактирования!"_s,
                                                  u"Нет записей для редактирования!"_s}));
 }
@@ -269,26 +274,26 @@ void TestCommands::copyStartsAsSearchedAndInsertsANewRequest()
     MainWindowFixture fixture;
     createRequestTable();
     insertRequests({Request()
-                        .with(&Request::art, u"W712"_s)
-                        .with(&Request::priceZ, 100)
-                        .with(&Request::dateZ, u"2010-01-02"_s)
-                        .with(&Request::flag1, 4)});
+                        .with(&Request::partNumber, u"W712"_s)
+                        .with(&Request::purchasePrice, 100)
+                        .with(&Request::requestDate, u"2010-01-02"_s)
+                        .with(&Request::status, 4)});
     fixture.start();
-    fixture.window->rgStatus->setItemIndex(0);
+    fixture.window->statusFilter->setItemIndex(0);
     int statusShown = -2;
     fixture.dialogs.modalScripts.append([&statusShown](QDialog& window) {
-        statusShown = editorOf(window).rbStatus->itemIndex();
-        editorOf(window).btnOk->click();
+        statusShown = editorOf(window).statusChoice->itemIndex();
+        editorOf(window).okButton->click();
     });
 
-    fixture.window->mCopy->trigger();
+    fixture.window->copyRequestAction->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Копирование записи "_s});
     QCOMPARE(statusShown, 0);
     QCOMPARE(scalar(u"select Art||'|'||PriceZ||'|'||DateP||'|'||DateZ||'|'||Flag1 from T1 "
                     u"where Number = 2"_s)
                  .toString(),
              u"W712|100.0|2011-03-05|"_s + today() + u"|0"_s);
-    QCOMPARE(fixture.dm->Q1.recNo(), 2);
+    QCOMPARE(fixture.store->list.recNo(), 2);
 }
 
 void TestCommands::copyOfAnEmptyListStartsEmpty()
@@ -298,7 +303,7 @@ void TestCommands::copyOfAnEmptyListStartsEmpty()
     fixture.start();
     fixture.dialogs.modalScripts.append(pressOk());
 
-    fixture.window->mCopy->trigger();
+    fixture.window->copyRequestAction->trigger();
     QCOMPARE(scalar(u"select Art||'|'||ArtInd||'|'||PriceZ||'|'||PriceP||'|'||DateP||'|'||Flag1 "
                     u"from T1"_s)
                  .toString(),
@@ -308,37 +313,39 @@ void TestCommands::copyOfAnEmptyListStartsEmpty()
 void TestCommands::nullChoiceValueIsLeftOut_data()
 {
     QTest::addColumn<QString>("column");
-    QTest::newRow("who") << u"Who"_s;
-    QTest::newRow("where") << u"Gde"_s;
-    QTest::newRow("currency") << u"Valuta"_s;
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("who") << u"Who"_s << u"customerEdit"_s;
+    QTest::newRow("where") << u"Gde"_s << u"supplierEdit"_s;
+    QTest::newRow("currency") << u"Valuta"_s << u"currencyEdit"_s;
 }
 
 // A NULL value is no suggestion; the other values are offered and every command goes on.
 void TestCommands::nullChoiceValueIsLeftOut()
 {
     QFETCH(QString, column);
+    QFETCH(QString, edit);
     MainWindowFixture fixture;
     createRequestTable();
     insertRequests({Request()
-                        .with(&Request::who, u"Иванов"_s)
-                        .with(&Request::gde, u"Иванов"_s)
-                        .with(&Request::valuta, u"Иванов"_s),
-                    Request().with(&Request::flag1, 4)});
+                        .with(&Request::customer, u"Иванов"_s)
+                        .with(&Request::supplier, u"Иванов"_s)
+                        .with(&Request::currency, u"Иванов"_s),
+                    Request().with(&Request::status, 4)});
     execSql(u"update T1 set "_s + column + u" = NULL where Number = 2"_s);
     fixture.start();
     QList<QStringList> offered;
     for (int command = 0; command < 3; ++command)
-        fixture.dialogs.modalScripts.append([&offered, column](QDialog& window) {
-            const auto* list = window.findChild<AutoCompleteCombo*>(u"ed"_s + column);
+        fixture.dialogs.modalScripts.append([&offered, edit](QDialog& window) {
+            const auto* list = window.findChild<AutoCompleteCombo*>(edit);
             QStringList items;
             for (int item = 0; item < list->count(); ++item)
                 items.append(list->itemText(item));
             offered.append(items);
         });
 
-    fixture.window->mAdd->trigger();
-    fixture.window->mCopy->trigger();
-    fixture.window->mEdit->trigger();
+    fixture.window->addRequestAction->trigger();
+    fixture.window->copyRequestAction->trigger();
+    fixture.window->editRequestAction->trigger();
     QCOMPARE(fixture.dialogs.shown,
              (QStringList{u"window: Добавление записи "_s, u"window: Копирование записи "_s,
                           u"window: Редактирование записи "_s}));
@@ -353,22 +360,22 @@ void TestCommands::failedWriteKeepsTheEditorOpen()
     insertRequests(eightRequests().mid(0, 3));
     execSql(u"create trigger refuse before insert on T1 begin select raise(abort, 'no'); end"_s);
     fixture.start();
-    fixture.dm->Q1.moveTo(2);
+    fixture.store->list.moveTo(2);
     bool stillOpen = false;
     QString artKept;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         typeRequestAndConfirm(u"W712"_s)(window);
         stillOpen = window.isVisible();
-        artKept = editorOf(window).edArt->text();
+        artKept = editorOf(window).partNumberEdit->text();
     });
 
-    fixture.window->mAdd->trigger();
+    fixture.window->addRequestAction->trigger();
     QVERIFY(stillOpen);
     QCOMPARE(artKept, u"W712"_s);
     QCOMPARE(fixture.dialogs.shown,
              (QStringList{u"window: Добавление записи "_s, u"Ошибка записи данных в БД!"_s}));
-    QCOMPARE(fixture.dm->Q1.recordCount(), 3);
-    QCOMPARE(fixture.dm->Q1.recNo(), 2);
+    QCOMPARE(fixture.store->list.recordCount(), 3);
+    QCOMPARE(fixture.store->list.recNo(), 2);
 }
 
 void TestCommands::committedWriteClosesTheEditorWhenTheListCannotBeRead_data()
@@ -389,24 +396,24 @@ void TestCommands::committedWriteClosesTheEditorWhenTheListCannotBeRead()
     createRequestTable();
     insertRequests(eightRequests().mid(0, 3));
     fixture.start();
-    fixture.window->aTXT->setText(u"a"_s);
-    QCOMPARE(fixture.dm->Q1.recordCount(), 3);
+    fixture.window->partNumberFilter->setText(u"a"_s);
+    QCOMPARE(fixture.store->list.recordCount(), 3);
     bool closed = false;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         // From now on SQLite refuses the list's patterns, "%a%" among them.
-        sqlite3_limit(fixture.dm->C1.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 2);
-        editorOf(window).edArt->setText(u"W712"_s);
-        editorOf(window).btnOk->click();
+        sqlite3_limit(fixture.store->connection.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 2);
+        editorOf(window).partNumberEdit->setText(u"W712"_s);
+        editorOf(window).okButton->click();
         closed = !window.isVisible();
     });
 
-    (edit ? fixture.window->mEdit : fixture.window->mAdd)->trigger();
+    (edit ? fixture.window->editRequestAction : fixture.window->addRequestAction)->trigger();
     QVERIFY(closed);
     QCOMPARE(fixture.dialogs.shown.mid(1), QStringList{u"Ошибка обновления списка!"_s});
     QCOMPARE(scalar(u"select group_concat(Art, ',') from (select Art from T1 order by Number)"_s)
                  .toString(),
              storedAfter);
-    QVERIFY(!fixture.dm->Q1.isOpen());
+    QVERIFY(!fixture.store->list.isOpen());
 }
 
 void TestCommands::deleteAsksAndReloads_data()
@@ -426,20 +433,20 @@ void TestCommands::deleteAsksAndReloads()
     createRequestTable();
     insertRequests({Request(),
                     Request()
-                        .with(&Request::who, u"Иванов"_s)
+                        .with(&Request::customer, u"Иванов"_s)
                         .with(&Request::name, u"Фильтр"_s)
-                        .with(&Request::dateZ, u"2011-03-06"_s),
+                        .with(&Request::requestDate, u"2011-03-06"_s),
                     Request()});
     fixture.start();
-    fixture.dm->Q1.moveTo(2);
+    fixture.store->list.moveTo(2);
     fixture.dialogs.questionAnswers = {confirmed};
 
-    fixture.window->mDel->trigger();
+    fixture.window->deleteRequestAction->trigger();
     QCOMPARE(fixture.dialogs.shown,
              QStringList{u"question: Удалить запрос Иванов на Фильтр от 06.03.2011 ?"_s});
-    QCOMPARE(CurrentID, 2);
+    QCOMPARE(currentRequestKey, 2);
     QCOMPARE(fixture.listedNumbers(), listedAfter);
-    QCOMPARE(fixture.dm->Q1.recNo(), 1);
+    QCOMPARE(fixture.store->list.recNo(), 1);
     QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), listedAfter.size());
 }
 
@@ -447,15 +454,15 @@ void TestCommands::deleteOfAnEmptyListAsksAboutNothing()
 {
     MainWindowFixture fixture;
     createRequestTable();
-    insertRequests({Request().with(&Request::flag1, 1)});
+    insertRequests({Request().with(&Request::status, 1)});
     fixture.start();
     fixture.dialogs.questionAnswers = {true};
 
-    fixture.window->mDel->trigger();
+    fixture.window->deleteRequestAction->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"question: Удалить запрос  на  от  ?"_s});
-    QCOMPARE(CurrentID, 0);
+    QCOMPARE(currentRequestKey, 0);
     QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 1);
-    QVERIFY(fixture.dm->Q1.isOpen());
+    QVERIFY(fixture.store->list.isOpen());
 }
 
 QTEST_MAIN(TestCommands)

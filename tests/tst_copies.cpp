@@ -32,21 +32,21 @@ void TestCopies::copiesTheCurrentRequest_data()
     QTest::addColumn<Request>("request");
     QTest::addColumn<QString>("all");
     QTest::addColumn<QString>("artAndName");
-    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("partNumber");
 
     const QLocale russian(QLocale::Russian, QLocale::Russia);
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const Request example = Request()
-                                .with(&Request::art, u"W712"_s)
+                                .with(&Request::partNumber, u"W712"_s)
                                 .with(&Request::name, u"Фильтр масляный"_s)
-                                .with(&Request::priceP, 1500)
-                                .with(&Request::valuta, u"EUR"_s)
-                                .with(&Request::srok, u"5-10 дней"_s);
+                                .with(&Request::salePrice, 1500)
+                                .with(&Request::currency, u"EUR"_s)
+                                .with(&Request::deliveryTerms, u"5-10 дней"_s);
     QTest::newRow("whole price") << russian << example
                                  << u" W712 |  Фильтр масляный | Цена: 1500 EUR | Срок поставки: "
                                     u"5-10 дней"_s
                                  << u" W712 |  Фильтр масляный"_s << u"W712"_s;
-    const Request halfPrice = example.with(&Request::priceP, 12.5);
+    const Request halfPrice = example.with(&Request::salePrice, 12.5);
     QTest::newRow("decimal comma") << russian << halfPrice
                                    << u" W712 |  Фильтр масляный | Цена: 12,5 EUR | Срок "
                                       u"поставки: 5-10 дней"_s
@@ -56,17 +56,17 @@ void TestCopies::copiesTheCurrentRequest_data()
                                       u"поставки: 5-10 дней"_s
                                    << u" W712 |  Фильтр масляный"_s << u"W712"_s;
     QTest::newRow("large price, no group separator")
-        << russian << example.with(&Request::priceP, 1234567.25)
+        << russian << example.with(&Request::salePrice, 1234567.25)
         << u" W712 |  Фильтр масляный | Цена: 1234567,25 EUR | Срок поставки: 5-10 дней"_s
         << u" W712 |  Фильтр масляный"_s << u"W712"_s;
     QTest::newRow("two-line terms, no currency")
         << russian
-        << example.with(&Request::valuta, QString())
-               .with(&Request::srok, u"5-10 дней\r\nпредоплата"_s)
+        << example.with(&Request::currency, QString())
+               .with(&Request::deliveryTerms, u"5-10 дней\r\nпредоплата"_s)
         << u" W712 |  Фильтр масляный | Цена: 1500  | Срок поставки: 5-10 дней\r\nпредоплата"_s
         << u" W712 |  Фильтр масляный"_s << u"W712"_s;
     QTest::newRow("spaces around the part number")
-        << russian << example.with(&Request::art, u" W712 "_s)
+        << russian << example.with(&Request::partNumber, u" W712 "_s)
         << u"  W712  |  Фильтр масляный | Цена: 1500 EUR | Срок поставки: 5-10 дней"_s
         << u"  W712  |  Фильтр масляный"_s << u" W712 "_s;
 }
@@ -77,7 +77,7 @@ void TestCopies::copiesTheCurrentRequest()
     QFETCH(Request, request);
     QFETCH(QString, all);
     QFETCH(QString, artAndName);
-    QFETCH(QString, art);
+    QFETCH(QString, partNumber);
     QLocale::setDefault(locale);
     MainWindowFixture fixture;
     createRequestTable();
@@ -85,13 +85,13 @@ void TestCopies::copiesTheCurrentRequest()
     fixture.start();
     QClipboard* clipboard = QGuiApplication::clipboard();
 
-    fixture.window->mcANCS->trigger();
+    fixture.window->copyReplyLineAction->trigger();
     QCOMPARE(clipboard->text(), all);
-    fixture.window->mAN->trigger();
+    fixture.window->copyPartNumberAndNameAction->trigger();
     QCOMPARE(clipboard->text(), artAndName);
-    fixture.window->MenuItem1->trigger();
-    QCOMPARE(clipboard->text(), art);
-    QCOMPARE(fixture.dm->Q1.recNo(), 1);
+    fixture.window->copyPartNumberAction->trigger();
+    QCOMPARE(clipboard->text(), partNumber);
+    QCOMPARE(fixture.store->list.recNo(), 1);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
@@ -99,16 +99,16 @@ void TestCopies::copiesTheRequestUnderTheCursor()
 {
     MainWindowFixture fixture;
     createRequestTable();
-    insertRequests({Request().with(&Request::art, u"first"_s),
-                    Request().with(&Request::art, u"second"_s),
-                    Request().with(&Request::art, u"third"_s)});
+    insertRequests({Request().with(&Request::partNumber, u"first"_s),
+                    Request().with(&Request::partNumber, u"second"_s),
+                    Request().with(&Request::partNumber, u"third"_s)});
     fixture.start();
-    QTableView* grid = fixture.window->GridLists;
+    QTableView* grid = fixture.window->grid;
 
     grid->setCurrentIndex(grid->model()->index(1, 0));
-    fixture.window->MenuItem1->trigger();
+    fixture.window->copyPartNumberAction->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), u"second"_s);
-    QCOMPARE(fixture.dm->Q1.recNo(), 2);
+    QCOMPARE(fixture.store->list.recNo(), 2);
 }
 
 void TestCopies::copiesTheFixedPiecesOfAnEmptyList()
@@ -118,13 +118,13 @@ void TestCopies::copiesTheFixedPiecesOfAnEmptyList()
     fixture.start();
     QClipboard* clipboard = QGuiApplication::clipboard();
 
-    fixture.window->mcANCS->trigger();
+    fixture.window->copyReplyLineAction->trigger();
     // Every column reads as empty text, so only the fixed pieces remain.
     QCOMPARE(clipboard->text(),
              u" "_s + u" |  "_s + u" | Цена: "_s + u" "_s + u" | Срок поставки: "_s);
-    fixture.window->mAN->trigger();
+    fixture.window->copyPartNumberAndNameAction->trigger();
     QCOMPARE(clipboard->text(), u" "_s + u" |  "_s);
-    fixture.window->MenuItem1->trigger();
+    fixture.window->copyPartNumberAction->trigger();
     QCOMPARE(clipboard->text(), QString());
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
@@ -137,7 +137,7 @@ void TestCopies::closedListLeavesTheClipboardAlone()
     fixture.dialogs.shown.clear();
     QGuiApplication::clipboard()->setText(u"before"_s);
 
-    fixture.window->mcANCS->trigger();
+    fixture.window->copyReplyLineAction->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
     QCOMPARE(fixture.dialogs.shown.size(), 1);
     QVERIFY(fixture.dialogs.shown[0].startsWith(u"error: "_s));

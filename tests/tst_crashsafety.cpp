@@ -41,11 +41,11 @@ struct Journal {
 QStringList insertedRow(qint64 seq)
 {
     const QString n = QString::number(seq);
-    const QString who = u"Кто "_s + QString::number(seq % 7);
+    const QString customer = u"Кто "_s + QString::number(seq % 7);
     return {u"w"_s + n,
             u"w"_s + n,
-            who,
-            who.toLower(),
+            customer,
+            customer.toLower(),
             u"Склад"_s,
             u"склад"_s,
             u"RUB"_s,

@@ -5,10 +5,10 @@
 #include "Fixture.h"
 #include "PriceSpinBox.h"
 #include "RadioGroup.h"
+#include "RequestEditor.h"
+#include "RequestStore.h"
 #include "ScriptedDialogs.h"
 #include "SearchKey.h"
-#include "TFmEdit.h"
-#include "Tdm1.h"
 #include "UserInput.h"
 
 #include <QLabel>
@@ -31,8 +31,8 @@ const QString BadPercent = u"Неверное значение % наценки!
 struct EditorFixture {
     WorkingDirectory directory;
     ScriptedDialogs dialogs;
-    Tdm1 dm;
-    TFmEdit editor{dm};
+    RequestStore store;
+    RequestEditor editor{store};
 };
 
 } // namespace
@@ -72,28 +72,37 @@ void TestEditor::placesTheControls_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("lbArt") << u"lbArt"_s << QRect(16, 7, -1, -1) << u"Артикул"_s;
-    QTest::newRow("edArt") << u"edArt"_s << QRect(16, 24, 416, 21) << QString();
-    QTest::newRow("lbName") << u"lbName"_s << QRect(16, 47, -1, -1) << u"Наименование"_s;
-    QTest::newRow("edName") << u"edName"_s << QRect(16, 64, 416, 21) << QString();
-    QTest::newRow("lbWho") << u"lbWho"_s << QRect(16, 88, -1, -1) << u"Кто просил"_s;
-    QTest::newRow("edWho") << u"edWho"_s << QRect(16, 104, 416, 21) << QString();
-    QTest::newRow("lbGde") << u"lbGde"_s << QRect(16, 130, -1, -1) << u"Где нашел"_s;
-    QTest::newRow("edGde") << u"edGde"_s << QRect(16, 144, 416, 21) << QString();
-    QTest::newRow("lbPriceZ") << u"lbPriceZ"_s << QRect(16, 170, -1, -1) << u"Почем нашел"_s;
-    QTest::newRow("edPriceZ") << u"edPriceZ"_s << QRect(16, 188, 98, 21) << QString();
-    QTest::newRow("lbValuta") << u"lbValuta"_s << QRect(128, 170, -1, -1) << u"В какой валюте"_s;
-    QTest::newRow("edValuta") << u"edValuta"_s << QRect(128, 188, 84, 21) << QString();
-    QTest::newRow("lbPriceP") << u"lbPriceP"_s << QRect(224, 170, -1, -1) << u"Почем продал"_s;
-    QTest::newRow("edPriceP") << u"edPriceP"_s << QRect(224, 188, 88, 21) << QString();
-    QTest::newRow("lbDateP") << u"lbDateP"_s << QRect(328, 170, -1, -1) << u"Когда узнал цену"_s;
-    QTest::newRow("edDateP") << u"edDateP"_s << QRect(328, 188, 103, 21) << QString();
-    QTest::newRow("lbSrok") << u"lbSrok"_s << QRect(16, 216, -1, -1)
-                            << u"Срок поставки и другие условия:"_s;
-    QTest::newRow("edSrok") << u"edSrok"_s << QRect(16, 232, 416, 49) << QString();
-    QTest::newRow("rbStatus") << u"rbStatus"_s << QRect(16, 284, 417, 38) << QString();
-    QTest::newRow("btnOk") << u"btnOk"_s << QRect(16, 4, 120, 25) << u"ОК"_s;
-    QTest::newRow("btnCancel") << u"btnCancel"_s << QRect(312, 4, 120, 25) << u"Отмена"_s;
+    QTest::newRow("partNumberLabel")
+        << u"partNumberLabel"_s << QRect(16, 7, -1, -1) << u"Артикул"_s;
+    QTest::newRow("partNumberEdit") << u"partNumberEdit"_s << QRect(16, 24, 416, 21) << QString();
+    QTest::newRow("nameLabel") << u"nameLabel"_s << QRect(16, 47, -1, -1) << u"Наименование"_s;
+    QTest::newRow("nameEdit") << u"nameEdit"_s << QRect(16, 64, 416, 21) << QString();
+    QTest::newRow("customerLabel")
+        << u"customerLabel"_s << QRect(16, 88, -1, -1) << u"Кто просил"_s;
+    QTest::newRow("customerEdit") << u"customerEdit"_s << QRect(16, 104, 416, 21) << QString();
+    QTest::newRow("supplierLabel")
+        << u"supplierLabel"_s << QRect(16, 130, -1, -1) << u"Где нашел"_s;
+    QTest::newRow("supplierEdit") << u"supplierEdit"_s << QRect(16, 144, 416, 21) << QString();
+    QTest::newRow("purchasePriceLabel")
+        << u"purchasePriceLabel"_s << QRect(16, 170, -1, -1) << u"Почем нашел"_s;
+    QTest::newRow("purchasePriceEdit")
+        << u"purchasePriceEdit"_s << QRect(16, 188, 98, 21) << QString();
+    QTest::newRow("currencyLabel")
+        << u"currencyLabel"_s << QRect(128, 170, -1, -1) << u"В какой валюте"_s;
+    QTest::newRow("currencyEdit") << u"currencyEdit"_s << QRect(128, 188, 84, 21) << QString();
+    QTest::newRow("salePriceLabel")
+        << u"salePriceLabel"_s << QRect(224, 170, -1, -1) << u"Почем продал"_s;
+    QTest::newRow("salePriceEdit") << u"salePriceEdit"_s << QRect(224, 188, 88, 21) << QString();
+    QTest::newRow("priceDateLabel")
+        << u"priceDateLabel"_s << QRect(328, 170, -1, -1) << u"Когда узнал цену"_s;
+    QTest::newRow("priceDateEdit") << u"priceDateEdit"_s << QRect(328, 188, 103, 21) << QString();
+    QTest::newRow("deliveryTermsLabel") << u"deliveryTermsLabel"_s << QRect(16, 216, -1, -1)
+                                        << u"Срок поставки и другие условия:"_s;
+    QTest::newRow("deliveryTermsEdit")
+        << u"deliveryTermsEdit"_s << QRect(16, 232, 416, 49) << QString();
+    QTest::newRow("statusChoice") << u"statusChoice"_s << QRect(16, 284, 417, 38) << QString();
+    QTest::newRow("okButton") << u"okButton"_s << QRect(16, 4, 120, 25) << u"ОК"_s;
+    QTest::newRow("cancelButton") << u"cancelButton"_s << QRect(312, 4, 120, 25) << u"Отмена"_s;
 }
 
 // A width or height of -1 is the control's own size; the date field is its 80-pixel edit with
@@ -122,18 +131,18 @@ void TestEditor::startsEmpty()
 {
     QLocale::setDefault(Russian);
     EditorFixture fixture;
-    TFmEdit& editor = fixture.editor;
+    RequestEditor& editor = fixture.editor;
 
     QCOMPARE(editor.size(), QSize(449, 366));
     QCOMPARE(editor.windowTitle(), u"Редактирование записи"_s);
-    QCOMPARE(editor.edPriceZ->text(), u"0,00"_s);
-    QCOMPARE(editor.edPriceP->minimum(), 0.0);
-    QCOMPARE(editor.edPriceP->maximum(), 9999999.0);
-    QCOMPARE(editor.edDateP->edit()->text(), QString());
-    QCOMPARE(editor.edDateP->date(), dateZero());
-    QCOMPARE(editor.rbStatus->itemIndex(), 0);
-    QCOMPARE(editor.edWho->count(), 0);
-    const QList<QAbstractButton*> statuses = editor.rbStatus->findChildren<QAbstractButton*>();
+    QCOMPARE(editor.purchasePriceEdit->text(), u"0,00"_s);
+    QCOMPARE(editor.salePriceEdit->minimum(), 0.0);
+    QCOMPARE(editor.salePriceEdit->maximum(), 9999999.0);
+    QCOMPARE(editor.priceDateEdit->edit()->text(), QString());
+    QCOMPARE(editor.priceDateEdit->date(), dateZero());
+    QCOMPARE(editor.statusChoice->itemIndex(), 0);
+    QCOMPARE(editor.customerEdit->count(), 0);
+    const QList<QAbstractButton*> statuses = editor.statusChoice->findChildren<QAbstractButton*>();
     QStringList statusCaptions;
     for (const QAbstractButton* status : statuses)
         statusCaptions.append(status->text());
@@ -144,13 +153,13 @@ void TestEditor::startsEmpty()
 void TestEditor::offersTheMenus()
 {
     EditorFixture fixture;
-    QCOMPARE(captions(fixture.editor.mm1->actions()),
+    QCOMPARE(captions(fixture.editor.markupMenu->actions()),
              (QStringList{u"Наценить 5%"_s, u"Наценить 10%"_s, u"Наценить 15%"_s, u"Наценить 20%"_s,
                           u"Ввести свой % наценки"_s}));
-    QCOMPARE(captions(fixture.editor.mSrok->actions()),
+    QCOMPARE(captions(fixture.editor.termsMenu->actions()),
              (QStringList{u"5-10 дней"_s, u"Требуемые реквизиты конечника для заказа"_s}));
-    QCOMPARE(fixture.editor.edPriceP->contextMenuPolicy(), Qt::CustomContextMenu);
-    QCOMPARE(fixture.editor.edSrok->contextMenuPolicy(), Qt::CustomContextMenu);
+    QCOMPARE(fixture.editor.salePriceEdit->contextMenuPolicy(), Qt::CustomContextMenu);
+    QCOMPARE(fixture.editor.deliveryTermsEdit->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 void TestEditor::priceFieldReadsTheRegionalNumber_data()
@@ -177,7 +186,7 @@ void TestEditor::priceFieldReadsTheRegionalNumber()
     QFETCH(QString, written);
     QLocale::setDefault(locale);
     EditorFixture fixture;
-    PriceSpinBox* price = fixture.editor.edPriceZ;
+    PriceSpinBox* price = fixture.editor.purchasePriceEdit;
     price->setValue(1);
 
     price->clear();
@@ -194,15 +203,15 @@ void TestEditor::fixedMarkups_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("sale");
 
-    QTest::newRow("5% of 100") << 100.0 << u"m5"_s << u"105,00"_s;
-    QTest::newRow("10% of 100") << 100.0 << u"m10"_s << u"110,00"_s;
-    QTest::newRow("15% of 100") << 100.0 << u"m15"_s << u"115,00"_s;
-    QTest::newRow("20% of 100") << 100.0 << u"m20"_s << u"120,00"_s;
-    QTest::newRow("15% of 16.90 rounds the half up") << 16.90 << u"m15"_s << u"19,44"_s;
-    QTest::newRow("5% of 1.30") << 1.30 << u"m5"_s << u"1,37"_s;
-    QTest::newRow("5% of 123.45") << 123.45 << u"m5"_s << u"129,62"_s;
-    QTest::newRow("nothing bought") << 0.0 << u"m20"_s << u"0,00"_s;
-    QTest::newRow("above the range") << 9500000.0 << u"m10"_s << u"9999999,00"_s;
+    QTest::newRow("5% of 100") << 100.0 << u"markup5Action"_s << u"105,00"_s;
+    QTest::newRow("10% of 100") << 100.0 << u"markup10Action"_s << u"110,00"_s;
+    QTest::newRow("15% of 100") << 100.0 << u"markup15Action"_s << u"115,00"_s;
+    QTest::newRow("20% of 100") << 100.0 << u"markup20Action"_s << u"120,00"_s;
+    QTest::newRow("15% of 16.90 rounds the half up") << 16.90 << u"markup15Action"_s << u"19,44"_s;
+    QTest::newRow("5% of 1.30") << 1.30 << u"markup5Action"_s << u"1,37"_s;
+    QTest::newRow("5% of 123.45") << 123.45 << u"markup5Action"_s << u"129,62"_s;
+    QTest::newRow("nothing bought") << 0.0 << u"markup20Action"_s << u"0,00"_s;
+    QTest::newRow("above the range") << 9500000.0 << u"markup10Action"_s << u"9999999,00"_s;
 }
 
 void TestEditor::fixedMarkups()
@@ -212,10 +221,10 @@ void TestEditor::fixedMarkups()
     QFETCH(QString, sale);
     QLocale::setDefault(Russian);
     EditorFixture fixture;
-    fixture.editor.edPriceZ->setValue(purchase);
+    fixture.editor.purchasePriceEdit->setValue(purchase);
 
     fixture.editor.findChild<QAction*>(item)->trigger();
-    QCOMPARE(fixture.editor.edPriceP->text(), sale);
+    QCOMPARE(fixture.editor.salePriceEdit->text(), sale);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
@@ -256,16 +265,16 @@ void TestEditor::ownMarkup()
     QFETCH(double, sale);
     QLocale::setDefault(locale);
     EditorFixture fixture;
-    fixture.editor.edPriceZ->setValue(purchase);
-    fixture.editor.edPriceP->setValue(7);
+    fixture.editor.purchasePriceEdit->setValue(purchase);
+    fixture.editor.salePriceEdit->setValue(7);
     fixture.dialogs.inputAnswers.append(typed);
 
-    fixture.editor.mInput->trigger();
+    fixture.editor.customMarkupAction->trigger();
     QStringList expected{u"input: Запрос % / Введи свой % наценки (без знака %)"_s};
     if (!message.isEmpty())
         expected.append(message);
     QCOMPARE(fixture.dialogs.shown, expected);
-    QCOMPARE(fixture.editor.edPriceP->value(), sale);
+    QCOMPARE(fixture.editor.salePriceEdit->value(), sale);
 }
 
 void TestEditor::termsLinesGoBelowTheText_data()
@@ -274,12 +283,15 @@ void TestEditor::termsLinesGoBelowTheText_data()
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("empty memo") << QString() << QStringList{u"m510"_s} << u"5-10 дней"_s;
-    QTest::newRow("two lines") << u"a\nb"_s << QStringList{u"m510"_s} << u"a\nb\n5-10 дней"_s;
-    QTest::newRow("twice") << QString() << QStringList{u"m510"_s, u"m510"_s}
+    QTest::newRow("empty memo") << QString() << QStringList{u"fiveToTenDaysAction"_s}
+                                << u"5-10 дней"_s;
+    QTest::newRow("two lines") << u"a\nb"_s << QStringList{u"fiveToTenDaysAction"_s}
+                               << u"a\nb\n5-10 дней"_s;
+    QTest::newRow("twice") << QString()
+                           << QStringList{u"fiveToTenDaysAction"_s, u"fiveToTenDaysAction"_s}
                            << u"5-10 дней\n5-10 дней"_s;
     QTest::newRow("customer details")
-        << u"Оплата заранее"_s << QStringList{u"mRekv"_s}
+        << u"Оплата заранее"_s << QStringList{u"customerDetailsAction"_s}
         << u"Оплата заранее\nДля заказа требуются реквизиты конечника:\nНаименование: \nИНН: "
            u"\nАдрес: \nКонтактное лицо: \nE-Mail: \nтел (с кодом города): "_s;
 }
@@ -290,11 +302,11 @@ void TestEditor::termsLinesGoBelowTheText()
     QFETCH(QStringList, items);
     QFETCH(QString, after);
     EditorFixture fixture;
-    fixture.editor.edSrok->setPlainText(before);
+    fixture.editor.deliveryTermsEdit->setPlainText(before);
 
     for (const QString& item : items)
         fixture.editor.findChild<QAction*>(item)->trigger();
-    QCOMPARE(fixture.editor.edSrok->toPlainText(), after);
+    QCOMPARE(fixture.editor.deliveryTermsEdit->toPlainText(), after);
 }
 
 void TestEditor::dateFieldRoundTrips_data()
@@ -358,17 +370,17 @@ void TestEditor::listsCompleteInTheItemsCase()
 void TestEditor::cancelAsksFirst()
 {
     EditorFixture fixture;
-    TFmEdit& editor = fixture.editor;
+    RequestEditor& editor = fixture.editor;
     editor.show();
-    editor.edArt->setText(u"W712"_s);
+    editor.partNumberEdit->setText(u"W712"_s);
 
     fixture.dialogs.questionAnswers = {false};
-    editor.btnCancel->click();
+    editor.cancelButton->click();
     QVERIFY(editor.isVisible());
-    QCOMPARE(editor.edArt->text(), u"W712"_s);
+    QCOMPARE(editor.partNumberEdit->text(), u"W712"_s);
 
     fixture.dialogs.questionAnswers = {true};
-    editor.btnCancel->click();
+    editor.cancelButton->click();
     QVERIFY(!editor.isVisible());
     QCOMPARE(editor.result(), int(QDialog::Rejected));
     QCOMPARE(fixture.dialogs.shown,
@@ -381,8 +393,8 @@ void TestEditor::escapeDoesNotClose()
     fixture.editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fixture.editor));
 
-    QTest::keyClick(fixture.editor.edArt, Qt::Key_Escape);
-    QTest::keyClick(fixture.editor.edArt, Qt::Key_Return);
+    QTest::keyClick(fixture.editor.partNumberEdit, Qt::Key_Escape);
+    QTest::keyClick(fixture.editor.partNumberEdit, Qt::Key_Return);
     QVERIFY(fixture.editor.isVisible());
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }

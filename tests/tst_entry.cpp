@@ -7,7 +7,7 @@
 #include "MainWindowFixture.h"
 #include "PriceSpinBox.h"
 #include "RadioGroup.h"
-#include "TFmEdit.h"
+#include "RequestEditor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,9 +32,9 @@ const QStringList AllColumns = {u"Number"_s,  u"Art"_s,    u"ArtInd"_s, u"Name"_
                                 u"GdeInd"_s,  u"Valuta"_s, u"PriceZ"_s, u"PriceP"_s,
                                 u"Srok"_s,    u"DateP"_s,  u"DateZ"_s,  u"Flag1"_s};
 
-TFmEdit& editorOf(QDialog& window)
+RequestEditor& editorOf(QDialog& window)
 {
-    return static_cast<TFmEdit&>(window);
+    return static_cast<RequestEditor&>(window);
 }
 
 // Every column of a request, quoted so that NULL, '' and each storage class read apart.
@@ -62,16 +62,16 @@ bool within(const QWidget* field, const QWidget* focused)
 }
 
 // The field that has the editor's focus, named for a comparison.
-QString fieldWithFocus(TFmEdit& editor)
+QString fieldWithFocus(RequestEditor& editor)
 {
     const QWidget* focused = editor.focusWidget();
-    if (within(editor.edPriceZ, focused))
+    if (within(editor.purchasePriceEdit, focused))
         return u"purchase price"_s;
-    if (within(editor.edPriceP, focused))
+    if (within(editor.salePriceEdit, focused))
         return u"sale price"_s;
-    if (within(editor.edDateP, focused))
+    if (within(editor.priceDateEdit, focused))
         return u"price date"_s;
-    if (within(editor.rbStatus, focused))
+    if (within(editor.statusChoice, focused))
         return u"status"_s;
     return u"another field"_s;
 }
@@ -82,18 +82,18 @@ struct AddRun {
     bool editorStillOpen = false;
     QString focused;
 
-    explicit AddRun(const std::function<void(TFmEdit&)>& type)
+    explicit AddRun(const std::function<void(RequestEditor&)>& type)
     {
         createRequestTable();
         fixture.start();
         fixture.dialogs.modalScripts.append([this, type](QDialog& window) {
-            TFmEdit& editor = editorOf(window);
+            RequestEditor& editor = editorOf(window);
             type(editor);
-            editor.btnOk->click();
+            editor.okButton->click();
             editorStillOpen = editor.isVisible();
             focused = fieldWithFocus(editor);
         });
-        fixture.window->mAdd->trigger();
+        fixture.window->addRequestAction->trigger();
     }
 };
 
@@ -187,7 +187,7 @@ void TestEntry::typedDateIsStoredOrRefused()
     QFETCH(QString, stored);
     QLocale::setDefault(locale);
 
-    AddRun run([&typed](TFmEdit& editor) { retype(editor.edDateP->edit(), typed); });
+    AddRun run([&typed](RequestEditor& editor) { retype(editor.priceDateEdit->edit(), typed); });
     if (stored.isEmpty()) {
         QCOMPARE(run.fixture.dialogs.shown,
                  (QStringList{u"window: Добавление записи "_s, u"Неверная дата: "_s + typed}));
@@ -258,9 +258,9 @@ void TestEntry::typedPriceIsStoredOrRefused()
     QFETCH(QString, stored);
     QLocale::setDefault(locale);
 
-    AddRun run([&typed](TFmEdit& editor) {
-        retype(editor.edPriceP, typed);
-        retype(editor.edPriceZ, typed);
+    AddRun run([&typed](RequestEditor& editor) {
+        retype(editor.salePriceEdit, typed);
+        retype(editor.purchasePriceEdit, typed);
     });
     if (stored.isEmpty()) {
         QCOMPARE(run.fixture.dialogs.shown,
@@ -283,24 +283,24 @@ void TestEntry::unreadablePriceStaysAsTyped()
     createRequestTable();
     fixture.start();
     fixture.dialogs.modalScripts.append([](QDialog& window) {
-        TFmEdit& editor = editorOf(window);
+        RequestEditor& editor = editorOf(window);
         editor.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
-        editor.edPriceZ->setFocus();
-        retype(editor.edPriceZ, u"15.75.1"_s);
-        QTest::keyClick(editor.edPriceZ, Qt::Key_Return);
-        QCOMPARE(editor.edPriceZ->text(), u"15.75.1"_s);
-        QTest::keyClick(editor.edPriceZ, Qt::Key_Tab);
-        QTRY_VERIFY(!editor.edPriceZ->hasFocus());
-        QCOMPARE(editor.edPriceZ->text(), u"15.75.1"_s);
+        editor.purchasePriceEdit->setFocus();
+        retype(editor.purchasePriceEdit, u"15.75.1"_s);
+        QTest::keyClick(editor.purchasePriceEdit, Qt::Key_Return);
+        QCOMPARE(editor.purchasePriceEdit->text(), u"15.75.1"_s);
+        QTest::keyClick(editor.purchasePriceEdit, Qt::Key_Tab);
+        QTRY_VERIFY(!editor.purchasePriceEdit->hasFocus());
+        QCOMPARE(editor.purchasePriceEdit->text(), u"15.75.1"_s);
 
-        editor.edPriceP->setFocus();
-        retype(editor.edPriceP, u"15.75"_s);
-        editor.edArt->setFocus();
-        QCOMPARE(editor.edPriceP->text(), u"15,75"_s);
+        editor.salePriceEdit->setFocus();
+        retype(editor.salePriceEdit, u"15.75"_s);
+        editor.partNumberEdit->setFocus();
+        QCOMPARE(editor.salePriceEdit->text(), u"15,75"_s);
     });
 
-    fixture.window->mAdd->trigger();
+    fixture.window->addRequestAction->trigger();
     QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 0);
 }
 
@@ -309,28 +309,29 @@ void TestEntry::requestSavedUnchangedKeepsEveryByte()
     QLocale::setDefault(Russian);
     MainWindowFixture fixture;
     createRequestTable();
-    insertRequests({Request()
-                        .with(&Request::art, QString(40000, u'A'))
-                        .with(&Request::name, u"Фильтр\u00a0масляный"_s)
-                        .with(&Request::who, u"ООО\u00a0Ромашка"_s)
-                        .with(&Request::gde, u"склад\r\nна Лесной"_s)
-                        .with(&Request::valuta, u"руб\u00a0"_s)
-                        .with(&Request::priceZ, 0.285)
-                        .with(&Request::priceP, 1.005)
-                        .with(&Request::srok, u"5\u00a0000 руб\r\nпредоплата\u2029доставка "_s)
-                        .with(&Request::dateP, u"2011-03-05"_s)
-                        .with(&Request::flag1, 2)});
+    insertRequests(
+        {Request()
+             .with(&Request::partNumber, QString(40000, u'A'))
+             .with(&Request::name, u"Фильтр\u00a0масляный"_s)
+             .with(&Request::customer, u"ООО\u00a0Ромашка"_s)
+             .with(&Request::supplier, u"склад\r\nна Лесной"_s)
+             .with(&Request::currency, u"руб\u00a0"_s)
+             .with(&Request::purchasePrice, 0.285)
+             .with(&Request::salePrice, 1.005)
+             .with(&Request::deliveryTerms, u"5\u00a0000 руб\r\nпредоплата\u2029доставка "_s)
+             .with(&Request::priceDate, u"2011-03-05"_s)
+             .with(&Request::status, 2)});
     const QStringList before = storedColumns(1);
     fixture.start();
-    fixture.window->rgStatus->setItemIndex(0);
+    fixture.window->statusFilter->setItemIndex(0);
     QStringList pricesShown;
     fixture.dialogs.modalScripts.append([&pricesShown](QDialog& window) {
-        TFmEdit& editor = editorOf(window);
-        pricesShown = QStringList{editor.edPriceZ->text(), editor.edPriceP->text()};
-        editor.btnOk->click();
+        RequestEditor& editor = editorOf(window);
+        pricesShown = QStringList{editor.purchasePriceEdit->text(), editor.salePriceEdit->text()};
+        editor.okButton->click();
     });
 
-    fixture.window->mEdit->trigger();
+    fixture.window->editRequestAction->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Редактирование записи "_s});
     QCOMPARE(pricesShown, (QStringList{u"0,29"_s, u"1,01"_s}));
     QCOMPARE(storedColumns(1), before);
@@ -340,17 +341,17 @@ void TestEntry::typedTermsKeepNoBreakSpaces()
 {
     MainWindowFixture fixture;
     createRequestTable();
-    insertRequests({Request().with(&Request::srok, u"доставка\r\n"_s)});
+    insertRequests({Request().with(&Request::deliveryTerms, u"доставка\r\n"_s)});
     fixture.start();
-    fixture.window->rgStatus->setItemIndex(0);
+    fixture.window->statusFilter->setItemIndex(0);
     fixture.dialogs.modalScripts.append([](QDialog& window) {
-        TFmEdit& editor = editorOf(window);
-        editor.edSrok->moveCursor(QTextCursor::End);
-        typeText(editor.edSrok, u"5\u00a0000 руб"_s);
-        editor.btnOk->click();
+        RequestEditor& editor = editorOf(window);
+        editor.deliveryTermsEdit->moveCursor(QTextCursor::End);
+        typeText(editor.deliveryTermsEdit, u"5\u00a0000 руб"_s);
+        editor.okButton->click();
     });
 
-    fixture.window->mEdit->trigger();
+    fixture.window->editRequestAction->trigger();
     QCOMPARE(scalar(u"select Srok from T1"_s).toString(), u"доставка\n5\u00a0000 руб"_s);
 }
 
@@ -359,9 +360,10 @@ void TestEntry::pastedLongTextsAreNotCut()
     const QString longText(40000, u'Ж');
     QApplication::clipboard()->setText(longText);
 
-    AddRun run([](TFmEdit& editor) {
-        for (QLineEdit* edit : {editor.edArt, editor.edName, editor.edWho->lineEdit(),
-                                editor.edGde->lineEdit(), editor.edValuta->lineEdit()})
+    AddRun run([](RequestEditor& editor) {
+        for (QLineEdit* edit :
+             {editor.partNumberEdit, editor.nameEdit, editor.customerEdit->lineEdit(),
+              editor.supplierEdit->lineEdit(), editor.currencyEdit->lineEdit()})
             edit->paste();
     });
     QCOMPARE(run.fixture.dialogs.shown, QStringList{u"window: Добавление записи "_s});
@@ -377,23 +379,23 @@ void TestEntry::tabLeavesTheTermsField()
     createRequestTable();
     fixture.start();
     fixture.dialogs.modalScripts.append([](QDialog& window) {
-        TFmEdit& editor = editorOf(window);
+        RequestEditor& editor = editorOf(window);
         editor.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
-        editor.edSrok->setFocus();
+        editor.deliveryTermsEdit->setFocus();
 
-        QTest::keyClick(editor.edSrok, Qt::Key_Tab);
+        QTest::keyClick(editor.deliveryTermsEdit, Qt::Key_Tab);
         QCOMPARE(fieldWithFocus(editor), u"status"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), editor.btnOk);
+        QCOMPARE(QApplication::focusWidget(), editor.okButton);
 
-        editor.edSrok->setFocus();
-        QTest::keyClick(editor.edSrok, Qt::Key_Backtab, Qt::ShiftModifier);
+        editor.deliveryTermsEdit->setFocus();
+        QTest::keyClick(editor.deliveryTermsEdit, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(fieldWithFocus(editor), u"price date"_s);
-        QCOMPARE(editor.edSrok->toPlainText(), QString());
+        QCOMPARE(editor.deliveryTermsEdit->toPlainText(), QString());
     });
 
-    fixture.window->mAdd->trigger();
+    fixture.window->addRequestAction->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Добавление записи "_s});
 }
 
@@ -409,23 +411,23 @@ void TestEntry::statusOutsideTheChoicesMustBeChosen()
     QFETCH(int, stored);
     MainWindowFixture fixture;
     createRequestTable();
-    insertRequests({Request().with(&Request::flag1, stored)});
+    insertRequests({Request().with(&Request::status, stored)});
     fixture.start();
-    fixture.window->rgStatus->setItemIndex(0); // every status
+    fixture.window->statusFilter->setItemIndex(0); // every status
     int statusShown = 0;
     QString focused;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
-        TFmEdit& editor = editorOf(window);
-        statusShown = editor.rbStatus->itemIndex();
-        editor.btnOk->click();
+        RequestEditor& editor = editorOf(window);
+        statusShown = editor.statusChoice->itemIndex();
+        editor.okButton->click();
         focused = fieldWithFocus(editor);
         QVERIFY(editor.isVisible());
         QCOMPARE(scalar(u"select quote(Flag1) from T1"_s).toString(), QString::number(stored));
-        editor.rbStatus->setItemIndex(3);
-        editor.btnOk->click();
+        editor.statusChoice->setItemIndex(3);
+        editor.okButton->click();
     });
 
-    fixture.window->mEdit->trigger();
+    fixture.window->editRequestAction->trigger();
     QCOMPARE(statusShown, -1);
     QCOMPARE(focused, u"status"_s);
     QCOMPARE(fixture.dialogs.shown,

@@ -1,9 +1,9 @@
-// Reading the request file through the data module: every column by its declared type, the
+// Reading the request file through the request store: every column by its declared type, the
 // cursor of a query, parameters, and what a commit or an error leaves behind.
 #include "DbError.h"
 #include "Fixture.h"
+#include "RequestStore.h"
 #include "SearchKey.h"
-#include "Tdm1.h"
 
 #include <QDir>
 #include <QLocale>
@@ -41,12 +41,12 @@ QString typeName(FieldType type)
     return u"?"_s;
 }
 
-// Opens Q1 on one column of the table and returns its value in the first row.
-FieldValue readFirst(Tdm1& dm, const QString& column, const QString& table = u"T1"_s)
+// Opens the list on one column of the table and returns its value in the first row.
+FieldValue readFirst(RequestStore& store, const QString& column, const QString& table = u"T1"_s)
 {
-    dm.Q1.setSql(u"select "_s + column + u" from "_s + table);
-    dm.Q1.open();
-    return dm.Q1.fieldByName(column);
+    store.list.setSql(u"select "_s + column + u" from "_s + table);
+    store.list.open();
+    return store.list.fieldByName(column);
 }
 
 // How SQLite stored the first value of a column, to be sure a case tests what it names.
@@ -149,9 +149,9 @@ void TestFieldReading::declaredType()
     WorkingDirectory directory;
     execSql(u"create table X (C "_s + declared + u")"_s);
     execSql(u"insert into X (C) values (?)"_s, {stored});
-    Tdm1 dm;
+    RequestStore store;
 
-    const FieldValue value = readFirst(dm, u"C"_s, u"X"_s);
+    const FieldValue value = readFirst(store, u"C"_s, u"X"_s);
     QCOMPARE(typeName(value.type), type);
     QVERIFY(!value.isNull);
     QCOMPARE(value.asString(), shown);
@@ -187,9 +187,9 @@ void TestFieldReading::integerColumn()
     createRequestTable();
     execSql(u"insert into T1 (Flag1) values (?)"_s, {stored});
     QCOMPARE(storageOf(u"Flag1"_s), storage);
-    Tdm1 dm;
+    RequestStore store;
 
-    const FieldValue value = readFirst(dm, u"Flag1"_s);
+    const FieldValue value = readFirst(store, u"Flag1"_s);
     QCOMPARE(value.asInteger(), number);
     QCOMPARE(value.asString(), shown);
 }
@@ -218,9 +218,9 @@ void TestFieldReading::textColumn()
     WorkingDirectory directory;
     createRequestTable();
     execSql(u"insert into T1 (Valuta) values (?)"_s, {stored});
-    Tdm1 dm;
+    RequestStore store;
 
-    const FieldValue value = readFirst(dm, u"Valuta"_s);
+    const FieldValue value = readFirst(store, u"Valuta"_s);
     QVERIFY(!value.isNull);
     QCOMPARE(value.asString(), shown);
     QCOMPARE(value.asString().size(), shown.size());
@@ -265,9 +265,9 @@ void TestFieldReading::floatColumn()
     createRequestTable();
     execSql(u"insert into T1 (PriceZ) values (?)"_s, {stored});
     QCOMPARE(storageOf(u"PriceZ"_s), storage);
-    Tdm1 dm;
+    RequestStore store;
 
-    const FieldValue value = readFirst(dm, u"PriceZ"_s);
+    const FieldValue value = readFirst(store, u"PriceZ"_s);
     QCOMPARE(value.asFloat(), number);
     QCOMPARE(value.asString(), shown);
 }
@@ -322,9 +322,9 @@ void TestFieldReading::dateColumn()
     createRequestTable();
     execSql(u"insert into T1 (DateP) values (?)"_s, {stored});
     QCOMPARE(storageOf(u"DateP"_s), storage);
-    Tdm1 dm;
+    RequestStore store;
 
-    const FieldValue value = readFirst(dm, u"DateP"_s);
+    const FieldValue value = readFirst(store, u"DateP"_s);
     QCOMPARE(value.asDate(), date);
     QCOMPARE(value.asString(), shown);
 }
@@ -346,9 +346,9 @@ void TestFieldReading::nullInEveryType()
     WorkingDirectory directory;
     createRequestTable();
     execSql(u"insert into T1 (Flag1, PriceZ, DateP, Name) values (null, null, null, null)"_s);
-    Tdm1 dm;
+    RequestStore store;
 
-    const FieldValue value = readFirst(dm, column);
+    const FieldValue value = readFirst(store, column);
     QVERIFY(value.isNull);
     QCOMPARE(value.asString(), QString());
     QCOMPARE(value.asInteger(), 0);
@@ -361,39 +361,39 @@ void TestFieldReading::cursorWalksTheRows()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({named(u"первая"_s), named(u"вторая"_s), named(u"третья"_s)});
-    Tdm1 dm;
-    dm.Q1.setSql(u"select Number, Name from T1 order by Number"_s);
-    const auto name = [&dm] { return dm.Q1.fieldByName(u"Name"_s).asString(); };
+    RequestStore store;
+    store.list.setSql(u"select Number, Name from T1 order by Number"_s);
+    const auto name = [&store] { return store.list.fieldByName(u"Name"_s).asString(); };
 
-    dm.Q1.open();
-    QCOMPARE(dm.Q1.recordCount(), 3);
-    QCOMPARE(dm.Q1.recNo(), 1);
-    QVERIFY(!dm.Q1.eof());
+    store.list.open();
+    QCOMPARE(store.list.recordCount(), 3);
+    QCOMPARE(store.list.recNo(), 1);
+    QVERIFY(!store.list.eof());
     QCOMPARE(name(), u"первая"_s);
 
-    dm.Q1.next();
-    QCOMPARE(dm.Q1.recNo(), 2);
+    store.list.next();
+    QCOMPARE(store.list.recNo(), 2);
     QCOMPARE(name(), u"вторая"_s);
 
-    dm.Q1.last();
-    QCOMPARE(dm.Q1.recNo(), 3);
-    QVERIFY(!dm.Q1.eof());
+    store.list.last();
+    QCOMPARE(store.list.recNo(), 3);
+    QVERIFY(!store.list.eof());
     QCOMPARE(name(), u"третья"_s);
 
     // Stepping past the last row sets eof and keeps the last row current.
-    dm.Q1.next();
-    QVERIFY(dm.Q1.eof());
-    QCOMPARE(dm.Q1.recNo(), 3);
+    store.list.next();
+    QVERIFY(store.list.eof());
+    QCOMPARE(store.list.recNo(), 3);
     QCOMPARE(name(), u"третья"_s);
 
-    dm.Q1.moveTo(2);
-    QVERIFY(!dm.Q1.eof());
-    QCOMPARE(dm.Q1.recNo(), 2);
+    store.list.moveTo(2);
+    QVERIFY(!store.list.eof());
+    QCOMPARE(store.list.recNo(), 2);
     QCOMPARE(name(), u"вторая"_s);
-    QCOMPARE(dm.Q1.fieldByName(u"Number"_s).asInteger(), 2);
+    QCOMPARE(store.list.fieldByName(u"Number"_s).asInteger(), 2);
 
-    dm.Q1.first();
-    QCOMPARE(dm.Q1.recNo(), 1);
+    store.list.first();
+    QCOMPARE(store.list.recNo(), 1);
     QCOMPARE(name(), u"первая"_s);
 }
 
@@ -402,23 +402,23 @@ void TestFieldReading::emptyResult()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({named(u"одна"_s)});
-    Tdm1 dm;
-    dm.Q1.setSql(u"select Number, Name, DateP from T1 where Number < 0"_s);
+    RequestStore store;
+    store.list.setSql(u"select Number, Name, DateP from T1 where Number < 0"_s);
 
-    dm.Q1.open();
-    QVERIFY(dm.Q1.isOpen());
-    QVERIFY(dm.Q1.isEmpty());
-    QCOMPARE(dm.Q1.recNo(), 0);
-    QVERIFY(dm.Q1.eof());
-    dm.Q1.next();
-    QVERIFY(dm.Q1.eof());
-    QCOMPARE(dm.Q1.recNo(), 0);
+    store.list.open();
+    QVERIFY(store.list.isOpen());
+    QVERIFY(store.list.isEmpty());
+    QCOMPARE(store.list.recNo(), 0);
+    QVERIFY(store.list.eof());
+    store.list.next();
+    QVERIFY(store.list.eof());
+    QCOMPARE(store.list.recNo(), 0);
 
-    const FieldValue date = dm.Q1.fieldByName(u"DateP"_s);
+    const FieldValue date = store.list.fieldByName(u"DateP"_s);
     QVERIFY(date.isNull);
     QCOMPARE(date.asString(), QString());
     QCOMPARE(date.asDate(), dateZero());
-    QVERIFY(dm.Q1.fieldByName(u"Name"_s).isNull);
+    QVERIFY(store.list.fieldByName(u"Name"_s).isNull);
 }
 
 void TestFieldReading::fieldByNameErrors()
@@ -426,40 +426,40 @@ void TestFieldReading::fieldByNameErrors()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({named(u"одна"_s)});
-    Tdm1 dm;
-    dm.Q1.setSql(u"select Number, Name from T1"_s);
+    RequestStore store;
+    store.list.setSql(u"select Number, Name from T1"_s);
 
-    QVERIFY_THROWS_EXCEPTION(DbError, dm.Q1.fieldByName(u"Name"_s)); // never opened
+    QVERIFY_THROWS_EXCEPTION(DbError, store.list.fieldByName(u"Name"_s)); // never opened
 
-    dm.Q1.open();
-    const QString unknown = errorOf([&dm] { dm.Q1.fieldByName(u"Srok"_s); });
+    store.list.open();
+    const QString unknown = errorOf([&store] { store.list.fieldByName(u"Srok"_s); });
     QVERIFY(unknown.contains(u"Srok"_s));
-    QVERIFY(dm.Q1.isOpen()); // asking for a wrong column does not close the list
+    QVERIFY(store.list.isOpen()); // asking for a wrong column does not close the list
 
-    dm.Q1.close();
-    QVERIFY_THROWS_EXCEPTION(DbError, dm.Q1.fieldByName(u"Name"_s));
+    store.list.close();
+    QVERIFY_THROWS_EXCEPTION(DbError, store.list.fieldByName(u"Name"_s));
 }
 
 void TestFieldReading::parametersBindAsText()
 {
     WorkingDirectory directory;
-    Tdm1 dm;
+    RequestStore store;
     const QString sql = u"select :p as P, typeof(:p) as PT, :q as Q, typeof(:q) as QT"_s;
 
-    dm.Q1.setSql(sql);
-    dm.Q1.setParam(u"p"_s, u"0042"_s);
-    dm.Q1.setParam(u"notInTheStatement"_s, u"x"_s);
-    dm.Q1.open();
+    store.list.setSql(sql);
+    store.list.setParam(u"p"_s, u"0042"_s);
+    store.list.setParam(u"notInTheStatement"_s, u"x"_s);
+    store.list.open();
     // Bound as text, so the leading zeros of an article number survive.
-    QCOMPARE(dm.Q1.fieldByName(u"P"_s).asString(), u"0042"_s);
-    QCOMPARE(dm.Q1.fieldByName(u"PT"_s).asString(), u"text"_s);
-    QVERIFY(dm.Q1.fieldByName(u"Q"_s).isNull);
-    QCOMPARE(dm.Q1.fieldByName(u"QT"_s).asString(), u"null"_s);
+    QCOMPARE(store.list.fieldByName(u"P"_s).asString(), u"0042"_s);
+    QCOMPARE(store.list.fieldByName(u"PT"_s).asString(), u"text"_s);
+    QVERIFY(store.list.fieldByName(u"Q"_s).isNull);
+    QCOMPARE(store.list.fieldByName(u"QT"_s).asString(), u"null"_s);
 
     // A new statement forgets the parameters of the old one.
-    dm.Q1.setSql(sql);
-    dm.Q1.open();
-    QCOMPARE(dm.Q1.fieldByName(u"PT"_s).asString(), u"null"_s);
+    store.list.setSql(sql);
+    store.list.open();
+    QCOMPARE(store.list.fieldByName(u"PT"_s).asString(), u"null"_s);
 }
 
 void TestFieldReading::commitClosesEveryQuery()
@@ -467,26 +467,26 @@ void TestFieldReading::commitClosesEveryQuery()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({named(u"старая"_s)});
-    Tdm1 dm;
+    RequestStore store;
     const QString count = u"select count(*) from T1"_s;
 
-    dm.QEdit.setSql(u"insert into T1 (Name) values (:n)"_s);
-    dm.QEdit.setParam(u"n"_s, u"новая"_s);
-    dm.QEdit.execSql();
-    QVERIFY(dm.T1.isActive());
+    store.lookup.setSql(u"insert into T1 (Name) values (:n)"_s);
+    store.lookup.setParam(u"n"_s, u"новая"_s);
+    store.lookup.execSql();
+    QVERIFY(store.transaction.isActive());
     QCOMPARE(scalar(count).toInt(), 1); // not yet visible to another connection
 
-    dm.Q1.setSql(u"select Name from T1"_s);
-    dm.Q1.open();
-    QCOMPARE(dm.Q1.recordCount(), 2);
-    dm.QEdit.setSql(u"select Number from T1"_s);
-    dm.QEdit.open();
+    store.list.setSql(u"select Name from T1"_s);
+    store.list.open();
+    QCOMPARE(store.list.recordCount(), 2);
+    store.lookup.setSql(u"select Number from T1"_s);
+    store.lookup.open();
 
-    dm.T1.commit();
-    QVERIFY(!dm.Q1.isOpen());
-    QVERIFY(!dm.QEdit.isOpen());
-    QVERIFY(!dm.T1.isActive());
-    QVERIFY_THROWS_EXCEPTION(DbError, dm.Q1.fieldByName(u"Name"_s));
+    store.transaction.commit();
+    QVERIFY(!store.list.isOpen());
+    QVERIFY(!store.lookup.isOpen());
+    QVERIFY(!store.transaction.isActive());
+    QVERIFY_THROWS_EXCEPTION(DbError, store.list.fieldByName(u"Name"_s));
     QCOMPARE(scalar(count).toInt(), 2);
 }
 
@@ -509,21 +509,21 @@ void TestFieldReading::statementErrorKeepsTheTransaction()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({named(u"старая"_s)});
-    Tdm1 dm;
-    dm.QEdit.setSql(u"insert into T1 (Name) values ('новая')"_s);
-    dm.QEdit.execSql();
-    dm.Q1.setSql(u"select Name from T1"_s);
-    dm.Q1.open();
+    RequestStore store;
+    store.lookup.setSql(u"insert into T1 (Name) values ('новая')"_s);
+    store.lookup.execSql();
+    store.list.setSql(u"select Name from T1"_s);
+    store.list.open();
 
-    dm.Q1.setSql(sql);
-    const QString error = errorOf([&dm] { dm.Q1.open(); });
+    store.list.setSql(sql);
+    const QString error = errorOf([&store] { store.list.open(); });
     QVERIFY2(error.contains(message), qPrintable(error));
-    QVERIFY(!dm.Q1.isOpen());
-    QCOMPARE(dm.Q1.recNo(), 0);
-    QVERIFY(dm.T1.isActive());
+    QVERIFY(!store.list.isOpen());
+    QCOMPARE(store.list.recNo(), 0);
+    QVERIFY(store.transaction.isActive());
 
     // The uncommitted insert before the error is still there and is committed.
-    dm.T1.commit();
+    store.transaction.commit();
     QCOMPARE(scalar(u"select count(*) from T1 where Name = 'новая'"_s).toInt(), 1);
 }
 
@@ -531,13 +531,14 @@ void TestFieldReading::databaseThatCannotBeOpened()
 {
     WorkingDirectory directory;
     QVERIFY(QDir().mkdir(u"db"_s));
-    Tdm1 dm;
+    RequestStore store;
 
-    QCOMPARE(errorOf([&dm] { dm.C1.open(); }), QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
-    QVERIFY(!dm.C1.isOpen());
-    QVERIFY(!dm.T1.isActive());
+    QCOMPARE(errorOf([&store] { store.connection.open(); }),
+             QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
+    QVERIFY(!store.connection.isOpen());
+    QVERIFY(!store.transaction.isActive());
     // The list reports the same failure instead of running on a closed connection.
-    QVERIFY_THROWS_EXCEPTION(DbError, dm.Q1.open());
+    QVERIFY_THROWS_EXCEPTION(DbError, store.list.open());
 }
 
 QTEST_GUILESS_MAIN(TestFieldReading)

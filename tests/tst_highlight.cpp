@@ -28,7 +28,7 @@ CellLook lookOf(const QTableView* grid, int row, bool selected)
     QStyleOptionViewItem option;
     option.palette = grid->palette();
     option.state = selected ? QStyle::State_Selected : QStyle::State_None;
-    GridListsDrawColumnCell(option, grid->model()->index(row, 0));
+    styleGridCell(option, grid->model()->index(row, 0));
     const QPalette::ColorRole text = selected ? QPalette::HighlightedText : QPalette::Text;
     return {option.palette.color(text),
             selected ? option.palette.color(QPalette::Highlight) : QColor()};
@@ -42,10 +42,10 @@ QColor colourOf(const QString& text, const QPalette& palette)
 void startWithStatuses(MainWindowFixture& fixture)
 {
     createRequestTable();
-    insertRequests({Request().with(&Request::flag1, 0), Request().with(&Request::flag1, 2),
-                    Request().with(&Request::flag1, 7)});
+    insertRequests({Request().with(&Request::status, 0), Request().with(&Request::status, 2),
+                    Request().with(&Request::status, 7)});
     fixture.start();
-    fixture.window->rgStatus->setItemIndex(0);
+    fixture.window->statusFilter->setItemIndex(0);
 }
 
 } // namespace
@@ -68,8 +68,9 @@ private Q_SLOTS:
 
 void TestHighlight::cleanup()
 {
-    HighlightOn = false;
-    for (ColorValue* colour : {&Color0, &Color1, &Color2, &Color3, &Color4, &ColorSel})
+    highlightingOn = false;
+    for (ColorValue* colour : {&statusColour0, &statusColour1, &statusColour2, &statusColour3,
+                               &statusColour4, &selectionColour})
         *colour = 0;
 }
 
@@ -77,7 +78,7 @@ void TestHighlight::offLeavesTheGridsLook()
 {
     MainWindowFixture fixture;
     startWithStatuses(fixture);
-    const QTableView* grid = fixture.window->GridLists;
+    const QTableView* grid = fixture.window->grid;
     const QPalette palette = grid->palette();
 
     for (bool selected : {false, true}) {
@@ -104,8 +105,8 @@ void TestHighlight::colouredByStatus()
     QFETCH(QString, colour);
     MainWindowFixture fixture;
     startWithStatuses(fixture);
-    fixture.window->cbxPodsvet->setChecked(true);
-    const QTableView* grid = fixture.window->GridLists;
+    fixture.window->highlightCheck->setChecked(true);
+    const QTableView* grid = fixture.window->grid;
     const QPalette palette = grid->palette();
 
     const CellLook plain = lookOf(grid, row, false);
@@ -128,14 +129,14 @@ void TestHighlight::currentRowIsFilledWithTheSelectionColour()
     startWithStatuses(fixture);
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    QTableView* grid = fixture.window->GridLists;
-    fixture.window->cbxPodsvet->setChecked(true);
+    QTableView* grid = fixture.window->grid;
+    fixture.window->highlightCheck->setChecked(true);
     grid->setCurrentIndex(grid->model()->index(1, 0));
     const QRect cell = grid->visualRect(grid->model()->index(1, 1));
 
     const QImage shown = grid->viewport()->grab().toImage();
     QCOMPARE(shown.pixelColor(cell.right() - 3, cell.center().y()), QColor(192, 192, 192));
-    fixture.window->cbxPodsvet->setChecked(false);
+    fixture.window->highlightCheck->setChecked(false);
     const QImage plain = grid->viewport()->grab().toImage();
     QCOMPARE(plain.pixelColor(cell.right() - 3, cell.center().y()),
              grid->palette().color(QPalette::Highlight));
@@ -145,25 +146,26 @@ void TestHighlight::labelsFollowTheSwitch()
 {
     MainWindowFixture fixture;
     startWithStatuses(fixture);
-    TFmMain& window = *fixture.window;
-    const QList<ClickableLabel*> labels{window.l0, window.l1, window.l2,
-                                        window.l3, window.l4, window.ls};
+    MainWindow& window = *fixture.window;
+    const QList<ClickableLabel*> labels{window.statusColourLabels[0], window.statusColourLabels[1],
+                                        window.statusColourLabels[2], window.statusColourLabels[3],
+                                        window.statusColourLabels[4], window.selectionColourLabel};
 
-    window.cbxPodsvet->setChecked(true);
-    QVERIFY(HighlightOn);
+    window.highlightCheck->setChecked(true);
+    QVERIFY(highlightingOn);
     for (const ClickableLabel* label : labels)
         QVERIFY(!label->isHidden());
-    QCOMPARE(window.ls->palette().color(QPalette::WindowText),
+    QCOMPARE(window.selectionColourLabel->palette().color(QPalette::WindowText),
              colourOf(u"clRed"_s, window.palette()));
-    QCOMPARE(window.ls->palette().color(QPalette::Window), QColor(192, 192, 192));
-    QVERIFY(window.ls->autoFillBackground());
-    QCOMPARE(window.l2->palette().color(QPalette::WindowText),
+    QCOMPARE(window.selectionColourLabel->palette().color(QPalette::Window), QColor(192, 192, 192));
+    QVERIFY(window.selectionColourLabel->autoFillBackground());
+    QCOMPARE(window.statusColourLabels[2]->palette().color(QPalette::WindowText),
              colourOf(u"clGrayText"_s, window.palette()));
-    QCOMPARE(window.l0->toolTip(), u"Нажмите для выбора цвета"_s);
-    QVERIFY(window.ls->toolTip().isEmpty());
+    QCOMPARE(window.statusColourLabels[0]->toolTip(), u"Нажмите для выбора цвета"_s);
+    QVERIFY(window.selectionColourLabel->toolTip().isEmpty());
 
-    window.cbxPodsvet->setChecked(false);
-    QVERIFY(!HighlightOn);
+    window.highlightCheck->setChecked(false);
+    QVERIFY(!highlightingOn);
     for (const ClickableLabel* label : labels)
         QVERIFY(label->isHidden());
     QVERIFY(fixture.dialogs.shown.isEmpty());
@@ -176,12 +178,13 @@ void TestHighlight::choosingAColourStoresIt_data()
     QTest::addColumn<std::optional<QColor>>("chosen");
     QTest::addColumn<QString>("stored");
     QTest::newRow("a named colour")
-        << u"l3"_s << u"c3"_s << std::optional(QColor(255, 0, 0)) << u"clRed"_s;
+        << u"statusColourLabel3"_s << u"c3"_s << std::optional(QColor(255, 0, 0)) << u"clRed"_s;
     QTest::newRow("any other colour")
-        << u"l3"_s << u"c3"_s << std::optional(QColor(1, 2, 3)) << u"$00030201"_s;
-    QTest::newRow("cancelled") << u"l2"_s << u"c2"_s << std::optional<QColor>() << u"clGrayText"_s;
-    QTest::newRow("selection") << u"ls"_s << u"cs"_s << std::optional(QColor(255, 255, 0))
-                               << u"clYellow"_s;
+        << u"statusColourLabel3"_s << u"c3"_s << std::optional(QColor(1, 2, 3)) << u"$00030201"_s;
+    QTest::newRow("cancelled") << u"statusColourLabel2"_s << u"c2"_s << std::optional<QColor>()
+                               << u"clGrayText"_s;
+    QTest::newRow("selection") << u"selectionColourLabel"_s << u"cs"_s
+                               << std::optional(QColor(255, 255, 0)) << u"clYellow"_s;
 }
 
 void TestHighlight::choosingAColourStoresIt()
@@ -192,17 +195,17 @@ void TestHighlight::choosingAColourStoresIt()
     QFETCH(QString, stored);
     MainWindowFixture fixture;
     startWithStatuses(fixture);
-    fixture.window->cbxPodsvet->setChecked(true);
-    fixture.dm->Q1.moveTo(2);
+    fixture.window->highlightCheck->setChecked(true);
+    fixture.store->list.moveTo(2);
     const int runs = fixture.listRuns;
     fixture.dialogs.colorAnswers = {chosen};
 
     QTest::mouseClick(fixture.window->findChild<ClickableLabel*>(label), Qt::LeftButton);
     QCOMPARE(fixture.dialogs.shown.size(), 1);
     QVERIFY(fixture.dialogs.shown[0].startsWith(u"colour: "_s));
-    QCOMPARE(fixture.window->xmlsessions->storedValue(storedName), stored);
+    QCOMPARE(fixture.window->sessionSettings->storedValue(storedName), stored);
     QCOMPARE(fixture.listRuns, runs + 1);
-    QCOMPARE(fixture.dm->Q1.recNo(), 2);
+    QCOMPARE(fixture.store->list.recNo(), 2);
 }
 
 // The colours before the broken one take their stored values; the broken one and those after
@@ -211,21 +214,21 @@ void TestHighlight::brokenColourStopsTheLoad()
 {
     MainWindowFixture fixture;
     startWithStatuses(fixture);
-    XmlSessions& settings = *fixture.window->xmlsessions;
+    XmlSessions& settings = *fixture.window->sessionSettings;
     settings.setStoredValue(u"c0"_s, u"clBlue"_s);
     settings.setStoredValue(u"c2"_s, u"red"_s);
     settings.setStoredValue(u"c3"_s, u"clYellow"_s);
 
-    fixture.window->cbxPodsvet->setChecked(true);
+    fixture.window->highlightCheck->setChecked(true);
     QCOMPARE(fixture.dialogs.shown, QStringList{ColoursUnreadable});
-    QVERIFY(HighlightOn);
-    QCOMPARE(Color0, colorFromText(u"clBlue"_s).value());
-    QCOMPARE(Color1, colorFromText(u"clGreen"_s).value());
-    QVERIFY(Color3 != colorFromText(u"clYellow"_s).value());
-    QCOMPARE(fixture.window->l0->palette().color(QPalette::WindowText),
+    QVERIFY(highlightingOn);
+    QCOMPARE(statusColour0, colorFromText(u"clBlue"_s).value());
+    QCOMPARE(statusColour1, colorFromText(u"clGreen"_s).value());
+    QVERIFY(statusColour3 != colorFromText(u"clYellow"_s).value());
+    QCOMPARE(fixture.window->statusColourLabels[0]->palette().color(QPalette::WindowText),
              colourOf(u"clRed"_s, fixture.window->palette()));
 
-    fixture.window->cbxPodsvet->setChecked(false);
+    fixture.window->highlightCheck->setChecked(false);
     QCOMPARE(fixture.dialogs.shown, (QStringList{ColoursUnreadable, ColoursUnreadable}));
 }
 

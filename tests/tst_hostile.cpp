@@ -4,8 +4,8 @@
 #include "Highlighting.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
+#include "RequestEditor.h"
 #include "RequestModel.h"
-#include "TFmEdit.h"
 #include "XmlSessions.h"
 
 #include <QCheckBox>
@@ -65,14 +65,14 @@ void writeFile(const QString& path, const QByteArray& content)
 int browseAndClose(MainWindowFixture& fixture)
 {
     fixture.start();
-    fixture.window->rgStatus->setItemIndex(0);
-    const QAbstractItemModel* model = fixture.window->GridLists->model();
+    fixture.window->statusFilter->setItemIndex(0);
+    const QAbstractItemModel* model = fixture.window->grid->model();
     const int listed = model->rowCount();
     for (int row = 0; row < listed; ++row)
         for (int column = 0; column < model->columnCount(); ++column)
             for (int role : {int(Qt::DisplayRole), RequestModel::StatusRole})
                 model->index(row, column).data(role);
-    fixture.window->mcANCS->trigger();
+    fixture.window->copyReplyLineAction->trigger();
     fixture.window->show();
     if (!QTest::qWaitForWindowExposed(fixture.window.get()))
         return -1;
@@ -108,7 +108,7 @@ private Q_SLOTS:
 
 void TestHostile::cleanup()
 {
-    HighlightOn = false;
+    highlightingOn = false;
 }
 
 void TestHostile::damagedRequestFile_data()
@@ -228,15 +228,15 @@ void TestHostile::keyBeyond32BitsEditsItsOwnRequest()
             u"PriceP,Srok,DateP,DateZ,Flag1) values (4294967297,'','','high','','','','','','',"
             u"0,0,'','2011-03-05','2011-03-05',0)"_s);
     fixture.start();
-    fixture.dm->Q1.last();
+    fixture.store->list.last();
     fixture.dialogs.modalScripts.append([](QDialog& window) {
-        TFmEdit& editor = static_cast<TFmEdit&>(window);
-        editor.edName->setText(u"edited"_s);
-        editor.btnOk->click();
+        RequestEditor& editor = static_cast<RequestEditor&>(window);
+        editor.nameEdit->setText(u"edited"_s);
+        editor.okButton->click();
     });
 
-    fixture.window->mEdit->trigger();
-    QCOMPARE(CurrentID, 4294967297LL);
+    fixture.window->editRequestAction->trigger();
+    QCOMPARE(currentRequestKey, 4294967297LL);
     QCOMPARE(scalar(u"select Name from T1 where Number = 1"_s).toString(), u"low"_s);
     QCOMPARE(scalar(u"select Name from T1 where Number = 4294967297"_s).toString(), u"edited"_s);
 }
@@ -271,33 +271,34 @@ void TestHostile::statusThatIsNoWholeNumberCountsAsNone()
             u"WhoInd VARCHAR(100), Gde VARCHAR(100), GdeInd VARCHAR(100), Valuta VARCHAR(10), "
             u"PriceZ FLOAT, PriceP FLOAT, Srok VARCHAR(8192), DateP DATE, DateZ DATE, Flag1 "_s +
             declaredType + u')');
-    insertRequests({Request().with(&Request::art, u"W712"_s).with(&Request::flag1, stored)});
+    insertRequests(
+        {Request().with(&Request::partNumber, u"W712"_s).with(&Request::status, stored)});
     const QByteArray before = fileHash(u"db"_s);
     fixture.start();
-    fixture.window->rgStatus->setItemIndex(0);
+    fixture.window->statusFilter->setItemIndex(0);
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    fixture.window->cbxPodsvet->setChecked(true);
-    QVERIFY(HighlightOn);
-    QTableView* grid = fixture.window->GridLists;
+    fixture.window->highlightCheck->setChecked(true);
+    QVERIFY(highlightingOn);
+    QTableView* grid = fixture.window->grid;
     QCOMPARE(grid->model()->rowCount(), 1);
 
     QVERIFY(!grid->viewport()->grab().isNull());
     QStyleOptionViewItem option;
     option.palette = grid->palette();
-    GridListsDrawColumnCell(option, grid->model()->index(0, 0));
+    styleGridCell(option, grid->model()->index(0, 0));
     const QColor expected =
-        coloured ? toQColor(Color2, grid->palette()) : grid->palette().color(QPalette::Text);
+        coloured ? toQColor(statusColour2, grid->palette()) : grid->palette().color(QPalette::Text);
     QCOMPARE(option.palette.color(QPalette::Text), expected);
     QCOMPARE(grid->model()->index(0, 0).data().toString(), u"W712"_s);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 
     int statusShown = -2;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
-        statusShown = static_cast<TFmEdit&>(window).rbStatus->itemIndex();
+        statusShown = static_cast<RequestEditor&>(window).statusChoice->itemIndex();
         window.reject();
     });
-    fixture.window->mEdit->trigger();
+    fixture.window->editRequestAction->trigger();
     QCOMPARE(statusShown, coloured ? 2 : -1);
     QCOMPARE(fileHash(u"db"_s), before);
 }
@@ -342,7 +343,7 @@ void TestHostile::damagedSettingsFile()
     QCOMPARE(fixture.dialogs.shown.size(), 1);
     QVERIFY2(fixture.dialogs.shown[0].startsWith(u"error: "_s + error),
              qPrintable(fixture.dialogs.shown[0]));
-    QCOMPARE(fixture.window->GridLists->model()->columnCount(), 10);
+    QCOMPARE(fixture.window->grid->model()->columnCount(), 10);
     QCOMPARE(fileHash(u"sessions_fm"_s), before);
 }
 
@@ -361,14 +362,13 @@ void TestHostile::largeSettingValues()
     fixture.start();
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    fixture.window->cbxPodsvet->setChecked(true);
+    fixture.window->highlightCheck->setChecked(true);
 
     QCOMPARE(fixture.dialogs.shown.size(), 2);
     QVERIFY(fixture.dialogs.shown[0].startsWith(u"error: "_s));
     QVERIFY(fixture.dialogs.shown[0].size() < 200);
     QCOMPARE(fixture.dialogs.shown[1], u"Ошибка чтения цветов!"_s);
-    QVERIFY(fixture.window->GridLists->model()->headerData(0, Qt::Horizontal).toString().size() <=
-            1000);
+    QVERIFY(fixture.window->grid->model()->headerData(0, Qt::Horizontal).toString().size() <= 1000);
 }
 
 // The whole window, with its menu bar, stays on the screen.
@@ -386,7 +386,7 @@ void TestHostile::hugeStoredSizesStayWithinReason()
 
     QVERIFY(
         fixture.window->screen()->availableGeometry().contains(fixture.window->frameGeometry()));
-    QVERIFY(fixture.window->GridLists->columnWidth(0) <= 4096);
+    QVERIFY(fixture.window->grid->columnWidth(0) <= 4096);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
@@ -449,7 +449,7 @@ void TestHostile::settingsOnAFullDisk()
     writeFile(u"sessions_fm"_s, "<?xml version=\"1.0\"?>\n<CONFIG><Kept/></CONFIG>\n");
     const QByteArray before = fileHash(u"sessions_fm"_s);
     fixture.start();
-    fixture.window->xmlsessions->setSaveFileOpener(
+    fixture.window->sessionSettings->setSaveFileOpener(
         [](const QString& name) { return std::make_unique<FullDiskFile>(name); });
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));

@@ -22,25 +22,25 @@ void insertFilterRequests()
 {
     const Request request;
     insertRequests({
-        request.with(&Request::art, u"W712"_s)
+        request.with(&Request::partNumber, u"W712"_s)
             .with(&Request::name, u"Фильтр МАСЛЯНЫЙ"_s)
-            .with(&Request::who, u"Иванов"_s)
-            .with(&Request::gde, u"Автодок"_s),
-        request.with(&Request::art, u"OC 90"_s)
+            .with(&Request::customer, u"Иванов"_s)
+            .with(&Request::supplier, u"Автодок"_s),
+        request.with(&Request::partNumber, u"OC 90"_s)
             .with(&Request::name, u"Oil Filter"_s)
-            .with(&Request::who, u"PETROV"_s)
-            .with(&Request::gde, u"Exist"_s)
-            .with(&Request::flag1, 1),
-        request.with(&Request::art, u"6205-2RS"_s)
+            .with(&Request::customer, u"PETROV"_s)
+            .with(&Request::supplier, u"Exist"_s)
+            .with(&Request::status, 1),
+        request.with(&Request::partNumber, u"6205-2RS"_s)
             .with(&Request::name, u"Подшипник ёмкий"_s)
-            .with(&Request::who, u"ООО Ромашка"_s)
-            .with(&Request::gde, u"Подшипник.ру"_s),
-        request.with(&Request::art, u"A_B"_s)
+            .with(&Request::customer, u"ООО Ромашка"_s)
+            .with(&Request::supplier, u"Подшипник.ру"_s),
+        request.with(&Request::partNumber, u"A_B"_s)
             .with(&Request::name, u"Колодки 100%"_s)
-            .with(&Request::flag1, 3),
-        request.with(&Request::art, u"AxB"_s).with(&Request::name, u"Колодки"_s),
-        request.with(&Request::art, u"Z9"_s).with(&Request::flag1, 7),
-        request.with(&Request::art, u"N0"_s),
+            .with(&Request::status, 3),
+        request.with(&Request::partNumber, u"AxB"_s).with(&Request::name, u"Колодки"_s),
+        request.with(&Request::partNumber, u"Z9"_s).with(&Request::status, 7),
+        request.with(&Request::partNumber, u"N0"_s),
     });
     execSql(u"update T1 set NameInd = NULL where Number = 7"_s);
 }
@@ -74,23 +74,25 @@ void TestListFilters::filtersTheList_data()
     QTest::addColumn<QList<int>>("listed");
 
     QTest::newRow("all statuses, no text")
-        << u"aTXT"_s << QString() << 0 << QList<int>{1, 2, 3, 4, 5, 6};
-    QTest::newRow("searched, no text") << u"aTXT"_s << QString() << 1 << QList<int>{1, 3, 5};
-    QTest::newRow("found") << u"aTXT"_s << QString() << 2 << QList<int>{2};
-    QTest::newRow("ordered") << u"aTXT"_s << QString() << 4 << QList<int>{4};
-    QTest::newRow("name lower case") << u"nTXT"_s << u"масл"_s << 1 << QList<int>{1};
-    QTest::newRow("name upper case") << u"nTXT"_s << u"МАСЛ"_s << 1 << QList<int>{1};
-    QTest::newRow("name mixed case") << u"nTXT"_s << u"Масл"_s << 1 << QList<int>{1};
-    QTest::newRow("ё is not е") << u"nTXT"_s << u"ЕМК"_s << 1 << QList<int>{};
-    QTest::newRow("ё typed upper") << u"nTXT"_s << u"ЁМК"_s << 1 << QList<int>{3};
-    QTest::newRow("latin name") << u"nTXT"_s << u"FILTER"_s << 0 << QList<int>{2};
-    QTest::newRow("part number") << u"aTXT"_s << u"w7"_s << 1 << QList<int>{1};
-    QTest::newRow("who") << u"wTXT"_s << u"petr"_s << 0 << QList<int>{2};
-    QTest::newRow("where") << u"gTXT"_s << u"ПОДШ"_s << 1 << QList<int>{3};
-    QTest::newRow("typed percent") << u"aTXT"_s << u"6%S"_s << 1 << QList<int>{3};
-    QTest::newRow("typed underscore") << u"aTXT"_s << u"a_b"_s << 0 << QList<int>{4, 5};
-    QTest::newRow("status outside the codes") << u"aTXT"_s << u"z"_s << 0 << QList<int>{6};
-    QTest::newRow("nothing matches") << u"aTXT"_s << u"нет"_s << 0 << QList<int>{};
+        << u"partNumberFilter"_s << QString() << 0 << QList<int>{1, 2, 3, 4, 5, 6};
+    QTest::newRow("searched, no text")
+        << u"partNumberFilter"_s << QString() << 1 << QList<int>{1, 3, 5};
+    QTest::newRow("found") << u"partNumberFilter"_s << QString() << 2 << QList<int>{2};
+    QTest::newRow("ordered") << u"partNumberFilter"_s << QString() << 4 << QList<int>{4};
+    QTest::newRow("name lower case") << u"nameFilter"_s << u"масл"_s << 1 << QList<int>{1};
+    QTest::newRow("name upper case") << u"nameFilter"_s << u"МАСЛ"_s << 1 << QList<int>{1};
+    QTest::newRow("name mixed case") << u"nameFilter"_s << u"Масл"_s << 1 << QList<int>{1};
+    QTest::newRow("ё is not е") << u"nameFilter"_s << u"ЕМК"_s << 1 << QList<int>{};
+    QTest::newRow("ё typed upper") << u"nameFilter"_s << u"ЁМК"_s << 1 << QList<int>{3};
+    QTest::newRow("latin name") << u"nameFilter"_s << u"FILTER"_s << 0 << QList<int>{2};
+    QTest::newRow("part number") << u"partNumberFilter"_s << u"w7"_s << 1 << QList<int>{1};
+    QTest::newRow("who") << u"customerFilter"_s << u"petr"_s << 0 << QList<int>{2};
+    QTest::newRow("where") << u"supplierFilter"_s << u"ПОДШ"_s << 1 << QList<int>{3};
+    QTest::newRow("typed percent") << u"partNumberFilter"_s << u"6%S"_s << 1 << QList<int>{3};
+    QTest::newRow("typed underscore") << u"partNumberFilter"_s << u"a_b"_s << 0 << QList<int>{4, 5};
+    QTest::newRow("status outside the codes")
+        << u"partNumberFilter"_s << u"z"_s << 0 << QList<int>{6};
+    QTest::newRow("nothing matches") << u"partNumberFilter"_s << u"нет"_s << 0 << QList<int>{};
 }
 
 void TestListFilters::filtersTheList()
@@ -104,10 +106,10 @@ void TestListFilters::filtersTheList()
     insertFilterRequests();
     fixture.start();
 
-    fixture.window->rgStatus->setItemIndex(status);
+    fixture.window->statusFilter->setItemIndex(status);
     typeText(fixture.window->findChild<QLineEdit*>(edit), typed);
     QCOMPARE(fixture.listedNumbers(), listed);
-    QCOMPARE(fixture.window->GridLists->model()->rowCount(), listed.size());
+    QCOMPARE(fixture.window->grid->model()->rowCount(), listed.size());
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
@@ -118,10 +120,10 @@ void TestListFilters::runsTheListOncePerKeystroke()
     insertFilterRequests();
     fixture.start();
 
-    typeText(fixture.window->nTXT, u"фи"_s);
+    typeText(fixture.window->nameFilter, u"фи"_s);
     QCOMPARE(fixture.listRuns, 2);
     QCOMPARE(fixture.listedNumbers(), QList<int>{1});
-    QCOMPARE(fixture.dm->Q1.recNo(), 1);
+    QCOMPARE(fixture.store->list.recNo(), 1);
 }
 
 void TestListFilters::clearingRunsTheListOncePerFilledEdit()
@@ -130,17 +132,17 @@ void TestListFilters::clearingRunsTheListOncePerFilledEdit()
     createRequestTable();
     insertFilterRequests();
     fixture.start();
-    fixture.window->aTXT->setText(u"w"_s);
-    fixture.window->gTXT->setText(u"а"_s);
+    fixture.window->partNumberFilter->setText(u"w"_s);
+    fixture.window->supplierFilter->setText(u"а"_s);
     fixture.listRuns = 0;
 
-    QTest::mouseClick(fixture.window->Button1, Qt::LeftButton);
+    QTest::mouseClick(fixture.window->clearFiltersButton, Qt::LeftButton);
     QCOMPARE(fixture.listRuns, 2);
     QCOMPARE(fixture.listedNumbers(), (QList<int>{1, 3, 5}));
 
-    QTest::mouseClick(fixture.window->Button1, Qt::LeftButton);
+    QTest::mouseClick(fixture.window->clearFiltersButton, Qt::LeftButton);
     QCOMPARE(fixture.listRuns, 2);
-    QCOMPARE(fixture.window->rgStatus->itemIndex(), 1);
+    QCOMPARE(fixture.window->statusFilter->itemIndex(), 1);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
@@ -150,9 +152,9 @@ void TestListFilters::pickingTheSelectedStatusRunsNothing()
     createRequestTable();
     fixture.start();
 
-    fixture.window->rgStatus->setItemIndex(1);
+    fixture.window->statusFilter->setItemIndex(1);
     QCOMPARE(fixture.listRuns, 0);
-    fixture.window->rgStatus->setItemIndex(2);
+    fixture.window->statusFilter->setItemIndex(2);
     QCOMPARE(fixture.listRuns, 1);
 }
 
@@ -162,15 +164,15 @@ void TestListFilters::triesAgainAfterAFailedList()
     fixture.start();
     fixture.dialogs.shown.clear();
 
-    fixture.window->rgStatus->setItemIndex(0);
+    fixture.window->statusFilter->setItemIndex(0);
     QCOMPARE(fixture.dialogs.shown,
              (QStringList{u"Ошибка чтения данных из БД!"_s, u"Ошибка обновления списка!"_s}));
-    QVERIFY(!fixture.dm->Q1.isOpen());
+    QVERIFY(!fixture.store->list.isOpen());
 
     createRequestTable();
     insertRequests({Request()});
     fixture.dialogs.shown.clear();
-    typeText(fixture.window->aTXT, u"%"_s);
+    typeText(fixture.window->partNumberFilter, u"%"_s);
     QVERIFY(fixture.dialogs.shown.isEmpty());
     QCOMPARE(fixture.listedNumbers(), QList<int>{1});
 }
@@ -207,18 +209,18 @@ void TestListFilters::refreshKeepsTheCursorOnItsRequest()
     createRequestTable();
     insertFilterRequests();
     fixture.start();
-    fixture.window->rgStatus->setItemIndex(status);
-    Query& list = fixture.dm->Q1;
+    fixture.window->statusFilter->setItemIndex(status);
+    Query& list = fixture.store->list;
     list.moveTo(row);
     QCOMPARE(list.recNo(), row);
     const int remembered = list.fieldByName(u"Number"_s).asInteger();
     if (!change.isEmpty())
         execSql(change); // another copy of the program on the same file
 
-    QVERIFY(fixture.window->RefreshList());
-    QCOMPARE(CurrentID, remembered);
+    QVERIFY(fixture.window->refreshList());
+    QCOMPARE(currentRequestKey, remembered);
     QCOMPARE(list.recNo(), rowAfter);
-    QCOMPARE(fixture.window->GridLists->currentIndex().row(), rowAfter - 1);
+    QCOMPARE(fixture.window->grid->currentIndex().row(), rowAfter - 1);
     QCOMPARE(list.fieldByName(u"Number"_s).asInteger(), numberAfter);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
@@ -229,10 +231,10 @@ void TestListFilters::refreshOfAnEmptyListKeepsItEmpty()
     createRequestTable();
     fixture.start();
 
-    QVERIFY(fixture.window->RefreshList());
-    QVERIFY(fixture.dm->Q1.isOpen());
-    QCOMPARE(fixture.dm->Q1.recordCount(), 0);
-    QCOMPARE(CurrentID, 0);
+    QVERIFY(fixture.window->refreshList());
+    QVERIFY(fixture.store->list.isOpen());
+    QCOMPARE(fixture.store->list.recordCount(), 0);
+    QCOMPARE(currentRequestKey, 0);
 }
 
 void TestListFilters::refreshOfAClosedListFailsQuietly()
@@ -240,17 +242,17 @@ void TestListFilters::refreshOfAClosedListFailsQuietly()
     MainWindowFixture fixture;
     fixture.start();
     fixture.dialogs.shown.clear();
-    CurrentID = 42;
+    currentRequestKey = 42;
 
-    QVERIFY(!fixture.window->RefreshList());
-    QCOMPARE(CurrentID, 42);
+    QVERIFY(!fixture.window->refreshList());
+    QCOMPARE(currentRequestKey, 42);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
 void TestListFilters::filterEditsTakeAtMostAThousandCharacters_data()
 {
     QTest::addColumn<QString>("edit");
-    for (const char* edit : {"aTXT", "nTXT", "wTXT", "gTXT"})
+    for (const char* edit : {"partNumberFilter", "nameFilter", "customerFilter", "supplierFilter"})
         QTest::newRow(edit) << QString::fromLatin1(edit);
 }
 
@@ -269,7 +271,7 @@ void TestListFilters::filterEditsTakeAtMostAThousandCharacters()
     filter->paste();
     QCOMPARE(filter->text(), QString(1000, u'ж'));
     QCOMPARE(fixture.listRuns, 1);
-    QVERIFY(fixture.dm->Q1.isOpen());
+    QVERIFY(fixture.store->list.isOpen());
     QCOMPARE(fixture.listedNumbers(), QList<int>{});
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }

@@ -81,15 +81,15 @@ void startWithTallGrid(MainWindowFixture& fixture)
     createRequestTable();
     insertLongList();
     fixture.start();
-    fixture.window->rgStatus->setItemIndex(0);
-    QTableView* grid = fixture.window->GridLists;
+    fixture.window->statusFilter->setItemIndex(0);
+    QTableView* grid = fixture.window->grid;
     grid->verticalHeader()->setMinimumSectionSize(1);
     grid->verticalHeader()->setDefaultSectionSize(1);
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
     fixture.window->resize(fixture.window->width(), PaintedRows + 400);
-    fixture.window->cbxPodsvet->setChecked(true);
-    QVERIFY(HighlightOn);
+    fixture.window->highlightCheck->setChecked(true);
+    QVERIFY(highlightingOn);
     grid->scrollToTop();
     QVERIFY(grid->rowAt(grid->viewport()->height() - 1) + 1 >= PaintedRows);
 }
@@ -101,7 +101,7 @@ class TestLocks : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { HighlightOn = false; }
+    void cleanup() { highlightingOn = false; }
     void paintingDoesNotWaitForAHeldFile();
     void rowsLeftUnreadFillInOnceTheFileIsFree();
     void commandsStillWaitForTheFile();
@@ -111,8 +111,8 @@ void TestLocks::paintingDoesNotWaitForAHeldFile()
 {
     MainWindowFixture fixture;
     startWithTallGrid(fixture);
-    QTableView* grid = fixture.window->GridLists;
-    const int artColumn = columnOf(*fixture.window->ds1, u"Art"_s);
+    QTableView* grid = fixture.window->grid;
+    const int artColumn = columnOf(*fixture.window->model, u"Art"_s);
     ExclusiveHolder holder;
     QVERIFY(holder.hold());
 
@@ -130,8 +130,8 @@ void TestLocks::rowsLeftUnreadFillInOnceTheFileIsFree()
 {
     MainWindowFixture fixture;
     startWithTallGrid(fixture);
-    QTableView* grid = fixture.window->GridLists;
-    const int artColumn = columnOf(*fixture.window->ds1, u"Art"_s);
+    QTableView* grid = fixture.window->grid;
+    const int artColumn = columnOf(*fixture.window->model, u"Art"_s);
     ExclusiveHolder holder;
     QVERIFY(holder.hold());
     grid->viewport()->repaint();
@@ -158,10 +158,10 @@ void TestLocks::commandsStillWaitForTheFile()
     createRequestTable();
     insertLongList();
     fixture.start();
-    fixture.window->rgStatus->setItemIndex(0);
-    fixture.dm->Q1.moveTo(1);
+    fixture.window->statusFilter->setItemIndex(0);
+    fixture.store->list.moveTo(1);
     const QModelIndex firstArt =
-        fixture.window->ds1->index(0, columnOf(*fixture.window->ds1, u"Art"_s));
+        fixture.window->model->index(0, columnOf(*fixture.window->model, u"Art"_s));
     ExclusiveHolder holder;
     QVERIFY(holder.hold());
     QCOMPARE(firstArt.data().toString(), QString());
@@ -170,9 +170,9 @@ void TestLocks::commandsStillWaitForTheFile()
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         holder.release();
     });
-    const QString art = fixture.dm->Q1.fieldByName(u"Art"_s).asString();
+    const QString partNumber = fixture.store->list.fieldByName(u"Art"_s).asString();
     otherProgram.join();
-    QCOMPARE(art, u"A1"_s);
+    QCOMPARE(partNumber, u"A1"_s);
 }
 
 QTEST_MAIN(TestLocks)

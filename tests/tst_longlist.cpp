@@ -2,8 +2,8 @@
 // the editor see after scrolling far and back.
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
+#include "RequestEditor.h"
 #include "RequestModel.h"
-#include "TFmEdit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -52,7 +52,7 @@ void TestLongList::scrollingFarAndBackShowsTheRightRows()
     fixture.start();
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    QTableView* grid = fixture.window->GridLists;
+    QTableView* grid = fixture.window->grid;
     const QAbstractItemModel* model = grid->model();
     QCOMPARE(model->rowCount(), Requests);
 
@@ -74,20 +74,21 @@ void TestLongList::commandsReadTheRowUnderTheCursor()
     createRequestTable();
     insertLongList();
     fixture.start();
-    QTableView* grid = fixture.window->GridLists;
+    QTableView* grid = fixture.window->grid;
     for (int row = 0; row < Requests; ++row)
         QVERIFY(grid->model()->index(row, 1).data().isValid());
     grid->setCurrentIndex(grid->model()->index(1499, 0));
 
-    fixture.window->MenuItem1->trigger();
+    fixture.window->copyPartNumberAction->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), artOf(1500));
     QString taken;
-    fixture.dialogs.modalScripts.append(
-        [&taken](QDialog& window) { taken = static_cast<TFmEdit&>(window).edArt->text(); });
-    fixture.window->mEdit->trigger();
+    fixture.dialogs.modalScripts.append([&taken](QDialog& window) {
+        taken = static_cast<RequestEditor&>(window).partNumberEdit->text();
+    });
+    fixture.window->editRequestAction->trigger();
     QCOMPARE(taken, artOf(1500));
-    QVERIFY(fixture.window->RefreshList());
-    QCOMPARE(fixture.dm->Q1.recNo(), 1500);
+    QVERIFY(fixture.window->refreshList());
+    QCOMPARE(fixture.store->list.recNo(), 1500);
 }
 
 void TestLongList::aRowGoneSinceListingReadsEmpty()
@@ -96,10 +97,10 @@ void TestLongList::aRowGoneSinceListingReadsEmpty()
     createRequestTable();
     insertLongList();
     fixture.start();
-    fixture.dm->QEdit.setSql(u"delete from T1 where Number = 10"_s);
-    fixture.dm->QEdit.execSql();
+    fixture.store->lookup.setSql(u"delete from T1 where Number = 10"_s);
+    fixture.store->lookup.execSql();
 
-    const QAbstractItemModel* model = fixture.window->GridLists->model();
+    const QAbstractItemModel* model = fixture.window->grid->model();
     QCOMPARE(model->index(9, 0).data().toString(), QString());
     QCOMPARE(model->index(10, 0).data().toString(), artOf(11));
 }
@@ -111,17 +112,17 @@ void TestLongList::writeClosesAndReopensTheLongList()
     insertLongList();
     fixture.start();
     fixture.dialogs.modalScripts.append([](QDialog& window) {
-        TFmEdit& editor = static_cast<TFmEdit&>(window);
-        editor.edArt->setText(u"new"_s);
-        QMetaObject::invokeMethod(editor.findChild<QObject*>(u"btnOk"_s), "click");
+        RequestEditor& editor = static_cast<RequestEditor&>(window);
+        editor.partNumberEdit->setText(u"new"_s);
+        QMetaObject::invokeMethod(editor.findChild<QObject*>(u"okButton"_s), "click");
     });
 
-    fixture.window->mAdd->trigger();
-    QCOMPARE(fixture.dm->Q1.recordCount(), Requests + 1);
-    QCOMPARE(fixture.dm->Q1.recNo(), Requests + 1);
-    QCOMPARE(fixture.dm->Q1.fieldByName(u"Art"_s).asString(), u"new"_s);
-    QCOMPARE(fixture.window->GridLists->model()->index(Requests, 0).data().toString(), u"new"_s);
-    QCOMPARE(fixture.window->GridLists->model()->index(0, 0).data().toString(), artOf(1));
+    fixture.window->addRequestAction->trigger();
+    QCOMPARE(fixture.store->list.recordCount(), Requests + 1);
+    QCOMPARE(fixture.store->list.recNo(), Requests + 1);
+    QCOMPARE(fixture.store->list.fieldByName(u"Art"_s).asString(), u"new"_s);
+    QCOMPARE(fixture.window->grid->model()->index(Requests, 0).data().toString(), u"new"_s);
+    QCOMPARE(fixture.window->grid->model()->index(0, 0).data().toString(), artOf(1));
 }
 
 QTEST_MAIN(TestLongList)

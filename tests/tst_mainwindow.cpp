@@ -53,30 +53,30 @@ void TestMainWindow::showsTheDesignedWindow()
     MainWindowFixture fixture;
     createRequestTable();
     fixture.start();
-    TFmMain& window = *fixture.window;
+    MainWindow& window = *fixture.window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QCOMPARE(window.windowTitle(), u"Тарвело  0.0.5a"_s);
     QCOMPARE(window.centralWidget()->size(), QSize(933, 381));
-    QCOMPARE(window.PageControl1->count(), 1);
-    QCOMPARE(window.PageControl1->tabText(0), u"Запросы"_s);
-    QCOMPARE(window.PageControl1->currentWidget(), window.tbZapr);
-    QCOMPARE(window.Panel1->height(), 86);
-    QCOMPARE(window.rgStatus->itemIndex(), 1);
+    QCOMPARE(window.pages->count(), 1);
+    QCOMPARE(window.pages->tabText(0), u"Запросы"_s);
+    QCOMPARE(window.pages->currentWidget(), window.requestsPage);
+    QCOMPARE(window.filterPanel->height(), 86);
+    QCOMPARE(window.statusFilter->itemIndex(), 1);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.aTXT->setFocus();
+    window.partNumberFilter->setFocus();
     QList<QWidget*> tabStops{QApplication::focusWidget()};
     for (int step = 0; step < 6; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         tabStops.append(QApplication::focusWidget());
     }
-    QCOMPARE(tabStops.mid(0, 4),
-             (QList<QWidget*>{window.aTXT, window.nTXT, window.wTXT, window.gTXT}));
-    QVERIFY(window.rgStatus->isAncestorOf(tabStops[4]));
-    QCOMPARE(tabStops.mid(5), (QList<QWidget*>{window.cbxPodsvet, window.Button1}));
+    QCOMPARE(tabStops.mid(0, 4), (QList<QWidget*>{window.partNumberFilter, window.nameFilter,
+                                                  window.customerFilter, window.supplierFilter}));
+    QVERIFY(window.statusFilter->isAncestorOf(tabStops[4]));
+    QCOMPARE(tabStops.mid(5), (QList<QWidget*>{window.highlightCheck, window.clearFiltersButton}));
 }
 
 void TestMainWindow::placesTheFilterControls_data()
@@ -84,23 +84,34 @@ void TestMainWindow::placesTheFilterControls_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("Label1") << u"Label1"_s << QRect(16, 3, -1, -1) << u"Артикул"_s;
-    QTest::newRow("aTXT") << u"aTXT"_s << QRect(16, 19, 200, 21) << QString();
-    QTest::newRow("Label2") << u"Label2"_s << QRect(248, 3, -1, -1) << u"Наименование"_s;
-    QTest::newRow("nTXT") << u"nTXT"_s << QRect(248, 19, 200, 21) << QString();
-    QTest::newRow("Label3") << u"Label3"_s << QRect(480, 3, -1, -1) << u"Кто просил"_s;
-    QTest::newRow("wTXT") << u"wTXT"_s << QRect(480, 19, 200, 21) << QString();
-    QTest::newRow("Label4") << u"Label4"_s << QRect(712, 3, -1, -1) << u"Где нашел"_s;
-    QTest::newRow("gTXT") << u"gTXT"_s << QRect(712, 19, 200, 21) << QString();
-    QTest::newRow("rgStatus") << u"rgStatus"_s << QRect(16, 40, 432, 40) << QString();
-    QTest::newRow("cbxPodsvet") << u"cbxPodsvet"_s << QRect(480, 48, -1, 17) << u"Вкл подсветку"_s;
-    QTest::newRow("l0") << u"l0"_s << QRect(480, 66, 40, 14) << u"Ищу"_s;
-    QTest::newRow("l1") << u"l1"_s << QRect(520, 66, 40, 14) << u"Нашел"_s;
-    QTest::newRow("l2") << u"l2"_s << QRect(560, 66, 60, 14) << u"Сообщил"_s;
-    QTest::newRow("l3") << u"l3"_s << QRect(620, 66, 60, 14) << u"Заказано"_s;
-    QTest::newRow("l4") << u"l4"_s << QRect(680, 66, 60, 14) << u"Приехало"_s;
-    QTest::newRow("ls") << u"ls"_s << QRect(747, 66, 58, 14) << u"Выделение"_s;
-    QTest::newRow("Button1") << u"Button1"_s << QRect(813, 48, 99, 25) << u"Очистить запрос"_s;
+    QTest::newRow("partNumberLabel")
+        << u"partNumberLabel"_s << QRect(16, 3, -1, -1) << u"Артикул"_s;
+    QTest::newRow("partNumberFilter")
+        << u"partNumberFilter"_s << QRect(16, 19, 200, 21) << QString();
+    QTest::newRow("nameLabel") << u"nameLabel"_s << QRect(248, 3, -1, -1) << u"Наименование"_s;
+    QTest::newRow("nameFilter") << u"nameFilter"_s << QRect(248, 19, 200, 21) << QString();
+    QTest::newRow("customerLabel")
+        << u"customerLabel"_s << QRect(480, 3, -1, -1) << u"Кто просил"_s;
+    QTest::newRow("customerFilter") << u"customerFilter"_s << QRect(480, 19, 200, 21) << QString();
+    QTest::newRow("supplierLabel") << u"supplierLabel"_s << QRect(712, 3, -1, -1) << u"Где нашел"_s;
+    QTest::newRow("supplierFilter") << u"supplierFilter"_s << QRect(712, 19, 200, 21) << QString();
+    QTest::newRow("statusFilter") << u"statusFilter"_s << QRect(16, 40, 432, 40) << QString();
+    QTest::newRow("highlightCheck")
+        << u"highlightCheck"_s << QRect(480, 48, -1, 17) << u"Вкл подсветку"_s;
+    QTest::newRow("statusColourLabel0")
+        << u"statusColourLabel0"_s << QRect(480, 66, 40, 14) << u"Ищу"_s;
+    QTest::newRow("statusColourLabel1")
+        << u"statusColourLabel1"_s << QRect(520, 66, 40, 14) << u"Нашел"_s;
+    QTest::newRow("statusColourLabel2")
+        << u"statusColourLabel2"_s << QRect(560, 66, 60, 14) << u"Сообщил"_s;
+    QTest::newRow("statusColourLabel3")
+        << u"statusColourLabel3"_s << QRect(620, 66, 60, 14) << u"Заказано"_s;
+    QTest::newRow("statusColourLabel4")
+        << u"statusColourLabel4"_s << QRect(680, 66, 60, 14) << u"Приехало"_s;
+    QTest::newRow("selectionColourLabel")
+        << u"selectionColourLabel"_s << QRect(747, 66, 58, 14) << u"Выделение"_s;
+    QTest::newRow("clearFiltersButton")
+        << u"clearFiltersButton"_s << QRect(813, 48, 99, 25) << u"Очистить запрос"_s;
 }
 
 // A width or height of -1 is the control's own size.
@@ -113,7 +124,7 @@ void TestMainWindow::placesTheFilterControls()
     createRequestTable();
     fixture.start();
 
-    auto* control = fixture.window->Panel1->findChild<QWidget*>(name);
+    auto* control = fixture.window->filterPanel->findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->pos(), geometry.topLeft());
     if (geometry.width() > 0)
@@ -124,7 +135,7 @@ void TestMainWindow::placesTheFilterControls()
         QCOMPARE(label->text(), caption);
     if (auto* button = qobject_cast<QAbstractButton*>(control))
         QCOMPARE(button->text(), caption);
-    const bool colourLabel = name.size() == 2 && name.startsWith(u'l');
+    const bool colourLabel = name.contains(u"ColourLabel"_s);
     QCOMPARE(control->isHidden(), colourLabel);
 }
 
@@ -133,7 +144,7 @@ void TestMainWindow::showsTheDesignedGridColumns()
     MainWindowFixture fixture;
     createRequestTable();
     fixture.start();
-    const QTableView* grid = fixture.window->GridLists;
+    const QTableView* grid = fixture.window->grid;
 
     const QStringList titles{u"Партномер"_s, u"Наименование"_s, u"Продажа"_s,
                              u"Закуп"_s,     u"Валюта"_s,       u"Кто просил"_s,
@@ -146,7 +157,7 @@ void TestMainWindow::showsTheDesignedGridColumns()
         QVERIFY(!grid->isColumnHidden(column));
     }
     QVERIFY(grid->isColumnHidden(9));
-    QCOMPARE(fixture.window->ds1->columns().at(9).fieldName, u"Flag1"_s);
+    QCOMPARE(fixture.window->model->columns().at(9).fieldName, u"Flag1"_s);
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     QVERIFY(grid->horizontalHeader()->sectionsMovable());
@@ -158,17 +169,17 @@ void TestMainWindow::offersTheMenus()
     MainWindowFixture fixture;
     createRequestTable();
     fixture.start();
-    TFmMain& window = *fixture.window;
+    MainWindow& window = *fixture.window;
 
     QCOMPARE(captions(window.menuBar()->actions()), (QStringList{u"Файл"_s, u"?"_s}));
-    QCOMPARE(captions(window.mFile->actions()), QStringList{u"В&ыход"_s});
-    QCOMPARE(captions(window.mHelp->actions()), QStringList{u"О программе"_s});
-    QCOMPARE(captions(window.m1->actions()),
+    QCOMPARE(captions(window.fileMenu->actions()), QStringList{u"В&ыход"_s});
+    QCOMPARE(captions(window.helpMenu->actions()), QStringList{u"О программе"_s});
+    QCOMPARE(captions(window.gridMenu->actions()),
              (QStringList{u"Копировать Партномер|Наименование|Цену|Сроки"_s,
                           u"Копировать Партномер|Наименование"_s, u"Копировать Партномер"_s,
                           QString(33, u'-'), u"Добавить"_s, u"Редактировать"_s, u"Копировать"_s,
                           u"Удалить"_s}));
-    QVERIFY(!window.MenuItem3->isSeparator());
+    QVERIFY(!window.gridMenuSeparator->isSeparator());
 }
 
 void TestMainWindow::listsSearchedRequestsWithTheCursorOnTheNewest()
@@ -176,15 +187,15 @@ void TestMainWindow::listsSearchedRequestsWithTheCursorOnTheNewest()
     MainWindowFixture fixture;
     createRequestTable();
     const Request request;
-    insertRequests({request.with(&Request::art, u"A1"_s).with(&Request::flag1, 0),
-                    request.with(&Request::art, u"A2"_s).with(&Request::flag1, 1),
-                    request.with(&Request::art, u"A3"_s).with(&Request::flag1, 0),
-                    request.with(&Request::art, u"A4"_s).with(&Request::flag1, 2)});
+    insertRequests({request.with(&Request::partNumber, u"A1"_s).with(&Request::status, 0),
+                    request.with(&Request::partNumber, u"A2"_s).with(&Request::status, 1),
+                    request.with(&Request::partNumber, u"A3"_s).with(&Request::status, 0),
+                    request.with(&Request::partNumber, u"A4"_s).with(&Request::status, 2)});
     fixture.start();
 
     QCOMPARE(fixture.listedNumbers(), (QList<int>{1, 3}));
-    QCOMPARE(fixture.dm->Q1.recNo(), 2);
-    QCOMPARE(fixture.window->GridLists->currentIndex().row(), 1);
+    QCOMPARE(fixture.store->list.recNo(), 2);
+    QCOMPARE(fixture.window->grid->currentIndex().row(), 1);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
@@ -194,7 +205,7 @@ void TestMainWindow::startsWithoutARequestFile()
     fixture.start();
 
     QCOMPARE(fixture.dialogs.shown, (QStringList{ReadFailed, SelectFailed}));
-    QCOMPARE(fixture.window->GridLists->model()->rowCount(), 0);
+    QCOMPARE(fixture.window->grid->model()->rowCount(), 0);
     QVERIFY(QFileInfo(u"db"_s).isFile());
     QCOMPARE(QFileInfo(u"db"_s).size(), 0);
 }
@@ -206,7 +217,7 @@ void TestMainWindow::startsOnAFileWithoutTheTable()
     fixture.start();
 
     QCOMPARE(fixture.dialogs.shown, (QStringList{ReadFailed, SelectFailed}));
-    QCOMPARE(fixture.window->GridLists->model()->rowCount(), 0);
+    QCOMPARE(fixture.window->grid->model()->rowCount(), 0);
     QCOMPARE(scalar(u"select count(*) from sqlite_master"_s).toInt(), 1);
 }
 
@@ -219,9 +230,9 @@ void TestMainWindow::reportsARequestFileThatCannotBeOpened()
     fixture.start();
 
     QCOMPARE(fixture.dialogs.shown, QStringList{u"error: unable to open database file"_s});
-    QCOMPARE(fixture.window->GridLists->model()->rowCount(), 0);
+    QCOMPARE(fixture.window->grid->model()->rowCount(), 0);
     fixture.dialogs.shown.clear();
-    typeText(fixture.window->aTXT, u"w"_s);
+    typeText(fixture.window->partNumberFilter, u"w"_s);
     QCOMPARE(fixture.dialogs.shown, (QStringList{u" Не могу создать транзакцию"_s, SelectFailed}));
 }
 
@@ -232,7 +243,7 @@ void TestMainWindow::aboutBoxFollowsTheCaption()
     fixture.start();
     fixture.window->setWindowTitle(u"Другой заголовок"_s);
 
-    fixture.window->mAbout->trigger();
+    fixture.window->aboutAction->trigger();
     QCOMPARE(
         fixture.dialogs.shown,
         QStringList{u"Другой заголовок\rУтилита, облегчающая работу манеджера по закупкам.\r"_s});
@@ -245,12 +256,12 @@ void TestMainWindow::exitClosesTheWindowAndTheConnection()
     fixture.start();
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    QVERIFY(fixture.dm->C1.isOpen());
+    QVERIFY(fixture.store->connection.isOpen());
 
-    fixture.window->mExit->trigger();
+    fixture.window->exitAction->trigger();
     QVERIFY(!fixture.window->isVisible());
-    QVERIFY(!fixture.dm->C1.isOpen());
-    QVERIFY(!fixture.dm->Q1.isOpen());
+    QVERIFY(!fixture.store->connection.isOpen());
+    QVERIFY(!fixture.store->list.isOpen());
 }
 
 void TestMainWindow::rowOfHyphensDoesNothing()
@@ -262,10 +273,10 @@ void TestMainWindow::rowOfHyphensDoesNothing()
     QGuiApplication::clipboard()->setText(u"before"_s);
     const int runs = fixture.listRuns;
 
-    fixture.window->MenuItem3->trigger();
+    fixture.window->gridMenuSeparator->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
     QCOMPARE(fixture.listRuns, runs);
-    QCOMPARE(fixture.dm->Q1.recNo(), 2);
+    QCOMPARE(fixture.store->list.recNo(), 2);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 

@@ -1,10 +1,10 @@
 // The three writes of a request: what each stores, that each commits and closes the list, and
 // what the user is shown when the file, the table or the commit fails.
 #include "Fixture.h"
-#include "RecordingDataModule.h"
+#include "RecordingRequestStore.h"
+#include "RequestStore.h"
 #include "Requests.h"
 #include "SearchKey.h"
-#include "Tdm1.h"
 
 #include <QDir>
 #include <QTest>
@@ -26,39 +26,39 @@ const QString NoTransaction = u" Не могу создать транзакци
 RequestValues sample()
 {
     RequestValues values;
-    values.Art = u"W712/75"_s;
-    values.Name = u"Фильтр МАСЛЯНЫЙ W712"_s;
-    values.Who = u"ООО Ромашка"_s;
-    values.Gde = u"Склад ЁЛКА"_s;
-    values.Valuta = u"RUB"_s;
-    values.PriceZText = u"1500.00"_s;
-    values.PricePText = u"1725.50"_s;
-    values.Srok = u"3-5 дней"_s;
-    values.DateP = QDate(2011, 3, 5);
-    values.StatusIndex = 3;
+    values.partNumber = u"W712/75"_s;
+    values.name = u"Фильтр МАСЛЯНЫЙ W712"_s;
+    values.customer = u"ООО Ромашка"_s;
+    values.supplier = u"Склад ЁЛКА"_s;
+    values.currency = u"RUB"_s;
+    values.purchasePriceText = u"1500.00"_s;
+    values.salePriceText = u"1725.50"_s;
+    values.deliveryTerms = u"3-5 дней"_s;
+    values.priceDate = QDate(2011, 3, 5);
+    values.statusIndex = 3;
     return values;
 }
 
 // Runs one of the writes with the sample values on the request with the given Number; an
 // insert adds a new request instead.
-bool perform(Tdm1& dm, Operation operation, int number)
+bool perform(RequestStore& store, Operation operation, int number)
 {
     switch (operation) {
     case Operation::Insert:
-        return InsertRequest(dm, sample());
+        return insertRequest(store, sample());
     case Operation::Update:
-        return UpdateRequest(dm, sample(), number);
+        return updateRequest(store, sample(), number);
     case Operation::Delete:
-        return DeleteRequest(dm, number);
+        return deleteRequest(store, number);
     }
     return false;
 }
 
 // Saves the values both ways the editor can: as a new request (Number 2) and over the existing
 // request 1.
-bool saveBothWays(Tdm1& dm, const RequestValues& values)
+bool saveBothWays(RequestStore& store, const RequestValues& values)
 {
-    return InsertRequest(dm, values) && UpdateRequest(dm, values, 1);
+    return insertRequest(store, values) && updateRequest(store, values, 1);
 }
 
 const QStringList AllColumns = {u"Number"_s,  u"Art"_s,    u"ArtInd"_s, u"Name"_s,
@@ -176,7 +176,7 @@ class TestRequests : public QObject
 
 private Q_SLOTS:
     void insertStoresEveryColumn();
-    void updateRewritesAllButNumberAndDateZ();
+    void updateRewritesAllButTheKeyAndRequestDate();
     void deleteRemovesOnlyItsRow();
     void textsAreStoredAsGiven_data();
     void textsAreStoredAsGiven();
@@ -184,8 +184,8 @@ private Q_SLOTS:
     void statusDigit();
     void requestWithoutStatusIsNotWritten_data();
     void requestWithoutStatusIsNotWritten();
-    void dateP_data();
-    void dateP();
+    void priceDate_data();
+    void priceDate();
     void missingRowChangesNothing_data();
     void missingRowChangesNothing();
 
@@ -204,41 +204,42 @@ void TestRequests::insertStoresEveryColumn()
 {
     WorkingDirectory directory;
     createRequestTable();
-    RecordingDataModule data;
+    RecordingRequestStore data;
 
     const QDate before = QDate::currentDate();
-    QVERIFY(InsertRequest(data.dm, sample()));
+    QVERIFY(insertRequest(data.store, sample()));
     const QDate after = QDate::currentDate();
 
     QCOMPARE(numbers(), u"1"_s);
     compareWithSample(1);
-    const QString dateZ = stored(1, u"DateZ"_s);
-    QVERIFY2(dateZ == u'\'' + DateText(before) + u'\'' || dateZ == u'\'' + DateText(after) + u'\'',
-             qPrintable(dateZ));
+    const QString requestDate = stored(1, u"DateZ"_s);
+    QVERIFY2(requestDate == u'\'' + DateText(before) + u'\'' ||
+                 requestDate == u'\'' + DateText(after) + u'\'',
+             qPrintable(requestDate));
     QCOMPARE(data.notifier.shown, QStringList());
 }
 
-void TestRequests::updateRewritesAllButNumberAndDateZ()
+void TestRequests::updateRewritesAllButTheKeyAndRequestDate()
 {
     WorkingDirectory directory;
     createRequestTable();
     const Request old = Request()
-                            .with(&Request::art, u"OLD"_s)
+                            .with(&Request::partNumber, u"OLD"_s)
                             .with(&Request::name, u"Старое"_s)
-                            .with(&Request::who, u"Кто"_s)
-                            .with(&Request::gde, u"Где"_s)
-                            .with(&Request::valuta, u"USD"_s)
-                            .with(&Request::priceZ, 1)
-                            .with(&Request::priceP, 2)
-                            .with(&Request::srok, u"долго"_s)
-                            .with(&Request::dateP, u"2001-01-02"_s)
-                            .with(&Request::dateZ, u"2001-01-01"_s)
-                            .with(&Request::flag1, 1);
+                            .with(&Request::customer, u"Кто"_s)
+                            .with(&Request::supplier, u"Где"_s)
+                            .with(&Request::currency, u"USD"_s)
+                            .with(&Request::purchasePrice, 1)
+                            .with(&Request::salePrice, 2)
+                            .with(&Request::deliveryTerms, u"долго"_s)
+                            .with(&Request::priceDate, u"2001-01-02"_s)
+                            .with(&Request::requestDate, u"2001-01-01"_s)
+                            .with(&Request::status, 1);
     insertRequests({old, old});
     const QString untouched = storedRow(1, AllColumns);
-    RecordingDataModule data;
+    RecordingRequestStore data;
 
-    QVERIFY(UpdateRequest(data.dm, sample(), 2));
+    QVERIFY(updateRequest(data.store, sample(), 2));
 
     compareWithSample(2);
     QCOMPARE(stored(2, u"DateZ"_s), u"'2001-01-01'"_s);
@@ -256,9 +257,9 @@ void TestRequests::deleteRemovesOnlyItsRow()
                     Request().with(&Request::name, u"третья"_s)});
     const QString first = storedRow(1, AllColumns);
     const QString third = storedRow(3, AllColumns);
-    RecordingDataModule data;
+    RecordingRequestStore data;
 
-    QVERIFY(DeleteRequest(data.dm, 2));
+    QVERIFY(deleteRequest(data.store, 2));
 
     QCOMPARE(numbers(), u"1,3"_s);
     QCOMPARE(storedRow(1, AllColumns), first);
@@ -283,13 +284,14 @@ void TestRequests::textsAreStoredAsGiven()
 
     WorkingDirectory directory;
     createRequestTable();
-    insertRequests({Request().with(&Request::art, u"old"_s)});
-    RecordingDataModule data;
+    insertRequests({Request().with(&Request::partNumber, u"old"_s)});
+    RecordingRequestStore data;
     RequestValues values;
-    values.Art = values.Name = values.Who = values.Gde = values.Valuta = values.Srok = text;
-    values.StatusIndex = 0;
+    values.partNumber = values.name = values.customer = values.supplier = values.currency =
+        values.deliveryTerms = text;
+    values.statusIndex = 0;
 
-    QVERIFY(saveBothWays(data.dm, values));
+    QVERIFY(saveBothWays(data.store, values));
 
     // The texts are already lower case, so each search key equals its text.
     const QString expected = QStringList(TextColumns.size(), u'\'' + text + u'\'').join(u',');
@@ -300,7 +302,7 @@ void TestRequests::textsAreStoredAsGiven()
 void TestRequests::statusDigit_data()
 {
     QTest::addColumn<int>("statusIndex");
-    QTest::addColumn<QString>("flag1");
+    QTest::addColumn<QString>("status");
 
     for (int index = 0; index <= 4; ++index)
         QTest::addRow("%d", index) << index << QString::number(index);
@@ -309,19 +311,19 @@ void TestRequests::statusDigit_data()
 void TestRequests::statusDigit()
 {
     QFETCH(int, statusIndex);
-    QFETCH(QString, flag1);
+    QFETCH(QString, status);
 
     WorkingDirectory directory;
     createRequestTable();
-    insertRequests({Request().with(&Request::flag1, 9)}); // a value no status maps to
-    RecordingDataModule data;
+    insertRequests({Request().with(&Request::status, 9)}); // a value no status maps to
+    RecordingRequestStore data;
     RequestValues values = sample();
-    values.StatusIndex = statusIndex;
+    values.statusIndex = statusIndex;
 
-    QVERIFY(saveBothWays(data.dm, values));
+    QVERIFY(saveBothWays(data.store, values));
 
-    QCOMPARE(stored(1, u"Flag1"_s), flag1);
-    QCOMPARE(stored(2, u"Flag1"_s), flag1);
+    QCOMPARE(stored(1, u"Flag1"_s), status);
+    QCOMPARE(stored(2, u"Flag1"_s), status);
 }
 
 void TestRequests::requestWithoutStatusIsNotWritten_data()
@@ -337,22 +339,22 @@ void TestRequests::requestWithoutStatusIsNotWritten()
     QFETCH(int, statusIndex);
     WorkingDirectory directory;
     createRequestTable();
-    insertRequests({Request().with(&Request::flag1, 2)});
+    insertRequests({Request().with(&Request::status, 2)});
     const QString before = tableText();
-    RecordingDataModule data;
+    RecordingRequestStore data;
     RequestValues values = sample();
-    values.StatusIndex = statusIndex;
+    values.statusIndex = statusIndex;
 
-    QVERIFY(!InsertRequest(data.dm, values));
-    QVERIFY(!UpdateRequest(data.dm, values, 1));
+    QVERIFY(!insertRequest(data.store, values));
+    QVERIFY(!updateRequest(data.store, values, 1));
     QCOMPARE(data.notifier.shown, (QStringList{WriteFailed, WriteFailed}));
     QCOMPARE(tableText(), before);
 }
 
-void TestRequests::dateP_data()
+void TestRequests::priceDate_data()
 {
     QTest::addColumn<QDate>("date");
-    QTest::addColumn<QString>("dateP");
+    QTest::addColumn<QString>("priceDate");
 
     QTest::newRow("date") << QDate(2011, 3, 5) << u"'2011-03-05'"_s;
     QTest::newRow("leap day") << QDate(2012, 2, 29) << u"'2012-02-29'"_s;
@@ -361,22 +363,22 @@ void TestRequests::dateP_data()
     QTest::newRow("not in the calendar") << QDate(2011, 2, 30) << u"'1899-12-30'"_s;
 }
 
-void TestRequests::dateP()
+void TestRequests::priceDate()
 {
     QFETCH(QDate, date);
-    QFETCH(QString, dateP);
+    QFETCH(QString, priceDate);
 
     WorkingDirectory directory;
     createRequestTable();
-    insertRequests({Request().with(&Request::dateP, u"2000-01-01"_s)});
-    RecordingDataModule data;
+    insertRequests({Request().with(&Request::priceDate, u"2000-01-01"_s)});
+    RecordingRequestStore data;
     RequestValues values = sample();
-    values.DateP = date;
+    values.priceDate = date;
 
-    QVERIFY(saveBothWays(data.dm, values));
+    QVERIFY(saveBothWays(data.store, values));
 
-    QCOMPARE(stored(1, u"DateP"_s), dateP);
-    QCOMPARE(stored(2, u"DateP"_s), dateP);
+    QCOMPARE(stored(1, u"DateP"_s), priceDate);
+    QCOMPARE(stored(2, u"DateP"_s), priceDate);
 }
 
 void TestRequests::missingRowChangesNothing_data()
@@ -400,12 +402,12 @@ void TestRequests::missingRowChangesNothing()
     insertRequests(
         {Request().with(&Request::name, u"первая"_s), Request().with(&Request::name, u"вторая"_s)});
     const QString before = tableText();
-    RecordingDataModule data;
+    RecordingRequestStore data;
 
-    QVERIFY(perform(data.dm, operation, number));
+    QVERIFY(perform(data.store, operation, number));
 
     QCOMPARE(tableText(), before);
-    QVERIFY(!data.dm.T1.isActive());
+    QVERIFY(!data.store.transaction.isActive());
     QCOMPARE(data.notifier.shown, QStringList());
 }
 
@@ -428,14 +430,14 @@ void TestRequests::everyWriteCommitsAndClosesTheList()
     createRequestTable();
     insertRequests({Request(), Request()});
     const QString before = tableText();
-    RecordingDataModule data;
-    data.dm.Q1.setSql(u"select Number, Name from T1"_s);
-    data.dm.Q1.open();
+    RecordingRequestStore data;
+    data.store.list.setSql(u"select Number, Name from T1"_s);
+    data.store.list.open();
 
-    QVERIFY(perform(data.dm, operation, 1));
+    QVERIFY(perform(data.store, operation, 1));
 
-    QVERIFY(!data.dm.Q1.isOpen());
-    QVERIFY(!data.dm.T1.isActive());
+    QVERIFY(!data.store.list.isOpen());
+    QVERIFY(!data.store.transaction.isActive());
     // Read through a connection of its own, so the change is there only once committed.
     QVERIFY(tableText() != before);
     QCOMPARE(numbers(), numbersAfter);
@@ -453,17 +455,17 @@ void TestRequests::missingTable()
     QFETCH(QString, message);
 
     WorkingDirectory directory;
-    RecordingDataModule data;
-    data.dm.Q1.setSql(u"select 1 as One"_s);
-    data.dm.Q1.open();
+    RecordingRequestStore data;
+    data.store.list.setSql(u"select 1 as One"_s);
+    data.store.list.open();
 
-    QVERIFY(!perform(data.dm, operation, 1));
+    QVERIFY(!perform(data.store, operation, 1));
 
     QCOMPARE(data.notifier.shown, QStringList{message});
     // The failed write is undone and holds no lock; the list the user sees stays open.
-    QVERIFY(!data.dm.T1.isActive());
-    QVERIFY(data.dm.Q1.isOpen());
-    QCOMPARE(data.dm.Q1.fieldByName(u"One"_s).asInteger(), 1);
+    QVERIFY(!data.store.transaction.isActive());
+    QVERIFY(data.store.list.isOpen());
+    QCOMPARE(data.store.list.fieldByName(u"One"_s).asInteger(), 1);
 }
 
 void TestRequests::fileThatCannotBeOpened_data()
@@ -477,22 +479,22 @@ void TestRequests::fileThatCannotBeOpened()
 
     WorkingDirectory directory;
     QVERIFY(QDir().mkdir(u"db"_s));
-    RecordingDataModule data;
+    RecordingRequestStore data;
 
-    QVERIFY(!perform(data.dm, operation, 1));
+    QVERIFY(!perform(data.store, operation, 1));
 
     QCOMPARE(data.notifier.shown, QStringList{NoTransaction});
-    QVERIFY(!data.dm.C1.isOpen());
+    QVERIFY(!data.store.connection.isOpen());
 }
 
 void TestRequests::failureWithoutNotifier()
 {
     WorkingDirectory directory;
-    Tdm1 dm;
+    RequestStore store;
 
-    QVERIFY(!InsertRequest(dm, sample()));
-    QVERIFY(!DeleteRequest(dm, 1));
-    QVERIFY(!dm.T1.isActive());
+    QVERIFY(!insertRequest(store, sample()));
+    QVERIFY(!deleteRequest(store, 1));
+    QVERIFY(!store.transaction.isActive());
 }
 
 void TestRequests::failedCommitSavesNothing_data()
@@ -518,21 +520,21 @@ void TestRequests::failedCommitSavesNothing()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({Request(), Request()});
-    RecordingDataModule data;
-    data.dm.Q1.setSql(u"select Number from T1"_s);
-    data.dm.Q1.open();
+    RecordingRequestStore data;
+    data.store.list.setSql(u"select Number from T1"_s);
+    data.store.list.open();
     Reader reader;
     QVERIFY(reader.hold());
 
-    QVERIFY(!perform(data.dm, operation, 1));
+    QVERIFY(!perform(data.store, operation, 1));
     QCOMPARE(data.notifier.shown, QStringList{message});
-    QVERIFY(!data.dm.Q1.isOpen());
-    QVERIFY(!data.dm.T1.isActive());
+    QVERIFY(!data.store.list.isOpen());
+    QVERIFY(!data.store.transaction.isActive());
 
     reader.release();
-    QVERIFY(perform(data.dm, operation, 2));
+    QVERIFY(perform(data.store, operation, 2));
     QCOMPARE(data.notifier.shown, QStringList{message});
-    QVERIFY(!data.dm.T1.isActive());
+    QVERIFY(!data.store.transaction.isActive());
     QCOMPARE(numbers(), numbersAfter);
     if (operation == Operation::Update) {
         QCOMPARE(scalar(u"select Art from T1 where Number = 1"_s).toString(), QString());

@@ -113,7 +113,7 @@ private Q_SLOTS:
 
 void TestSession::cleanup()
 {
-    HighlightOn = false;
+    highlightingOn = false;
 }
 
 void TestSession::firstCloseWritesTheSettings()
@@ -123,7 +123,7 @@ void TestSession::firstCloseWritesTheSettings()
     fixture.start();
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    fixture.window->cbxPodsvet->setChecked(true);
+    fixture.window->highlightCheck->setChecked(true);
     fixture.window->resize(1000, 600);
     fixture.window->close();
 
@@ -160,12 +160,12 @@ void TestSession::writtenSettingsMatchTheGoldenFile()
     fixture.start();
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    fixture.window->cbxPodsvet->setChecked(true);
+    fixture.window->highlightCheck->setChecked(true);
     fixture.window->resize(1000, 600);
-    QHeaderView* header = fixture.window->GridLists->horizontalHeader();
+    QHeaderView* header = fixture.window->grid->horizontalHeader();
     header->moveSection(header->visualIndex(6), 0);
-    fixture.window->GridLists->setColumnWidth(6, 240);
-    fixture.window->GridLists->setColumnHidden(4, true);
+    fixture.window->grid->setColumnWidth(6, 240);
+    fixture.window->grid->setColumnHidden(4, true);
     fixture.window->close();
 
     QFile golden(QStringLiteral(TARVELO_GOLDEN_SESSIONS));
@@ -187,10 +187,10 @@ void TestSession::nextStartRestoresThem()
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
 
     QCOMPARE(fixture.window->size(), QSize(1000, 600));
-    QVERIFY(fixture.window->cbxPodsvet->isChecked());
-    QVERIFY(HighlightOn);
-    QVERIFY(fixture.window->l0->isVisible());
-    QVERIFY(fixture.window->ls->isVisible());
+    QVERIFY(fixture.window->highlightCheck->isChecked());
+    QVERIFY(highlightingOn);
+    QVERIFY(fixture.window->statusColourLabels[0]->isVisible());
+    QVERIFY(fixture.window->selectionColourLabel->isVisible());
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
@@ -202,9 +202,9 @@ void TestSession::columnOrderAndWidthSurvive()
         fixture.start();
         fixture.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-        QHeaderView* header = fixture.window->GridLists->horizontalHeader();
+        QHeaderView* header = fixture.window->grid->horizontalHeader();
         header->moveSection(header->visualIndex(6), 0);
-        fixture.window->GridLists->setColumnWidth(6, 240);
+        fixture.window->grid->setColumnWidth(6, 240);
         fixture.window->close();
         QCOMPARE(settingsElement(u"TApplication/FmMain/GridLists_Columns"_s)
                      .attribute(u"Item0_FieldName"_s),
@@ -218,9 +218,9 @@ void TestSession::columnOrderAndWidthSurvive()
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
 
-    const QTableView* grid = fixture.window->GridLists;
+    const QTableView* grid = fixture.window->grid;
     const int first = grid->horizontalHeader()->logicalIndex(0);
-    QCOMPARE(fixture.window->ds1->columns().at(first).fieldName, u"Gde"_s);
+    QCOMPARE(fixture.window->model->columns().at(first).fieldName, u"Gde"_s);
     QCOMPARE(grid->model()->headerData(first, Qt::Horizontal).toString(), u"Где нашел"_s);
     QCOMPARE(grid->columnWidth(first), 240);
 }
@@ -275,7 +275,7 @@ void TestSession::storedTickIsRead()
     fixture.start();
     showAndClose(fixture);
 
-    QCOMPARE(fixture.window->cbxPodsvet->isChecked(), ticked);
+    QCOMPARE(fixture.window->highlightCheck->isChecked(), ticked);
     QCOMPARE(fixture.dialogs.shown.size(), error ? 1 : 0);
     if (error)
         QVERIFY(fixture.dialogs.shown[0].startsWith(u"error: "_s));
@@ -295,7 +295,7 @@ void TestSession::wrongRootIsReportedAndKept()
     showAndClose(fixture);
 
     QCOMPARE(fixture.dialogs.shown, QStringList{u"error: XML file has wrong root element name"_s});
-    QVERIFY(!fixture.window->cbxPodsvet->isChecked());
+    QVERIFY(!fixture.window->highlightCheck->isChecked());
     QVERIFY(file.seek(0));
     QCOMPARE(file.readAll(), before);
 }
@@ -304,7 +304,8 @@ void TestSession::storedColumnCountRebuildsTheGrid()
 {
     MainWindowFixture fixture;
     createRequestTable();
-    insertRequests({Request().with(&Request::art, u"W712"_s).with(&Request::name, u"Фильтр"_s)});
+    insertRequests(
+        {Request().with(&Request::partNumber, u"W712"_s).with(&Request::name, u"Фильтр"_s)});
     writeSettings(u"GridLists_Columns.Count=\"3\""_s,
                   u"<GridLists_Columns Item0_FieldName=\"Name\" Item0_Width=\"300\" "_s
                   u"Item1_FieldName=\"Art\" Item1_TitleCaption=\"Код\" "_s
@@ -313,7 +314,7 @@ void TestSession::storedColumnCountRebuildsTheGrid()
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
 
-    const QTableView* grid = fixture.window->GridLists;
+    const QTableView* grid = fixture.window->grid;
     QCOMPARE(grid->model()->columnCount(), 3);
     QCOMPARE(grid->model()->index(0, 0).data().toString(), u"Фильтр"_s);
     QCOMPARE(grid->columnWidth(0), 300);
@@ -340,8 +341,8 @@ void TestSession::damagedColumnCountLeavesTheColumns()
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
 
-    QCOMPARE(fixture.window->GridLists->model()->columnCount(), 10);
-    QCOMPARE(fixture.window->ds1->columns().at(0).fieldName, u"Art"_s);
+    QCOMPARE(fixture.window->grid->model()->columnCount(), 10);
+    QCOMPARE(fixture.window->model->columns().at(0).fieldName, u"Art"_s);
 }
 
 // The sizes of the design, read from the file, are written back as read: the toolkit's menu bar
@@ -372,7 +373,7 @@ void TestSession::designedSizesAreNotRewritten()
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
     QCOMPARE(fixture.window->size(), QSize(933, 400));
-    QVERIFY(fixture.window->PageControl1->size() != QSize(931, 379));
+    QVERIFY(fixture.window->pages->size() != QSize(931, 379));
     fixture.window->close();
     QCOMPARE(settingsContent(), designed);
 
@@ -418,7 +419,7 @@ void TestSession::storedWindowSizeFitsTheScreen()
     createRequestTable();
     writeSettings(u"FmMain_Width=\""_s + width + u"\" FmMain_Height=\""_s + height + u"\""_s);
     fixture.start();
-    TFmMain& window = *fixture.window;
+    MainWindow& window = *fixture.window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -449,7 +450,7 @@ void TestSession::hiddenColumnKeepsItsWidth()
                   u"<GridLists_Columns Item2_Visible=\"0\" Item2_Width=\"150\"/>"_s);
     fixture.start();
     showAndClose(fixture);
-    QTableView* grid = fixture.window->GridLists;
+    QTableView* grid = fixture.window->grid;
     QVERIFY(grid->isColumnHidden(2));
     const QDomElement columns = settingsElement(u"TApplication/FmMain/GridLists_Columns"_s);
     QCOMPARE(columns.attribute(u"Item2_Visible"_s), u"0"_s);
@@ -458,7 +459,7 @@ void TestSession::hiddenColumnKeepsItsWidth()
     fixture.start();
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    grid = fixture.window->GridLists;
+    grid = fixture.window->grid;
     grid->setColumnHidden(2, false);
     QCOMPARE(grid->columnWidth(2), 150);
 }

@@ -1,14 +1,14 @@
-// The program started twice on one db: the window of one copy and the data module of the other,
+// The program started twice on one db: the window of one copy and the request store of the other,
 // each with its own connection, which SQLite locks against each other as it locks two processes.
 // A copy whose list is idle must not keep the other from writing; a copy that finds the file
 // held must say so in time and lose nothing.
 #include "HandOver.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
-#include "RecordingDataModule.h"
+#include "RecordingRequestStore.h"
+#include "RequestEditor.h"
 #include "RequestModel.h"
 #include "Requests.h"
-#include "TFmEdit.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -34,8 +34,8 @@ Q_DECLARE_METATYPE(Command)
 
 namespace {
 
-// The second copy of the program: a data module of its own on ./db.
-using OtherCopy = RecordingDataModule;
+// The second copy of the program: a request store of its own on ./db.
+using OtherCopy = RecordingRequestStore;
 
 const QString WriteFailed = u"Ошибка записи данных в БД!"_s;
 const QString DeleteFailed = u"Ошибка удаления данных из БД!"_s;
@@ -54,24 +54,24 @@ bool withinBusyTimeouts(qint64 elapsed, int timeouts)
     return elapsed >= 0 && elapsed < timeouts * BusyTimeoutMs + MarginMs;
 }
 
-RequestValues request(const QString& art)
+RequestValues request(const QString& partNumber)
 {
     RequestValues values;
-    values.Art = art;
-    values.Name = u"Фильтр"_s;
-    values.StatusIndex = 0;
+    values.partNumber = partNumber;
+    values.name = u"Фильтр"_s;
+    values.statusIndex = 0;
     return values;
 }
 
-bool perform(Tdm1& dm, Operation operation)
+bool perform(RequestStore& store, Operation operation)
 {
     switch (operation) {
     case Operation::Insert:
-        return InsertRequest(dm, request(u"B1"_s));
+        return insertRequest(store, request(u"B1"_s));
     case Operation::Update:
-        return UpdateRequest(dm, request(u"B1"_s), 2);
+        return updateRequest(store, request(u"B1"_s), 2);
     case Operation::Delete:
-        return DeleteRequest(dm, 2);
+        return deleteRequest(store, 2);
     }
     return false;
 }
@@ -129,8 +129,9 @@ void addHolders()
 void startWithThreeRequests(MainWindowFixture& fixture)
 {
     createRequestTable();
-    insertRequests({Request().with(&Request::art, u"A1"_s), Request().with(&Request::art, u"A2"_s),
-                    Request().with(&Request::art, u"A3"_s)});
+    insertRequests({Request().with(&Request::partNumber, u"A1"_s),
+                    Request().with(&Request::partNumber, u"A2"_s),
+                    Request().with(&Request::partNumber, u"A3"_s)});
     fixture.start();
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
@@ -139,7 +140,7 @@ void startWithThreeRequests(MainWindowFixture& fixture)
 // The part numbers the grid shows, read as it draws them.
 QStringList listedArts(const MainWindowFixture& fixture)
 {
-    const RequestModel& model = *fixture.window->ds1;
+    const RequestModel& model = *fixture.window->model;
     int artColumn = 0;
     while (model.columns().at(artColumn).fieldName != u"Art"_s)
         ++artColumn;
@@ -155,30 +156,30 @@ QString storedArts()
         .toString();
 }
 
-TFmEdit& editorOf(QDialog& window)
+RequestEditor& editorOf(QDialog& window)
 {
-    return static_cast<TFmEdit&>(window);
+    return static_cast<RequestEditor&>(window);
 }
 
 // Deleting the newest request and adding one gives the new one the old one's key.
-void change(Tdm1& other, OtherChange change)
+void change(RequestStore& other, OtherChange change)
 {
     switch (change) {
     case OtherChange::Nothing:
         return;
     case OtherChange::ChangedIt:
-        QVERIFY(UpdateRequest(other, request(u"B3"_s), 3));
+        QVERIFY(updateRequest(other, request(u"B3"_s), 3));
         return;
     case OtherChange::DeletedIt:
-        QVERIFY(DeleteRequest(other, 3));
+        QVERIFY(deleteRequest(other, 3));
         return;
     case OtherChange::ReplacedIt:
-        QVERIFY(DeleteRequest(other, 3));
-        QVERIFY(InsertRequest(other, request(u"B3"_s)));
+        QVERIFY(deleteRequest(other, 3));
+        QVERIFY(insertRequest(other, request(u"B3"_s)));
         QCOMPARE(scalar(u"select Number from T1 where Art = 'B3'"_s).toLongLong(), 3);
         return;
     case OtherChange::ChangedAnother:
-        QVERIFY(UpdateRequest(other, request(u"B1"_s), 1));
+        QVERIFY(updateRequest(other, request(u"B1"_s), 1));
         return;
     }
 }
@@ -269,11 +270,11 @@ void TestTwoInstances::writeBesideAnIdleList()
     OtherCopy other;
 
     // Were the idle list holding its read, the other copy's commit would time out and fail.
-    QVERIFY(perform(other.dm, operation));
+    QVERIFY(perform(other.store, operation));
     QCOMPARE(other.notifier.shown, QStringList());
     QCOMPARE(storedArts(), listedAfter.join(u','));
 
-    fixture.window->rgStatus->setItemIndex(0); // every status: the list's next query
+    fixture.window->statusFilter->setItemIndex(0); // every status: the list's next query
     QCOMPARE(listedArts(fixture), listedAfter);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
@@ -295,32 +296,32 @@ void TestTwoInstances::deleteWhileTheFileIsHeld()
 
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(!DeleteRequest(*fixture.dm, 2));
+    QVERIFY(!deleteRequest(*fixture.store, 2));
     QVERIFY2(withinBusyTimeouts(timer.elapsed(), 1), qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(fixture.dialogs.shown, QStringList{DeleteFailed});
 
     // A request reported as not deleted is still listed, wherever the other program's file
     // lets the list be read.
     timer.restart();
-    QCOMPARE(fixture.window->SelectRequests(), readable);
+    QCOMPARE(fixture.window->selectRequests(), readable);
     QVERIFY2(withinBusyTimeouts(timer.elapsed(), 1), qPrintable(QString::number(timer.elapsed())));
     if (readable)
         QCOMPARE(listedArts(fixture), (QStringList{u"A1"_s, u"A2"_s, u"A3"_s}));
     holder.release();
-    QVERIFY(fixture.window->SelectRequests());
+    QVERIFY(fixture.window->selectRequests());
     QCOMPARE(listedArts(fixture), released);
 
     // The idle window holds nothing the other copy waits for, and its own next delete lands.
     OtherCopy other;
-    QVERIFY(InsertRequest(other.dm, request(u"B1"_s)));
+    QVERIFY(insertRequest(other.store, request(u"B1"_s)));
     QCOMPARE(other.notifier.shown, QStringList());
-    QVERIFY(DeleteRequest(*fixture.dm, 2));
+    QVERIFY(deleteRequest(*fixture.store, 2));
     released.removeOne(u"A2"_s);
     released.append(u"B1"_s);
     QCOMPARE(storedArts(), released.join(u','));
-    QVERIFY(fixture.window->SelectRequests());
+    QVERIFY(fixture.window->selectRequests());
     QCOMPARE(listedArts(fixture), released);
-    QVERIFY(!fixture.dm->T1.isActive());
+    QVERIFY(!fixture.store->transaction.isActive());
     QCOMPARE(fixture.dialogs.shown,
              readable ? QStringList{DeleteFailed} : (QStringList{DeleteFailed, ReadFailed}));
 }
@@ -345,23 +346,23 @@ void TestTwoInstances::editorSaveWhileTheFileIsHeld()
     bool keptOpen = false;
     bool otherSavedMeanwhile = false;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
-        TFmEdit& editor = editorOf(window);
-        editor.edArt->setText(u"W712"_s);
-        editor.edName->setText(u"Фильтр МАСЛЯНЫЙ"_s);
+        RequestEditor& editor = editorOf(window);
+        editor.partNumberEdit->setText(u"W712"_s);
+        editor.nameEdit->setText(u"Фильтр МАСЛЯНЫЙ"_s);
         if (!holder.hold(hold))
             return;
         QElapsedTimer timer;
         timer.start();
-        editor.btnOk->click();
+        editor.okButton->click();
         okMs = timer.elapsed();
-        keptOpen = window.isVisible() && editor.edArt->text() == u"W712"_s;
+        keptOpen = window.isVisible() && editor.partNumberEdit->text() == u"W712"_s;
         holder.release();
         // While the user looks at the message, the other copy saves.
-        otherSavedMeanwhile = InsertRequest(other.dm, request(u"B1"_s));
-        editor.btnOk->click();
+        otherSavedMeanwhile = insertRequest(other.store, request(u"B1"_s));
+        editor.okButton->click();
     });
 
-    fixture.window->mAdd->trigger();
+    fixture.window->addRequestAction->trigger();
     // OK writes, then reopens the list, which waits as well when the file cannot be read.
     QVERIFY2(withinBusyTimeouts(okMs, readable ? 1 : 2), qPrintable(QString::number(okMs)));
     QVERIFY(keptOpen);
@@ -373,7 +374,7 @@ void TestTwoInstances::editorSaveWhileTheFileIsHeld()
     QCOMPARE(other.notifier.shown, QStringList());
     QCOMPARE(storedArts(), (released + QStringList{u"B1"_s, u"W712"_s}).join(u','));
     QCOMPARE(listedArts(fixture).join(u','), storedArts());
-    QVERIFY(!fixture.dm->T1.isActive());
+    QVERIFY(!fixture.store->transaction.isActive());
 }
 
 // The request is saved; the list cannot be read just after, since another program has taken the
@@ -386,20 +387,20 @@ void TestTwoInstances::committedSaveClosesTheEditorWhenTheFileIsTaken()
     Holder holder;
     bool closed = false;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
-        editorOf(window).edArt->setText(u"W712"_s);
-        const AfterNextCommit takeTheFile(fixture.dm->C1.handle(),
+        editorOf(window).partNumberEdit->setText(u"W712"_s);
+        const AfterNextCommit takeTheFile(fixture.store->connection.handle(),
                                           [&holder] { holder.hold("begin exclusive"); });
-        editorOf(window).btnOk->click();
+        editorOf(window).okButton->click();
         closed = !window.isVisible();
     });
 
-    fixture.window->mAdd->trigger();
+    fixture.window->addRequestAction->trigger();
     QVERIFY(closed);
     QCOMPARE(fixture.dialogs.shown,
              (QStringList{u"window: Добавление записи "_s, u"Ошибка обновления списка!"_s}));
     holder.release();
     QCOMPARE(storedArts(), u"A1,A2,A3,W712"_s);
-    QVERIFY(fixture.window->SelectRequests());
+    QVERIFY(fixture.window->selectRequests());
     QCOMPARE(listedArts(fixture).join(u','), storedArts());
 }
 
@@ -412,17 +413,17 @@ void TestTwoInstances::editorSaveOverARequestDeletedAtTheLastMoment()
     OtherCopy other;
     bool keptOpen = false;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
-        TFmEdit& editor = editorOf(window);
-        editor.edArt->setText(u"W712"_s);
+        RequestEditor& editor = editorOf(window);
+        editor.partNumberEdit->setText(u"W712"_s);
         // The read of request 3 is the next statement to commit.
-        const AfterNextCommit deleteIt(fixture.dm->C1.handle(),
-                                       [&other] { DeleteRequest(other.dm, 3); });
-        editor.btnOk->click();
-        keptOpen = window.isVisible() && editor.edArt->text() == u"W712"_s;
+        const AfterNextCommit deleteIt(fixture.store->connection.handle(),
+                                       [&other] { deleteRequest(other.store, 3); });
+        editor.okButton->click();
+        keptOpen = window.isVisible() && editor.partNumberEdit->text() == u"W712"_s;
     });
 
-    fixture.window->mEdit->trigger();
-    QCOMPARE(CurrentID, 3);
+    fixture.window->editRequestAction->trigger();
+    QCOMPARE(currentRequestKey, 3);
     QVERIFY(keptOpen);
     QCOMPARE(fixture.dialogs.shown, (QStringList{u"window: Редактирование записи "_s, NotWritten}));
     QCOMPARE(other.notifier.shown, QStringList());
@@ -461,24 +462,25 @@ void TestTwoInstances::commandOnARequestTheOtherCopyChanged()
     QFETCH(QString, storedAfterCommand);
     MainWindowFixture fixture;
     startWithThreeRequests(fixture);
-    QCOMPARE(fixture.dm->Q1.recNo(), 3);
+    QCOMPARE(fixture.store->list.recNo(), 3);
     QCOMPARE(listedArts(fixture), (QStringList{u"A1"_s, u"A2"_s, u"A3"_s}));
     OtherCopy other;
-    change(other.dm, otherChange);
+    change(other.store, otherChange);
     QCOMPARE(storedArts(), storedAfterOther);
     fixture.dialogs.questionAnswers = {true};
-    fixture.dialogs.modalScripts.append([](QDialog& window) { editorOf(window).btnOk->click(); });
+    fixture.dialogs.modalScripts.append(
+        [](QDialog& window) { editorOf(window).okButton->click(); });
 
-    QAction* action = command == Command::Delete ? fixture.window->mDel
-                      : command == Command::Edit ? fixture.window->mEdit
-                                                 : fixture.window->mCopy;
+    QAction* action = command == Command::Delete ? fixture.window->deleteRequestAction
+                      : command == Command::Edit ? fixture.window->editRequestAction
+                                                 : fixture.window->copyRequestAction;
     action->trigger();
     if (storedAfterCommand.isEmpty()) {
         QCOMPARE(fixture.dialogs.shown, QStringList{ListedAfresh});
         QCOMPARE(storedArts(), storedAfterOther);
         QCOMPARE(listedArts(fixture).join(u','), storedAfterOther);
         const bool stillListed = otherChange != OtherChange::DeletedIt;
-        QCOMPARE(fixture.dm->Q1.fieldByName(u"Number"_s).asInteger(), stillListed ? 3 : 2);
+        QCOMPARE(fixture.store->list.fieldByName(u"Number"_s).asInteger(), stillListed ? 3 : 2);
     } else {
         QCOMPARE(fixture.dialogs.shown.size(), 1);
         QVERIFY(fixture.dialogs.shown[0].startsWith(command == Command::Delete ? u"question: "_s
@@ -509,15 +511,15 @@ void TestTwoInstances::editorSaveOverARequestTheOtherCopyChanged()
     OtherCopy other;
     bool keptOpen = false;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
-        TFmEdit& editor = editorOf(window);
-        editor.edArt->setText(u"W712"_s);
-        change(other.dm, otherChange);
-        editor.btnOk->click();
-        keptOpen = window.isVisible() && editor.edArt->text() == u"W712"_s;
+        RequestEditor& editor = editorOf(window);
+        editor.partNumberEdit->setText(u"W712"_s);
+        change(other.store, otherChange);
+        editor.okButton->click();
+        keptOpen = window.isVisible() && editor.partNumberEdit->text() == u"W712"_s;
     });
 
-    fixture.window->mEdit->trigger();
-    QCOMPARE(CurrentID, 3);
+    fixture.window->editRequestAction->trigger();
+    QCOMPARE(currentRequestKey, 3);
     if (stillAsListed) {
         QVERIFY(!keptOpen);
         QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Редактирование записи "_s});

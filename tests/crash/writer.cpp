@@ -4,13 +4,13 @@
 //   tarvelo-crash-writer DIRECTORY FIRST
 //
 // In DIRECTORY, whose db holds the request table, write number seq (counting up from FIRST) is
-// an InsertRequest of the request with Art "w<seq>", or, every fourth one, an UpdateRequest that
+// an insertRequest of the request with Art "w<seq>", or, every fourth one, an updateRequest that
 // renames an earlier request to "u<seq>". Once a write has returned true, one line is appended to
 // DIRECTORY/journal and synced ("I <seq>" or "U <Number> <seq>"), so the journal never names a
 // write the file does not hold. "ready" on standard output tells that the writes begin.
 #include "Notifier.h"
+#include "RequestStore.h"
 #include "Requests.h"
-#include "Tdm1.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,29 +43,30 @@ RequestValues insertedRequest(qint64 seq)
 {
     const QString n = QString::number(seq);
     RequestValues values;
-    values.Art = u"w"_s + n;
-    values.Name = u"n"_s + n;
-    values.Who = u"Кто "_s + QString::number(seq % 7);
-    values.Gde = u"Склад"_s;
-    values.Valuta = u"RUB"_s;
-    values.PriceZText = n + u".5"_s;
-    values.PricePText = n + u".25"_s;
-    values.Srok = u"срок "_s + n;
-    values.DateP = QDate(2011, 1, 1).addDays(seq % 365);
-    values.StatusIndex = int(seq % 5);
+    values.partNumber = u"w"_s + n;
+    values.name = u"n"_s + n;
+    values.customer = u"Кто "_s + QString::number(seq % 7);
+    values.supplier = u"Склад"_s;
+    values.currency = u"RUB"_s;
+    values.purchasePriceText = n + u".5"_s;
+    values.salePriceText = n + u".25"_s;
+    values.deliveryTerms = u"срок "_s + n;
+    values.priceDate = QDate(2011, 1, 1).addDays(seq % 365);
+    values.statusIndex = int(seq % 5);
     return values;
 }
 
 // One value read through the program's own query, which ends its read at once.
-qint64 readInteger(Tdm1& dm, const QString& sql, const QString& field, const QString& number = {})
+qint64 readInteger(RequestStore& store, const QString& sql, const QString& field,
+                   const QString& number = {})
 {
-    dm.QEdit.setSql(sql);
-    dm.QEdit.setParam(u"N"_s, number);
-    dm.QEdit.open();
-    if (dm.QEdit.isEmpty())
+    store.lookup.setSql(sql);
+    store.lookup.setParam(u"N"_s, number);
+    store.lookup.open();
+    if (store.lookup.isEmpty())
         throw std::runtime_error("no such request: " + number.toStdString());
-    const qint64 value = dm.QEdit.fieldByName(field).asInteger();
-    dm.QEdit.close();
+    const qint64 value = store.lookup.fieldByName(field).asInteger();
+    store.lookup.close();
     return value;
 }
 
@@ -96,11 +97,11 @@ int main(int argc, char* argv[])
     }
 
     StderrNotifier notifier;
-    Tdm1 dm;
-    dm.notifier = &notifier;
+    RequestStore store;
+    store.notifier = &notifier;
     try {
         // Nothing is ever deleted, so the requests are numbered 1 to count without a gap.
-        qint64 count = readInteger(dm, u"select count(*) as C from T1"_s, u"C"_s);
+        qint64 count = readInteger(store, u"select count(*) as C from T1"_s, u"C"_s);
         std::fputs("ready\n", stdout);
         std::fflush(stdout);
 
@@ -112,15 +113,15 @@ int main(int argc, char* argv[])
             if (seq % 4 == 3 && count > 0) {
                 const qint64 number = 1 + (seq * 7919) % count;
                 RequestValues values = insertedRequest(
-                    readInteger(dm, u"select substr(Art, 2) as S from T1 where Number = :N"_s,
+                    readInteger(store, u"select substr(Art, 2) as S from T1 where Number = :N"_s,
                                 u"S"_s, QString::number(number)));
-                values.Name = u"u"_s + QString::number(seq);
-                if (!UpdateRequest(dm, values, number))
+                values.name = u"u"_s + QString::number(seq);
+                if (!updateRequest(store, values, number))
                     return 1;
                 journal(journalFile,
                         "U " + QByteArray::number(number) + ' ' + QByteArray::number(seq) + '\n');
             } else {
-                if (!InsertRequest(dm, insertedRequest(seq)))
+                if (!insertRequest(store, insertedRequest(seq)))
                     return 1;
                 ++count;
                 journal(journalFile, "I " + QByteArray::number(seq) + '\n');

@@ -89,9 +89,10 @@ void insertRequests(const QList<Request>& requests)
     for (const Request& r : requests) {
         execSql(u"insert into T1 (Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,"
                 u"PriceP,Srok,DateP,DateZ,Flag1) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
-                {r.art, SearchKey(r.art), r.name, SearchKey(r.name), r.who, SearchKey(r.who), r.gde,
-                 SearchKey(r.gde), r.valuta, r.priceZ, r.priceP, r.srok, r.dateP, r.dateZ,
-                 r.flag1});
+                {r.partNumber, SearchKey(r.partNumber), r.name, SearchKey(r.name), r.customer,
+                 SearchKey(r.customer), r.supplier, SearchKey(r.supplier), r.currency,
+                 r.purchasePrice, r.salePrice, r.deliveryTerms, r.priceDate, r.requestDate,
+                 r.status});
     }
 }
 

@@ -23,17 +23,17 @@ private:
 
 // One request as the tests write it; search keys follow the program's rule unless given.
 struct Request {
-    QString art;
+    QString partNumber;
     QString name;
-    QString who;
-    QString gde;
-    QString valuta;
-    QVariant priceZ = 0;
-    QVariant priceP = 0;
-    QString srok;
-    QVariant dateP = QStringLiteral("2011-03-05");
-    QVariant dateZ = QStringLiteral("2011-03-06");
-    QVariant flag1 = 0;
+    QString customer;
+    QString supplier;
+    QString currency;
+    QVariant purchasePrice = 0;
+    QVariant salePrice = 0;
+    QString deliveryTerms;
+    QVariant priceDate = QStringLiteral("2011-03-05");
+    QVariant requestDate = QStringLiteral("2011-03-06");
+    QVariant status = 0;
 
     // Request().with(&Request::art, u"W712"_s).with(&Request::flag1, 3)
     template <typename Field, typename Value>

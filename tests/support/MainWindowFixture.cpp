@@ -6,10 +6,10 @@ using namespace Qt::Literals::StringLiterals;
 
 void MainWindowFixture::start()
 {
-    dm = std::make_unique<Tdm1>();
-    window = std::make_unique<TFmMain>(*dm);
-    QObject::connect(&dm->Q1, &Query::reset, window.get(), [this] {
-        if (dm->Q1.isOpen())
+    store = std::make_unique<RequestStore>();
+    window = std::make_unique<MainWindow>(*store);
+    QObject::connect(&store->list, &Query::reset, window.get(), [this] {
+        if (store->list.isOpen())
             ++listRuns;
     });
 }
@@ -17,8 +17,8 @@ void MainWindowFixture::start()
 QList<int> MainWindowFixture::listedNumbers() const
 {
     QList<int> numbers;
-    const int numberField = dm->Q1.fieldIndex(u"Number"_s);
-    for (int row = 0; row < dm->Q1.recordCount(); ++row)
-        numbers.append(dm->Q1.value(row, numberField).asInteger());
+    const int numberField = store->list.fieldIndex(u"Number"_s);
+    for (int row = 0; row < store->list.recordCount(); ++row)
+        numbers.append(store->list.value(row, numberField).asInteger());
     return numbers;
 }

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "Fixture.h"
+#include "MainWindow.h"
+#include "RequestStore.h"
 #include "ScriptedDialogs.h"
-#include "TFmMain.h"
-#include "Tdm1.h"
 #include "UserInput.h"
 
 #include <memory>
@@ -15,10 +15,10 @@ class QWidget;
 struct MainWindowFixture {
     WorkingDirectory directory;
     ScriptedDialogs dialogs;
-    std::unique_ptr<Tdm1> dm;
-    std::unique_ptr<TFmMain> window;
+    std::unique_ptr<RequestStore> store;
+    std::unique_ptr<MainWindow> window;
 
-    // Creates the data module and the window, which lists the requests at once.
+    // Creates the request store and the window, which lists the requests at once.
     void start();
     // The Number of every listed request, in list order.
     QList<int> listedNumbers() const;

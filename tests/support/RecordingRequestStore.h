@@ -1,9 +1,9 @@
-// A data module as the application sets it up, with a notifier that records every failure
+// A request store as the application sets it up, with a notifier that records every failure
 // message instead of showing it.
 #pragma once
 
 #include "Notifier.h"
-#include "Tdm1.h"
+#include "RequestStore.h"
 
 #include <QStringList>
 
@@ -14,8 +14,8 @@ public:
     QStringList shown;
 };
 
-struct RecordingDataModule {
-    RecordingDataModule() { dm.notifier = &notifier; }
+struct RecordingRequestStore {
+    RecordingRequestStore() { store.notifier = &notifier; }
     RecordingNotifier notifier;
-    Tdm1 dm;
+    RequestStore store;
 };

@@ -1,0 +1,146 @@
+// The main window: the request grid over the list query, the filter panel under it, the main
+// menu and the grid's context menu. Its handlers live in one file per concern.
+#pragma once
+
+#include "Colors.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class ClickableLabel;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QWidget;
+class RadioGroup;
+class RequestModel;
+class Query;
+class QComboBox;
+class RequestStore;
+class XmlSessions;
+struct SessionCollection;
+struct SessionProperty;
+
+// Fills a drop-down list from a query, reading the column named by the last choice list set up.
+void fillComboFromQuery(QComboBox* combo, Query& query);
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(RequestStore& store, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Runs the list query with the current filter inputs; false after a failure it reported.
+    bool selectRequests();
+    // Reopens the list with its statement and parameters, keeping the cursor on its request.
+    bool refreshList();
+    // Reads the six colours from the stored values and paints the colour labels with them.
+    bool loadColours();
+
+    QWidget* filterPanel;
+    QWidget* centralPanel;
+    QWidget* gridPanel;
+    QTabWidget* pages;
+    QWidget* requestsPage;
+    QTableView* grid;
+    RequestModel* model;
+
+    QLabel* partNumberLabel;
+    QLineEdit* partNumberFilter;
+    QLabel* nameLabel;
+    QLineEdit* nameFilter;
+    QLabel* customerLabel;
+    QLineEdit* customerFilter;
+    QLabel* supplierLabel;
+    QLineEdit* supplierFilter;
+    RadioGroup* statusFilter;
+    QCheckBox* highlightCheck;
+    // The colour labels of the status codes 0 to 4.
+    std::array<ClickableLabel*, 5> statusColourLabels{};
+    ClickableLabel* selectionColourLabel;
+    QPushButton* clearFiltersButton;
+
+    QMenu* fileMenu;
+    QAction* exitAction;
+    QMenu* helpMenu;
+    QAction* aboutAction;
+
+    QMenu* gridMenu;
+    QAction* copyReplyLineAction;
+    QAction* copyPartNumberAndNameAction;
+    QAction* copyPartNumberAction;
+    QAction* gridMenuSeparator;
+    QAction* addRequestAction;
+    QAction* editRequestAction;
+    QAction* copyRequestAction;
+    QAction* deleteRequestAction;
+
+    std::unique_ptr<XmlSessions> sessionSettings;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildPage();
+    void buildGrid();
+    void buildFilterPanel();
+    void buildMainMenu();
+    void buildGridMenu();
+    void connectHandlers();
+    void showCursorInGrid();
+    void moveCursorToGridRow(int row);
+    void centreOnScreen();
+
+    void registerSessionSettings();
+    SessionCollection gridColumnsSession();
+    SessionProperty pageSideProperty(const QString& name, int designed);
+    int windowSideOnScreen(int side, Qt::Orientation orientation) const;
+    void buildColourLabels();
+    void chooseColour(ColorValue& colour, const QString& storedName);
+
+    void listRequestsAtStart();
+    void restoreHighlighting();
+    void closeStoreAndKeepHighlighting();
+    void showAbout();
+    void exitProgram();
+
+    void partNumberFilterChanged();
+    void nameFilterChanged();
+    void customerFilterChanged();
+    void supplierFilterChanged();
+    void statusFilterChanged();
+    void clearFilters();
+
+    void highlightToggled();
+    void statusColour0Clicked();
+    void statusColour1Clicked();
+    void statusColour2Clicked();
+    void statusColour3Clicked();
+    void statusColour4Clicked();
+    void selectionColourClicked();
+
+    void copyReplyLine();
+    void copyPartNumberAndName();
+    void copyPartNumber();
+
+    bool fillChoiceLists();
+    void takeOverCurrentRequest(bool withStatus);
+    void addNewRequest();
+    void editCurrentRequest();
+    void copyCurrentRequest();
+    void deleteCurrentRequest();
+
+    RequestStore& store;
+    bool m_shown = false;
+};

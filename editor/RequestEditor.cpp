@@ -1,0 +1,159 @@
+// The request editor's construction and layout.
+#include "RequestEditor.h"
+
+#include "AutoCompleteCombo.h"
+#include "DateField.h"
+#include "DesignFont.h"
+#include "ErrorGuard.h"
+#include "Placement.h"
+#include "PriceSpinBox.h"
+#include "RadioGroup.h"
+#include "TermsEdit.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int ClientWidth = 449;
+constexpr int FieldAreaHeight = 331;
+constexpr int ButtonStripHeight = 35;
+
+QLabel* fieldLabel(QWidget* parent, const QString& name, const QString& caption, int x, int y)
+{
+    auto* label = placed(new QLabel(caption, parent), name, QPoint(x, y));
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+RequestEditor::RequestEditor(RequestStore& store, QWidget* parent) : QDialog(parent), store(store)
+{
+    setObjectName(u"RequestEditor"_s);
+    setWindowTitle(u"Редактирование записи"_s);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    useDesignFont(this);
+    setFixedSize(ClientWidth, FieldAreaHeight + ButtonStripHeight);
+    buildFields();
+    buildButtons();
+    buildMenus();
+    connectHandlers();
+}
+
+void RequestEditor::buildFields()
+{
+    fieldsPanel = placed(new QWidget(this), u"fieldsPanel"_s, {0, 0, ClientWidth, FieldAreaHeight});
+    QWidget* area = fieldsPanel;
+    partNumberLabel = fieldLabel(area, u"partNumberLabel"_s, u"Артикул"_s, 16, 7);
+    partNumberEdit = placed(new QLineEdit(area), u"partNumberEdit"_s, {16, 24, 416, 21});
+    // Nothing the user pastes is cut.
+    partNumberEdit->setMaxLength(std::numeric_limits<int>::max());
+    nameLabel = fieldLabel(area, u"nameLabel"_s, u"Наименование"_s, 16, 47);
+    nameEdit = placed(new QLineEdit(area), u"nameEdit"_s, {16, 64, 416, 21});
+    nameEdit->setMaxLength(std::numeric_limits<int>::max());
+    customerLabel = fieldLabel(area, u"customerLabel"_s, u"Кто просил"_s, 16, 88);
+    customerEdit = placed(new AutoCompleteCombo(area), u"customerEdit"_s, {16, 104, 416, 21});
+    supplierLabel = fieldLabel(area, u"supplierLabel"_s, u"Где нашел"_s, 16, 130);
+    supplierEdit = placed(new AutoCompleteCombo(area), u"supplierEdit"_s, {16, 144, 416, 21});
+    purchasePriceLabel = fieldLabel(area, u"purchasePriceLabel"_s, u"Почем нашел"_s, 16, 170);
+    purchasePriceEdit = placed(new PriceSpinBox(area), u"purchasePriceEdit"_s, {16, 188, 98, 21});
+    currencyLabel = fieldLabel(area, u"currencyLabel"_s, u"В какой валюте"_s, 128, 170);
+    currencyEdit = placed(new AutoCompleteCombo(area), u"currencyEdit"_s, {128, 188, 84, 21});
+    salePriceLabel = fieldLabel(area, u"salePriceLabel"_s, u"Почем продал"_s, 224, 170);
+    salePriceEdit = placed(new PriceSpinBox(area), u"salePriceEdit"_s, {224, 188, 88, 21});
+    priceDateLabel = fieldLabel(area, u"priceDateLabel"_s, u"Когда узнал цену"_s, 328, 170);
+    priceDateEdit = new DateField(area);
+    priceDateEdit->setObjectName(u"priceDateEdit"_s);
+    priceDateEdit->move(328, 188);
+    deliveryTermsLabel =
+        fieldLabel(area, u"deliveryTermsLabel"_s, u"Срок поставки и другие условия:"_s, 16, 216);
+    deliveryTermsEdit = placed(new TermsEdit(area), u"deliveryTermsEdit"_s, {16, 232, 416, 49});
+    deliveryTermsEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    statusChoice = placed(
+        new RadioGroup({u"Ищу"_s, u"Нашел"_s, u"Сообщил"_s, u"Заказали"_s, u"Приехало"_s}, area),
+        u"statusChoice"_s, {16, 284, 417, 38});
+    statusChoice->setItemIndex(0);
+
+    const QList<QWidget*> tabOrder{partNumberEdit,    nameEdit,     customerEdit,  supplierEdit,
+                                   purchasePriceEdit, currencyEdit, salePriceEdit, priceDateEdit,
+                                   deliveryTermsEdit, statusChoice};
+    for (int step = 0; step + 1 < tabOrder.size(); ++step)
+        setTabOrder(tabOrder[step], tabOrder[step + 1]);
+}
+
+void RequestEditor::buildButtons()
+{
+    buttonsPanel = placed(new QWidget(this), u"buttonsPanel"_s,
+                          {0, FieldAreaHeight, ClientWidth, ButtonStripHeight});
+    okButton = placed(new QPushButton(u"ОК"_s, buttonsPanel), u"okButton"_s, {16, 4, 120, 25});
+    cancelButton =
+        placed(new QPushButton(u"Отмена"_s, buttonsPanel), u"cancelButton"_s, {312, 4, 120, 25});
+    // Enter and Escape press neither button.
+    for (QPushButton* button : {okButton, cancelButton}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    setTabOrder(statusChoice, okButton);
+    setTabOrder(okButton, cancelButton);
+}
+
+void RequestEditor::buildMenus()
+{
+    markupMenu = new QMenu(this);
+    markupMenu->setObjectName(u"markupMenu"_s);
+    markup5Action = menuItem(markupMenu, u"markup5Action"_s, u"Наценить 5%"_s);
+    markup10Action = menuItem(markupMenu, u"markup10Action"_s, u"Наценить 10%"_s);
+    markup15Action = menuItem(markupMenu, u"markup15Action"_s, u"Наценить 15%"_s);
+    markup20Action = menuItem(markupMenu, u"markup20Action"_s, u"Наценить 20%"_s);
+    customMarkupAction = menuItem(markupMenu, u"customMarkupAction"_s, u"Ввести свой % наценки"_s);
+    salePriceEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(salePriceEdit, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { markupMenu->popup(salePriceEdit->mapToGlobal(at)); });
+
+    termsMenu = new QMenu(this);
+    termsMenu->setObjectName(u"termsMenu"_s);
+    fiveToTenDaysAction = menuItem(termsMenu, u"fiveToTenDaysAction"_s, u"5-10 дней"_s);
+    customerDetailsAction = menuItem(termsMenu, u"customerDetailsAction"_s,
+                                     u"Требуемые реквизиты конечника для заказа"_s);
+    deliveryTermsEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(deliveryTermsEdit, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { termsMenu->popup(deliveryTermsEdit->mapToGlobal(at)); });
+}
+
+void RequestEditor::connectHandlers()
+{
+    connect(okButton, &QPushButton::clicked, this,
+            guardedSlot(this, &RequestEditor::confirmEditing));
+    connect(cancelButton, &QPushButton::clicked, this,
+            guardedSlot(this, &RequestEditor::cancelEditing));
+    connect(markup5Action, &QAction::triggered, this, guardedSlot(this, &RequestEditor::markUp5));
+    connect(markup10Action, &QAction::triggered, this, guardedSlot(this, &RequestEditor::markUp10));
+    connect(markup15Action, &QAction::triggered, this, guardedSlot(this, &RequestEditor::markUp15));
+    connect(markup20Action, &QAction::triggered, this, guardedSlot(this, &RequestEditor::markUp20));
+    connect(customMarkupAction, &QAction::triggered, this,
+            guardedSlot(this, &RequestEditor::markUpByTypedPercent));
+    connect(fiveToTenDaysAction, &QAction::triggered, this,
+            guardedSlot(this, &RequestEditor::appendFiveToTenDays));
+    connect(customerDetailsAction, &QAction::triggered, this,
+            guardedSlot(this, &RequestEditor::appendCustomerDetails));
+}
+
+// Only OK, the cancel question and the title-bar button close the editor.
+void RequestEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

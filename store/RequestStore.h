@@ -1,0 +1,23 @@
+// The request store: the connection to "./db", its one transaction, the list query (list) that the
+// grid shows and the auxiliary query (lookup) for writes and look-ups. It holds configured
+// objects only; the main window and the write operations give them their statements.
+#pragma once
+
+#include "Connection.h"
+#include "Query.h"
+#include "Transaction.h"
+
+class Notifier;
+
+class RequestStore
+{
+public:
+    RequestStore();
+
+    Connection connection;
+    Transaction transaction;
+    Query list;
+    Query lookup;
+    // Set by the application; while it is null, a failed write shows nothing.
+    Notifier* notifier = nullptr;
+};
