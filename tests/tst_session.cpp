@@ -79,6 +79,17 @@ QStringList nodeLines(const QByteArray& content)
     return lines;
 }
 
+// The window shown on an empty request file, with highlighting ticked and a size of its own.
+void showTickedAt1000By600(MainWindowFixture& fixture)
+{
+    createRequestTable();
+    fixture.start();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    fixture.window->highlightCheck->setChecked(true);
+    fixture.window->resize(1000, 600);
+}
+
 void showAndClose(MainWindowFixture& fixture)
 {
     fixture.window->show();
@@ -119,12 +130,7 @@ void TestSession::cleanup()
 void TestSession::firstCloseWritesTheSettings()
 {
     MainWindowFixture fixture;
-    createRequestTable();
-    fixture.start();
-    fixture.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    fixture.window->highlightCheck->setChecked(true);
-    fixture.window->resize(1000, 600);
+    showTickedAt1000By600(fixture);
     fixture.window->close();
 
     const QDomElement main = settingsElement(u"TApplication/FmMain"_s);
@@ -156,12 +162,7 @@ void TestSession::firstCloseWritesTheSettings()
 void TestSession::writtenSettingsMatchTheGoldenFile()
 {
     MainWindowFixture fixture;
-    createRequestTable();
-    fixture.start();
-    fixture.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    fixture.window->highlightCheck->setChecked(true);
-    fixture.window->resize(1000, 600);
+    showTickedAt1000By600(fixture);
     QHeaderView* header = fixture.window->grid->horizontalHeader();
     header->moveSection(header->visualIndex(6), 0);
     fixture.window->grid->setColumnWidth(6, 240);
