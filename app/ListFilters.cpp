@@ -5,9 +5,9 @@
 #include "Dialogs.h"
 #include "HandOver.h"
 #include "RadioGroup.h"
+#include "RequestList.h"
 #include "RequestStore.h"
 #include "Schema.h"
-#include "SearchKey.h"
 
 #include <QLineEdit>
 
@@ -15,25 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString ListStatement =
-    u"Select Number,Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,PriceP,Srok,"
-    u"DateP,DateZ,Flag1 from T1 where ArtInd LIKE :aTXT and NameInd LIKE :nTXT and WhoInd "
-    u"LIKE :wTXT and GdeInd LIKE :gTXT and Flag1 LIKE :Flag1 ;"_s;
-
 const QString SelectFailed = u"Ошибка при выполнении процедуры выборки!"_s;
 const QString RefreshFailed = u"Ошибка обновления списка!"_s;
-
-// The user's own % and _ stay wildcards: the filter text is not escaped.
-QString containsPattern(const QString& filterText)
-{
-    return u'%' + SearchKey(filterText) + u'%';
-}
-
-// Item 0 ("Все") lists every status; items 1 to 5 the status codes 0 to 4.
-QString statusPattern(int itemIndex)
-{
-    return itemIndex <= 0 ? u"%"_s : QString::number(itemIndex - 1);
-}
 
 // The row of the list that holds the request, from 1; 0 when it is not listed.
 int rowOfRequest(const Query& list, qint64 number)
@@ -59,12 +42,16 @@ bool MainWindow::selectRequests()
     try {
         Query& list = store.list;
         list.close();
-        list.setSql(ListStatement);
-        list.setParam(u"aTXT"_s, containsPattern(partNumberFilter->text()));
-        list.setParam(u"nTXT"_s, containsPattern(nameFilter->text()));
-        list.setParam(u"wTXT"_s, containsPattern(customerFilter->text()));
-        list.setParam(u"gTXT"_s, containsPattern(supplierFilter->text()));
-        list.setParam(u"Flag1"_s, statusPattern(statusFilter->itemIndex()));
+        list.setSql(RequestList::Statement);
+        list.setParam(RequestList::PartNumberParameter,
+                      RequestList::containsPattern(partNumberFilter->text()));
+        list.setParam(RequestList::NameParameter, RequestList::containsPattern(nameFilter->text()));
+        list.setParam(RequestList::CustomerParameter,
+                      RequestList::containsPattern(customerFilter->text()));
+        list.setParam(RequestList::SupplierParameter,
+                      RequestList::containsPattern(supplierFilter->text()));
+        list.setParam(RequestList::StatusParameter,
+                      RequestList::statusPattern(statusFilter->itemIndex()));
         list.open();
         return true;
     } catch (const std::exception&) {

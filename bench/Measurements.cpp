@@ -2,8 +2,8 @@
 
 #include "MainWindow.h"
 #include "RadioGroup.h"
+#include "RequestList.h"
 #include "RequestStore.h"
-#include "SearchKey.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,11 +23,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const char* const ListStatement =
-    "Select Number,Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,PriceP,Srok,"
-    "DateP,DateZ,Flag1 from T1 where ArtInd LIKE :aTXT and NameInd LIKE :nTXT and WhoInd LIKE "
-    ":wTXT and GdeInd LIKE :gTXT and Flag1 LIKE :Flag1 ;";
 
 // One state of the filter panel: the status item and the text of each edit.
 struct Filters {
@@ -81,26 +76,23 @@ double medianMs(int runs, const std::function<void()>& prepare, const std::funct
     return median(times);
 }
 
-QString pattern(const QString& text)
-{
-    return u'%' + SearchKey(text) + u'%';
-}
-
 // SQLite alone: the list statement prepared, bound and stepped through every row.
 void runListStatement(sqlite3* database, const Filters& filters)
 {
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(database, ListStatement, -1, &statement, nullptr);
-    const auto bind = [statement](const char* name, const QString& value) {
+    sqlite3_prepare_v2(database, RequestList::Statement.toUtf8().constData(), -1, &statement,
+                       nullptr);
+    const auto bind = [statement](const QString& name, const QString& value) {
         const QByteArray text = value.toUtf8();
-        sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, name),
-                          text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        const int index =
+            sqlite3_bind_parameter_index(statement, (u':' + name).toUtf8().constData());
+        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     };
-    bind(":aTXT", pattern(filters.partNumber));
-    bind(":nTXT", pattern(filters.name));
-    bind(":wTXT", u"%%"_s);
-    bind(":gTXT", u"%%"_s);
-    bind(":Flag1", filters.status == 0 ? u"%"_s : QString::number(filters.status - 1));
+    bind(RequestList::PartNumberParameter, RequestList::containsPattern(filters.partNumber));
+    bind(RequestList::NameParameter, RequestList::containsPattern(filters.name));
+    bind(RequestList::CustomerParameter, RequestList::containsPattern(QString()));
+    bind(RequestList::SupplierParameter, RequestList::containsPattern(QString()));
+    bind(RequestList::StatusParameter, RequestList::statusPattern(filters.status));
     while (sqlite3_step(statement) == SQLITE_ROW) {
     }
     sqlite3_finalize(statement);
