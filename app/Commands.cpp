@@ -14,6 +14,7 @@
 #include "RequestStore.h"
 #include "Requests.h"
 #include "Schema.h"
+#include "WriteFailureMessages.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -200,7 +201,7 @@ void MainWindow::deleteCurrentRequest()
         // The question may have been open for a while.
         if (!stillAsListed(*this, store, listed))
             return;
-        deleteRequest(store, currentRequestKey);
+        writeSucceeded(deleteRequest(store, currentRequestKey));
     }
     try {
         store.list.close();

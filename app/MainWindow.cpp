@@ -7,7 +7,6 @@
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "Highlighting.h"
-#include "MessageNotifier.h"
 #include "Placement.h"
 #include "RadioGroup.h"
 #include "RequestModel.h"
@@ -54,8 +53,6 @@ MainWindow::MainWindow(RequestStore& store, QWidget* parent)
       store(store)
 {
     setObjectName(u"MainWindow"_s);
-    static MessageNotifier messageBoxes;
-    store.notifier = &messageBoxes;
     useDesignFont(this);
     buildPage();
     buildGrid();

@@ -11,6 +11,7 @@
 #include "RadioGroup.h"
 #include "RequestStore.h"
 #include "Requests.h"
+#include "WriteFailureMessages.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,7 +41,7 @@ bool mayWriteOver(RequestStore& store, const ListedRequest& edited)
 // change: the edit is not saved, and the user is told so.
 bool updateEditedRequest(RequestStore& store, const RequestValues& values)
 {
-    if (!updateRequest(store, values, currentRequestKey))
+    if (!writeSucceeded(updateRequest(store, values, currentRequestKey)))
         return false;
     if (store.connection.changedRows() > 0)
         return true;
@@ -90,8 +91,8 @@ void RequestEditor::confirmEditing()
     const int rowsBefore = list.recordCount();
     const int rowBefore = list.recNo();
     const RequestValues values = requestValues();
-    const bool written =
-        editorMode == 0 ? insertRequest(store, values) : updateEditedRequest(store, values);
+    const bool written = editorMode == 0 ? writeSucceeded(insertRequest(store, values))
+                                         : updateEditedRequest(store, values);
     reopenList(list);
     if (!written) {
         list.moveTo(rowBefore);

@@ -24,7 +24,7 @@ inline const QString StatusParameter = u"Flag1"_s;
 // The pattern of a filter edit: requests whose search key contains the text's search key. The
 // user's own % and _ stay wildcards: the filter text is not escaped.
 QString containsPattern(const QString& filterText);
-// The pattern of the status filter: item 0 ("Все") lists every status; items 1 to 5 the status
+// The pattern of the status filter: item 0 (all) lists every status; items 1 to 5 the status
 // codes 0 to 4.
 QString statusPattern(int itemIndex);
 

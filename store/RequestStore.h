@@ -7,8 +7,6 @@
 #include "Query.h"
 #include "Transaction.h"
 
-class Notifier;
-
 class RequestStore
 {
 public:
@@ -18,6 +16,4 @@ public:
     Transaction transaction;
     Query list;
     Query lookup;
-    // Set by the application; while it is null, a failed write shows nothing.
-    Notifier* notifier = nullptr;
 };

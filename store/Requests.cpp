@@ -1,6 +1,5 @@
 #include "Requests.h"
 
-#include "Notifier.h"
 #include "RequestStore.h"
 #include "Schema.h"
 #include "SearchKey.h"
@@ -16,14 +15,6 @@ namespace {
 
 // Named text parameters of a write; a parameter left out is stored as NULL.
 using Params = QList<std::pair<QString, QString>>;
-
-const QString WriteFailed = u"Ошибка записи данных в БД!"_s;
-
-void show(RequestStore& store, const QString& text)
-{
-    if (store.notifier)
-        store.notifier->message(text);
-}
 
 QString storedDate(const QDate& date)
 {
@@ -53,13 +44,10 @@ Params requestParams(const RequestValues& values)
 }
 
 // A request without one of the five statuses would be stored with none and never be listed
-// again: it is refused as a failed write.
-bool refusedForStatus(RequestStore& store, const RequestValues& values)
+// again: it is refused.
+bool hasStatus(const RequestValues& values)
 {
-    if (values.statusIndex >= 0 && values.statusIndex <= 4)
-        return false;
-    show(store, WriteFailed);
-    return true;
+    return values.statusIndex >= 0 && values.statusIndex <= 4;
 }
 
 std::pair<QString, QString> idParam(qint64 currentId)
@@ -67,18 +55,17 @@ std::pair<QString, QString> idParam(qint64 currentId)
     return {u"ID"_s, QString::number(currentId)};
 }
 
-// Runs one statement in the transaction and commits it. A failure is shown by the given message
-// and never by the database's own text, and the failed write is rolled back: what the user was
+// Runs one statement in the transaction and commits it. A failure is reported as the given one,
+// never with the database's own text, and the failed write is rolled back: what the user was
 // told is not saved must not be saved by the next commit, and must not keep the file locked.
 // Nothing else can be lost, since every write that succeeded has been committed at once.
-bool writeAndCommit(RequestStore& store, const QString& sql, const Params& params,
-                    const QString& failure)
+WriteFailure writeAndCommit(RequestStore& store, const QString& sql, const Params& params,
+                            WriteFailure failure)
 {
     try {
         store.transaction.makeActive();
     } catch (const std::exception&) {
-        show(store, u" Не могу создать транзакцию"_s);
-        return false;
+        return WriteFailure::NoTransaction;
     }
     try {
         store.lookup.setSql(sql); // closes lookup first
@@ -86,20 +73,19 @@ bool writeAndCommit(RequestStore& store, const QString& sql, const Params& param
             store.lookup.setParam(name, value);
         store.lookup.execSql();
         store.transaction.commit(); // closes the list as well; the caller reopens it
-        return true;
+        return WriteFailure::None;
     } catch (const std::exception&) {
         store.transaction.rollBack();
-        show(store, failure);
-        return false;
+        return failure;
     }
 }
 
 } // namespace
 
-bool insertRequest(RequestStore& store, const RequestValues& values)
+WriteFailure insertRequest(RequestStore& store, const RequestValues& values)
 {
-    if (refusedForStatus(store, values))
-        return false;
+    if (!hasStatus(values))
+        return WriteFailure::NoStatus;
     Params params = requestParams(values);
     params.append({Schema::RequestDate, DateText(QDate::currentDate())});
     return writeAndCommit(
@@ -108,13 +94,13 @@ bool insertRequest(RequestStore& store, const RequestValues& values)
         u"DateP,DateZ,Flag1) \n"
         u" values (:Art,:ArtInd,:Name,:NameInd,:Who,:WhoInd,:Gde,:GdeInd,:Valuta,:PriceZ,:PriceP,"
         u":Srok,:DateP,:DateZ,:Flag1) ;"_s,
-        params, WriteFailed);
+        params, WriteFailure::SaveFailed);
 }
 
-bool updateRequest(RequestStore& store, const RequestValues& values, qint64 currentId)
+WriteFailure updateRequest(RequestStore& store, const RequestValues& values, qint64 currentId)
 {
-    if (refusedForStatus(store, values))
-        return false;
+    if (!hasStatus(values))
+        return WriteFailure::NoStatus;
     Params params = requestParams(values);
     params.append(idParam(currentId));
     return writeAndCommit(
@@ -124,11 +110,11 @@ bool updateRequest(RequestStore& store, const RequestValues& values, qint64 curr
         u"Gde=:Gde,GdeInd=:GdeInd,Valuta=:Valuta,PriceZ=:PriceZ,PriceP=:PriceP,Srok=:Srok,"
         u"DateP=:DateP,Flag1=:Flag1 \n"
         u" where Number=:ID ;"_s,
-        params, WriteFailed);
+        params, WriteFailure::SaveFailed);
 }
 
-bool deleteRequest(RequestStore& store, qint64 currentId)
+WriteFailure deleteRequest(RequestStore& store, qint64 currentId)
 {
     return writeAndCommit(store, u"delete from T1 where Number=:ID "_s, {idParam(currentId)},
-                          u"Ошибка удаления данных из БД!"_s);
+                          WriteFailure::DeleteFailed);
 }

@@ -1,8 +1,8 @@
 // The only operations that write the request table: insert, update and delete one request.
 // Each runs one statement in the request store's transaction and commits it, which closes the
-// list; each shows its own failure message through the request store's notifier and returns
-// false, and the caller reopens the list in every case. A request without a status (0 to 4) is
-// refused with the write failure message and nothing is written.
+// list; each returns what failed, if anything, and leaves the wording of it to the application.
+// The caller reopens the list in every case. A request without a status (0 to 4) is refused and
+// nothing is written.
 #pragma once
 
 #include <QDate>
@@ -25,6 +25,15 @@ struct RequestValues {
     int statusIndex = -1; // 0 to 4; with anything else the request is not written
 };
 
-bool insertRequest(RequestStore& store, const RequestValues& values);
-bool updateRequest(RequestStore& store, const RequestValues& values, qint64 currentId);
-bool deleteRequest(RequestStore& store, qint64 currentId);
+// What kept a write from being done; a failed statement or commit has been rolled back.
+enum class WriteFailure {
+    None,          // written and committed
+    NoTransaction, // the file could not be opened or no transaction begun
+    NoStatus,      // refused before writing: the request has no status 0 to 4
+    SaveFailed,    // the insert or update, or its commit, failed
+    DeleteFailed,  // the delete, or its commit, failed
+};
+
+WriteFailure insertRequest(RequestStore& store, const RequestValues& values);
+WriteFailure updateRequest(RequestStore& store, const RequestValues& values, qint64 currentId);
+WriteFailure deleteRequest(RequestStore& store, qint64 currentId);

@@ -6,7 +6,8 @@
 #include <QString>
 
 // The lower-case copy of a text kept beside Art, Name, Who and Gde. Each UTF-16 code unit is
-// mapped on its own, so the key has as many code units as the text and ё stays ё.
+// mapped on its own, so the key has as many code units as the text
+// and the Cyrillic yo (U+0451) stays yo.
 QString SearchKey(const QString& text);
 
 // "yyyy-mm-dd": the only form in which the program writes a date.

@@ -1,10 +1,10 @@
 // The three writes of a request: what each stores, that each commits and closes the list, and
-// what the user is shown when the file, the table or the commit fails.
+// what each reports, and the user is shown, when the file, the table or the commit fails.
 #include "Fixture.h"
-#include "RecordingRequestStore.h"
 #include "RequestStore.h"
 #include "Requests.h"
 #include "SearchKey.h"
+#include "WriteFailureMessages.h"
 
 #include <QDir>
 #include <QTest>
@@ -15,6 +15,14 @@ using namespace Qt::Literals::StringLiterals;
 
 enum class Operation { Insert, Update, Delete };
 Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(WriteFailure)
+
+namespace QTest {
+template <> char* toString(const WriteFailure& failure)
+{
+    return qstrdup(QByteArray::number(int(failure)).constData());
+}
+} // namespace QTest
 
 namespace {
 
@@ -41,7 +49,7 @@ RequestValues sample()
 
 // Runs one of the writes with the sample values on the request with the given Number; an
 // insert adds a new request instead.
-bool perform(RequestStore& store, Operation operation, int number)
+WriteFailure perform(RequestStore& store, Operation operation, int number)
 {
     switch (operation) {
     case Operation::Insert:
@@ -51,14 +59,15 @@ bool perform(RequestStore& store, Operation operation, int number)
     case Operation::Delete:
         return deleteRequest(store, number);
     }
-    return false;
+    return WriteFailure::None;
 }
 
 // Saves the values both ways the editor can: as a new request (Number 2) and over the existing
 // request 1.
 bool saveBothWays(RequestStore& store, const RequestValues& values)
 {
-    return insertRequest(store, values) && updateRequest(store, values, 1);
+    return insertRequest(store, values) == WriteFailure::None &&
+           updateRequest(store, values, 1) == WriteFailure::None;
 }
 
 const QStringList AllColumns = {u"Number"_s,  u"Art"_s,    u"ArtInd"_s, u"Name"_s,
@@ -162,10 +171,11 @@ private:
 void addEveryOperation()
 {
     QTest::addColumn<Operation>("operation");
+    QTest::addColumn<WriteFailure>("failure");
     QTest::addColumn<QString>("message");
-    QTest::newRow("insert") << Operation::Insert << WriteFailed;
-    QTest::newRow("update") << Operation::Update << WriteFailed;
-    QTest::newRow("delete") << Operation::Delete << DeleteFailed;
+    QTest::newRow("insert") << Operation::Insert << WriteFailure::SaveFailed << WriteFailed;
+    QTest::newRow("update") << Operation::Update << WriteFailure::SaveFailed << WriteFailed;
+    QTest::newRow("delete") << Operation::Delete << WriteFailure::DeleteFailed << DeleteFailed;
 }
 
 } // namespace
@@ -195,7 +205,6 @@ private Q_SLOTS:
     void missingTable();
     void fileThatCannotBeOpened_data();
     void fileThatCannotBeOpened();
-    void failureWithoutNotifier();
     void failedCommitSavesNothing_data();
     void failedCommitSavesNothing();
 };
@@ -204,10 +213,10 @@ void TestRequests::insertStoresEveryColumn()
 {
     WorkingDirectory directory;
     createRequestTable();
-    RecordingRequestStore data;
+    RequestStore store;
 
     const QDate before = QDate::currentDate();
-    QVERIFY(insertRequest(data.store, sample()));
+    QCOMPARE(insertRequest(store, sample()), WriteFailure::None);
     const QDate after = QDate::currentDate();
 
     QCOMPARE(numbers(), u"1"_s);
@@ -216,7 +225,6 @@ void TestRequests::insertStoresEveryColumn()
     QVERIFY2(requestDate == u'\'' + DateText(before) + u'\'' ||
                  requestDate == u'\'' + DateText(after) + u'\'',
              qPrintable(requestDate));
-    QCOMPARE(data.notifier.shown, QStringList());
 }
 
 void TestRequests::updateRewritesAllButTheKeyAndRequestDate()
@@ -237,15 +245,14 @@ void TestRequests::updateRewritesAllButTheKeyAndRequestDate()
                             .with(&Request::status, 1);
     insertRequests({old, old});
     const QString untouched = storedRow(1, AllColumns);
-    RecordingRequestStore data;
+    RequestStore store;
 
-    QVERIFY(updateRequest(data.store, sample(), 2));
+    QCOMPARE(updateRequest(store, sample(), 2), WriteFailure::None);
 
     compareWithSample(2);
     QCOMPARE(stored(2, u"DateZ"_s), u"'2001-01-01'"_s);
     QCOMPARE(numbers(), u"1,2"_s);
     QCOMPARE(storedRow(1, AllColumns), untouched);
-    QCOMPARE(data.notifier.shown, QStringList());
 }
 
 void TestRequests::deleteRemovesOnlyItsRow()
@@ -257,14 +264,13 @@ void TestRequests::deleteRemovesOnlyItsRow()
                     Request().with(&Request::name, u"третья"_s)});
     const QString first = storedRow(1, AllColumns);
     const QString third = storedRow(3, AllColumns);
-    RecordingRequestStore data;
+    RequestStore store;
 
-    QVERIFY(deleteRequest(data.store, 2));
+    QCOMPARE(deleteRequest(store, 2), WriteFailure::None);
 
     QCOMPARE(numbers(), u"1,3"_s);
     QCOMPARE(storedRow(1, AllColumns), first);
     QCOMPARE(storedRow(3, AllColumns), third);
-    QCOMPARE(data.notifier.shown, QStringList());
 }
 
 void TestRequests::textsAreStoredAsGiven_data()
@@ -285,13 +291,13 @@ void TestRequests::textsAreStoredAsGiven()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({Request().with(&Request::partNumber, u"old"_s)});
-    RecordingRequestStore data;
+    RequestStore store;
     RequestValues values;
     values.partNumber = values.name = values.customer = values.supplier = values.currency =
         values.deliveryTerms = text;
     values.statusIndex = 0;
 
-    QVERIFY(saveBothWays(data.store, values));
+    QVERIFY(saveBothWays(store, values));
 
     // The texts are already lower case, so each search key equals its text.
     const QString expected = QStringList(TextColumns.size(), u'\'' + text + u'\'').join(u',');
@@ -316,11 +322,11 @@ void TestRequests::statusDigit()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({Request().with(&Request::status, 9)}); // a value no status maps to
-    RecordingRequestStore data;
+    RequestStore store;
     RequestValues values = sample();
     values.statusIndex = statusIndex;
 
-    QVERIFY(saveBothWays(data.store, values));
+    QVERIFY(saveBothWays(store, values));
 
     QCOMPARE(stored(1, u"Flag1"_s), status);
     QCOMPARE(stored(2, u"Flag1"_s), status);
@@ -341,13 +347,13 @@ void TestRequests::requestWithoutStatusIsNotWritten()
     createRequestTable();
     insertRequests({Request().with(&Request::status, 2)});
     const QString before = tableText();
-    RecordingRequestStore data;
+    RequestStore store;
     RequestValues values = sample();
     values.statusIndex = statusIndex;
 
-    QVERIFY(!insertRequest(data.store, values));
-    QVERIFY(!updateRequest(data.store, values, 1));
-    QCOMPARE(data.notifier.shown, (QStringList{WriteFailed, WriteFailed}));
+    QCOMPARE(insertRequest(store, values), WriteFailure::NoStatus);
+    QCOMPARE(updateRequest(store, values, 1), WriteFailure::NoStatus);
+    QCOMPARE(writeFailureMessage(WriteFailure::NoStatus), WriteFailed);
     QCOMPARE(tableText(), before);
 }
 
@@ -371,11 +377,11 @@ void TestRequests::priceDate()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({Request().with(&Request::priceDate, u"2000-01-01"_s)});
-    RecordingRequestStore data;
+    RequestStore store;
     RequestValues values = sample();
     values.priceDate = date;
 
-    QVERIFY(saveBothWays(data.store, values));
+    QVERIFY(saveBothWays(store, values));
 
     QCOMPARE(stored(1, u"DateP"_s), priceDate);
     QCOMPARE(stored(2, u"DateP"_s), priceDate);
@@ -402,13 +408,12 @@ void TestRequests::missingRowChangesNothing()
     insertRequests(
         {Request().with(&Request::name, u"первая"_s), Request().with(&Request::name, u"вторая"_s)});
     const QString before = tableText();
-    RecordingRequestStore data;
+    RequestStore store;
 
-    QVERIFY(perform(data.store, operation, number));
+    QCOMPARE(perform(store, operation, number), WriteFailure::None);
 
     QCOMPARE(tableText(), before);
-    QVERIFY(!data.store.transaction.isActive());
-    QCOMPARE(data.notifier.shown, QStringList());
+    QVERIFY(!store.transaction.isActive());
 }
 
 void TestRequests::everyWriteCommitsAndClosesTheList_data()
@@ -430,18 +435,17 @@ void TestRequests::everyWriteCommitsAndClosesTheList()
     createRequestTable();
     insertRequests({Request(), Request()});
     const QString before = tableText();
-    RecordingRequestStore data;
-    data.store.list.setSql(u"select Number, Name from T1"_s);
-    data.store.list.open();
+    RequestStore store;
+    store.list.setSql(u"select Number, Name from T1"_s);
+    store.list.open();
 
-    QVERIFY(perform(data.store, operation, 1));
+    QCOMPARE(perform(store, operation, 1), WriteFailure::None);
 
-    QVERIFY(!data.store.list.isOpen());
-    QVERIFY(!data.store.transaction.isActive());
+    QVERIFY(!store.list.isOpen());
+    QVERIFY(!store.transaction.isActive());
     // Read through a connection of its own, so the change is there only once committed.
     QVERIFY(tableText() != before);
     QCOMPARE(numbers(), numbersAfter);
-    QCOMPARE(data.notifier.shown, QStringList());
 }
 
 void TestRequests::missingTable_data()
@@ -452,20 +456,21 @@ void TestRequests::missingTable_data()
 void TestRequests::missingTable()
 {
     QFETCH(Operation, operation);
+    QFETCH(WriteFailure, failure);
     QFETCH(QString, message);
 
     WorkingDirectory directory;
-    RecordingRequestStore data;
-    data.store.list.setSql(u"select 1 as One"_s);
-    data.store.list.open();
+    RequestStore store;
+    store.list.setSql(u"select 1 as One"_s);
+    store.list.open();
 
-    QVERIFY(!perform(data.store, operation, 1));
+    QCOMPARE(perform(store, operation, 1), failure);
 
-    QCOMPARE(data.notifier.shown, QStringList{message});
+    QCOMPARE(writeFailureMessage(failure), message);
     // The failed write is undone and holds no lock; the list the user sees stays open.
-    QVERIFY(!data.store.transaction.isActive());
-    QVERIFY(data.store.list.isOpen());
-    QCOMPARE(data.store.list.fieldByName(u"One"_s).asInteger(), 1);
+    QVERIFY(!store.transaction.isActive());
+    QVERIFY(store.list.isOpen());
+    QCOMPARE(store.list.fieldByName(u"One"_s).asInteger(), 1);
 }
 
 void TestRequests::fileThatCannotBeOpened_data()
@@ -479,34 +484,24 @@ void TestRequests::fileThatCannotBeOpened()
 
     WorkingDirectory directory;
     QVERIFY(QDir().mkdir(u"db"_s));
-    RecordingRequestStore data;
-
-    QVERIFY(!perform(data.store, operation, 1));
-
-    QCOMPARE(data.notifier.shown, QStringList{NoTransaction});
-    QVERIFY(!data.store.connection.isOpen());
-}
-
-void TestRequests::failureWithoutNotifier()
-{
-    WorkingDirectory directory;
     RequestStore store;
 
-    QVERIFY(!insertRequest(store, sample()));
-    QVERIFY(!deleteRequest(store, 1));
-    QVERIFY(!store.transaction.isActive());
+    QCOMPARE(perform(store, operation, 1), WriteFailure::NoTransaction);
+
+    QCOMPARE(writeFailureMessage(WriteFailure::NoTransaction), NoTransaction);
+    QVERIFY(!store.connection.isOpen());
 }
 
 void TestRequests::failedCommitSavesNothing_data()
 {
     QTest::addColumn<Operation>("operation");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<WriteFailure>("failure");
     QTest::addColumn<QString>("numbersAfter");
 
     // The failed write touches request 1, the next one request 2.
-    QTest::newRow("insert") << Operation::Insert << WriteFailed << u"1,2,3"_s;
-    QTest::newRow("update") << Operation::Update << WriteFailed << u"1,2"_s;
-    QTest::newRow("delete") << Operation::Delete << DeleteFailed << u"1"_s;
+    QTest::newRow("insert") << Operation::Insert << WriteFailure::SaveFailed << u"1,2,3"_s;
+    QTest::newRow("update") << Operation::Update << WriteFailure::SaveFailed << u"1,2"_s;
+    QTest::newRow("delete") << Operation::Delete << WriteFailure::DeleteFailed << u"1"_s;
 }
 
 // A write reported as not saved is not saved later by the next commit either, and leaves no
@@ -514,27 +509,25 @@ void TestRequests::failedCommitSavesNothing_data()
 void TestRequests::failedCommitSavesNothing()
 {
     QFETCH(Operation, operation);
-    QFETCH(QString, message);
+    QFETCH(WriteFailure, failure);
     QFETCH(QString, numbersAfter);
 
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({Request(), Request()});
-    RecordingRequestStore data;
-    data.store.list.setSql(u"select Number from T1"_s);
-    data.store.list.open();
+    RequestStore store;
+    store.list.setSql(u"select Number from T1"_s);
+    store.list.open();
     Reader reader;
     QVERIFY(reader.hold());
 
-    QVERIFY(!perform(data.store, operation, 1));
-    QCOMPARE(data.notifier.shown, QStringList{message});
-    QVERIFY(!data.store.list.isOpen());
-    QVERIFY(!data.store.transaction.isActive());
+    QCOMPARE(perform(store, operation, 1), failure);
+    QVERIFY(!store.list.isOpen());
+    QVERIFY(!store.transaction.isActive());
 
     reader.release();
-    QVERIFY(perform(data.store, operation, 2));
-    QCOMPARE(data.notifier.shown, QStringList{message});
-    QVERIFY(!data.store.transaction.isActive());
+    QCOMPARE(perform(store, operation, 2), WriteFailure::None);
+    QVERIFY(!store.transaction.isActive());
     QCOMPARE(numbers(), numbersAfter);
     if (operation == Operation::Update) {
         QCOMPARE(scalar(u"select Art from T1 where Number = 1"_s).toString(), QString());

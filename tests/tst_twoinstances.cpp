@@ -5,10 +5,11 @@
 #include "HandOver.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
-#include "RecordingRequestStore.h"
 #include "RequestEditor.h"
 #include "RequestModel.h"
+#include "RequestStore.h"
 #include "Requests.h"
+#include "WriteFailureMessages.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -35,7 +36,9 @@ Q_DECLARE_METATYPE(Command)
 namespace {
 
 // The second copy of the program: a request store of its own on ./db.
-using OtherCopy = RecordingRequestStore;
+struct OtherCopy {
+    RequestStore store;
+};
 
 const QString WriteFailed = u"Ошибка записи данных в БД!"_s;
 const QString DeleteFailed = u"Ошибка удаления данных из БД!"_s;
@@ -63,7 +66,7 @@ RequestValues request(const QString& partNumber)
     return values;
 }
 
-bool perform(RequestStore& store, Operation operation)
+WriteFailure perform(RequestStore& store, Operation operation)
 {
     switch (operation) {
     case Operation::Insert:
@@ -73,7 +76,7 @@ bool perform(RequestStore& store, Operation operation)
     case Operation::Delete:
         return deleteRequest(store, 2);
     }
-    return false;
+    return WriteFailure::None;
 }
 
 // Another program on ./db that holds it in a transaction until released: one that is saving
@@ -168,18 +171,18 @@ void change(RequestStore& other, OtherChange change)
     case OtherChange::Nothing:
         return;
     case OtherChange::ChangedIt:
-        QVERIFY(updateRequest(other, request(u"B3"_s), 3));
+        QCOMPARE(updateRequest(other, request(u"B3"_s), 3), WriteFailure::None);
         return;
     case OtherChange::DeletedIt:
-        QVERIFY(deleteRequest(other, 3));
+        QCOMPARE(deleteRequest(other, 3), WriteFailure::None);
         return;
     case OtherChange::ReplacedIt:
-        QVERIFY(deleteRequest(other, 3));
-        QVERIFY(insertRequest(other, request(u"B3"_s)));
+        QCOMPARE(deleteRequest(other, 3), WriteFailure::None);
+        QCOMPARE(insertRequest(other, request(u"B3"_s)), WriteFailure::None);
         QCOMPARE(scalar(u"select Number from T1 where Art = 'B3'"_s).toLongLong(), 3);
         return;
     case OtherChange::ChangedAnother:
-        QVERIFY(updateRequest(other, request(u"B1"_s), 1));
+        QCOMPARE(updateRequest(other, request(u"B1"_s), 1), WriteFailure::None);
         return;
     }
 }
@@ -270,8 +273,7 @@ void TestTwoInstances::writeBesideAnIdleList()
     OtherCopy other;
 
     // Were the idle list holding its read, the other copy's commit would time out and fail.
-    QVERIFY(perform(other.store, operation));
-    QCOMPARE(other.notifier.shown, QStringList());
+    QCOMPARE(perform(other.store, operation), WriteFailure::None);
     QCOMPARE(storedArts(), listedAfter.join(u','));
 
     fixture.window->statusFilter->setItemIndex(0); // every status: the list's next query
@@ -296,7 +298,7 @@ void TestTwoInstances::deleteWhileTheFileIsHeld()
 
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(!deleteRequest(*fixture.store, 2));
+    QVERIFY(!writeSucceeded(deleteRequest(*fixture.store, 2)));
     QVERIFY2(withinBusyTimeouts(timer.elapsed(), 1), qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(fixture.dialogs.shown, QStringList{DeleteFailed});
 
@@ -313,9 +315,8 @@ void TestTwoInstances::deleteWhileTheFileIsHeld()
 
     // The idle window holds nothing the other copy waits for, and its own next delete lands.
     OtherCopy other;
-    QVERIFY(insertRequest(other.store, request(u"B1"_s)));
-    QCOMPARE(other.notifier.shown, QStringList());
-    QVERIFY(deleteRequest(*fixture.store, 2));
+    QCOMPARE(insertRequest(other.store, request(u"B1"_s)), WriteFailure::None);
+    QVERIFY(writeSucceeded(deleteRequest(*fixture.store, 2)));
     released.removeOne(u"A2"_s);
     released.append(u"B1"_s);
     QCOMPARE(storedArts(), released.join(u','));
@@ -358,7 +359,7 @@ void TestTwoInstances::editorSaveWhileTheFileIsHeld()
         keptOpen = window.isVisible() && editor.partNumberEdit->text() == u"W712"_s;
         holder.release();
         // While the user looks at the message, the other copy saves.
-        otherSavedMeanwhile = insertRequest(other.store, request(u"B1"_s));
+        otherSavedMeanwhile = insertRequest(other.store, request(u"B1"_s)) == WriteFailure::None;
         editor.okButton->click();
     });
 
@@ -371,7 +372,6 @@ void TestTwoInstances::editorSaveWhileTheFileIsHeld()
              (QStringList{u"window: Добавление записи "_s, WriteFailed}));
     QCOMPARE(scalar(u"select count(*) from T1 where Art = 'W712'"_s).toLongLong(), 1);
     QVERIFY(otherSavedMeanwhile);
-    QCOMPARE(other.notifier.shown, QStringList());
     QCOMPARE(storedArts(), (released + QStringList{u"B1"_s, u"W712"_s}).join(u','));
     QCOMPARE(listedArts(fixture).join(u','), storedArts());
     QVERIFY(!fixture.store->transaction.isActive());
@@ -412,12 +412,13 @@ void TestTwoInstances::editorSaveOverARequestDeletedAtTheLastMoment()
     startWithThreeRequests(fixture);
     OtherCopy other;
     bool keptOpen = false;
+    WriteFailure otherDeleted = WriteFailure::None;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         RequestEditor& editor = editorOf(window);
         editor.partNumberEdit->setText(u"W712"_s);
         // The read of request 3 is the next statement to commit.
         const AfterNextCommit deleteIt(fixture.store->connection.handle(),
-                                       [&other] { deleteRequest(other.store, 3); });
+                                       [&] { otherDeleted = deleteRequest(other.store, 3); });
         editor.okButton->click();
         keptOpen = window.isVisible() && editor.partNumberEdit->text() == u"W712"_s;
     });
@@ -426,7 +427,7 @@ void TestTwoInstances::editorSaveOverARequestDeletedAtTheLastMoment()
     QCOMPARE(currentRequestKey, 3);
     QVERIFY(keptOpen);
     QCOMPARE(fixture.dialogs.shown, (QStringList{u"window: Редактирование записи "_s, NotWritten}));
-    QCOMPARE(other.notifier.shown, QStringList());
+    QCOMPARE(otherDeleted, WriteFailure::None);
     QCOMPARE(storedArts(), u"A1,A2"_s);
     QCOMPARE(listedArts(fixture), (QStringList{u"A1"_s, u"A2"_s}));
 }
@@ -487,7 +488,6 @@ void TestTwoInstances::commandOnARequestTheOtherCopyChanged()
                                                                                : u"window: "_s));
         QCOMPARE(storedArts(), storedAfterCommand);
     }
-    QCOMPARE(other.notifier.shown, QStringList());
 }
 
 void TestTwoInstances::editorSaveOverARequestTheOtherCopyChanged_data()

@@ -5,10 +5,9 @@
 //
 // In DIRECTORY, whose db holds the request table, write number seq (counting up from FIRST) is
 // an insertRequest of the request with Art "w<seq>", or, every fourth one, an updateRequest that
-// renames an earlier request to "u<seq>". Once a write has returned true, one line is appended to
+// renames an earlier request to "u<seq>". Once a write has succeeded, one line is appended to
 // DIRECTORY/journal and synced ("I <seq>" or "U <Number> <seq>"), so the journal never names a
 // write the file does not hold. "ready" on standard output tells that the writes begin.
-#include "Notifier.h"
 #include "RequestStore.h"
 #include "Requests.h"
 
@@ -29,14 +28,13 @@ namespace {
 
 // Nobody else uses the file here, so any failure is a fault of the writes themselves: it is
 // told on standard error and ends the writer, which the test sees as an exit before its kill.
-class StderrNotifier : public Notifier
+bool succeeded(WriteFailure failure)
 {
-public:
-    void message(const QString& text) override
-    {
-        QTextStream(stderr) << u"write failed: "_s << text << Qt::endl;
-    }
-};
+    if (failure == WriteFailure::None)
+        return true;
+    QTextStream(stderr) << u"write failed: "_s << int(failure) << Qt::endl;
+    return false;
+}
 
 // The values of the request that write seq inserts; tst_crashsafety expects the same.
 RequestValues insertedRequest(qint64 seq)
@@ -96,9 +94,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    StderrNotifier notifier;
     RequestStore store;
-    store.notifier = &notifier;
     try {
         // Nothing is ever deleted, so the requests are numbered 1 to count without a gap.
         qint64 count = readInteger(store, u"select count(*) as C from T1"_s, u"C"_s);
@@ -116,12 +112,12 @@ int main(int argc, char* argv[])
                     readInteger(store, u"select substr(Art, 2) as S from T1 where Number = :N"_s,
                                 u"S"_s, QString::number(number)));
                 values.name = u"u"_s + QString::number(seq);
-                if (!updateRequest(store, values, number))
+                if (!succeeded(updateRequest(store, values, number)))
                     return 1;
                 journal(journalFile,
                         "U " + QByteArray::number(number) + ' ' + QByteArray::number(seq) + '\n');
             } else {
-                if (!insertRequest(store, insertedRequest(seq)))
+                if (!succeeded(insertRequest(store, insertedRequest(seq))))
                     return 1;
                 ++count;
                 journal(journalFile, "I " + QByteArray::number(seq) + '\n');

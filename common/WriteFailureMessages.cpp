@@ -1,0 +1,29 @@
+#include "WriteFailureMessages.h"
+
+#include "Dialogs.h"
+
+#include <QCoreApplication>
+
+QString writeFailureMessage(WriteFailure failure)
+{
+    switch (failure) {
+    case WriteFailure::None:
+        return {};
+    case WriteFailure::NoTransaction:
+        return QCoreApplication::translate("WriteFailure", " Не могу создать транзакцию");
+    case WriteFailure::NoStatus:
+    case WriteFailure::SaveFailed:
+        return QCoreApplication::translate("WriteFailure", "Ошибка записи данных в БД!");
+    case WriteFailure::DeleteFailed:
+        return QCoreApplication::translate("WriteFailure", "Ошибка удаления данных из БД!");
+    }
+    return {};
+}
+
+bool writeSucceeded(WriteFailure failure)
+{
+    if (failure == WriteFailure::None)
+        return true;
+    Dialogs::current().message(writeFailureMessage(failure));
+    return false;
+}
