@@ -20,24 +20,23 @@ namespace {
 const QString ColoursUnreadable = u"Ошибка чтения цветов!"_s;
 const QString RefreshFailed = u"Ошибка обновления списка!"_s;
 
-std::optional<ColorValue> statusColour(const QVariant& status)
+std::optional<ColorValue> statusColour(const Highlighting& highlighting, const QVariant& status)
 {
     if (!status.isValid())
         return std::nullopt;
-    switch (status.toLongLong()) {
-    case 0:
-        return statusColour0;
-    case 1:
-        return statusColour1;
-    case 2:
-        return statusColour2;
-    case 3:
-        return statusColour3;
-    case 4:
-        return statusColour4;
-    default:
+    const qint64 code = status.toLongLong();
+    if (code < 0 || code >= Highlighting::StatusCount)
         return std::nullopt;
-    }
+    return highlighting.status.at(code);
+}
+
+// The name of the stored value that keeps the colour at a label's place.
+QString storedNameOfColour(int place)
+{
+    const std::array<QString, Highlighting::ColourCount> storedNames{
+        SettingsKeys::StatusColour0, SettingsKeys::StatusColour1, SettingsKeys::StatusColour2,
+        SettingsKeys::StatusColour3, SettingsKeys::StatusColour4, SettingsKeys::SelectionColour};
+    return storedNames.at(place);
 }
 
 void paintCaption(QLabel* label, ColorValue colour)
@@ -61,76 +60,78 @@ void paintBackground(QLabel* label, ColorValue colour)
 
 } // namespace
 
-void styleGridCell(QStyleOptionViewItem& option, const QModelIndex& index)
+ColorValue& Highlighting::colourAt(int place)
 {
-    if (!highlightingOn)
+    return place == SelectionPlace ? selection : status.at(place);
+}
+
+void Highlighting::styleCell(QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!on)
         return;
     if (option.state.testFlag(QStyle::State_Selected)) {
-        const QColor selection = toQColor(selectionColour, option.palette);
-        if (selection.isValid())
-            option.palette.setColor(QPalette::Highlight, selection);
+        const QColor shown = toQColor(selection, option.palette);
+        if (shown.isValid())
+            option.palette.setColor(QPalette::Highlight, shown);
     }
-    const std::optional<ColorValue> status = statusColour(index.data(RequestModel::StatusRole));
-    const QColor text = status ? toQColor(*status, option.palette) : QColor();
+    const std::optional<ColorValue> colour =
+        statusColour(*this, index.data(RequestModel::StatusRole));
+    const QColor text = colour ? toQColor(*colour, option.palette) : QColor();
     if (text.isValid()) {
         option.palette.setColor(QPalette::Text, text);
         option.palette.setColor(QPalette::HighlightedText, text);
     }
 }
 
+StatusColourDelegate::StatusColourDelegate(const Highlighting& highlighting, QObject* parent)
+    : QStyledItemDelegate(parent), highlighting(highlighting)
+{
+}
+
 void StatusColourDelegate::initStyleOption(QStyleOptionViewItem* option,
                                            const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    styleGridCell(*option, index);
+    highlighting.styleCell(*option, index);
 }
 
 // Before the first load the status labels show the colours of the stored values' defaults.
 void MainWindow::buildColourLabels()
 {
-    const QList<std::pair<ClickableLabel*, QString>> statusLabels{
-        {statusColourLabels[0], SettingsKeys::StatusColour0},
-        {statusColourLabels[1], SettingsKeys::StatusColour1},
-        {statusColourLabels[2], SettingsKeys::StatusColour2},
-        {statusColourLabels[3], SettingsKeys::StatusColour3},
-        {statusColourLabels[4], SettingsKeys::StatusColour4}};
-    for (const auto& [label, storedName] : statusLabels) {
+    for (int status = 0; status < Highlighting::StatusCount; ++status) {
+        ClickableLabel* label = statusColourLabels.at(status);
         label->setAlignment(Qt::AlignCenter);
         label->setToolTip(u"Нажмите для выбора цвета"_s);
         paintBackground(label, colorFromText(u"clCaptionText"_s).value_or(0));
-        paintCaption(label, colorFromText(sessionSettings->storedValue(storedName)).value_or(0));
+        paintCaption(
+            label,
+            colorFromText(sessionSettings->storedValue(storedNameOfColour(status))).value_or(0));
     }
-    for (ClickableLabel* label :
-         {statusColourLabels[0], statusColourLabels[1], statusColourLabels[2],
-          statusColourLabels[3], statusColourLabels[4], selectionColourLabel})
+    for (ClickableLabel* label : colourLabels())
         label->setCursor(Qt::PointingHandCursor);
     for (int slot = 0; slot < QColorDialog::customCount(); ++slot)
         QColorDialog::setCustomColor(slot, toQColor(plainColors().value(slot), palette()));
 }
 
+std::array<ClickableLabel*, Highlighting::ColourCount> MainWindow::colourLabels() const
+{
+    return {statusColourLabels[0], statusColourLabels[1], statusColourLabels[2],
+            statusColourLabels[3], statusColourLabels[4], selectionColourLabel};
+}
+
 bool MainWindow::loadColours()
 {
-    const QList<std::pair<QString, ColorValue*>> colours{
-        {SettingsKeys::StatusColour0, &statusColour0},
-        {SettingsKeys::StatusColour1, &statusColour1},
-        {SettingsKeys::StatusColour2, &statusColour2},
-        {SettingsKeys::StatusColour3, &statusColour3},
-        {SettingsKeys::StatusColour4, &statusColour4},
-        {SettingsKeys::SelectionColour, &selectionColour}};
-    for (const auto& [storedName, variable] : colours) {
+    for (int place = 0; place < Highlighting::ColourCount; ++place) {
         const std::optional<ColorValue> colour =
-            colorFromText(sessionSettings->storedValue(storedName));
+            colorFromText(sessionSettings->storedValue(storedNameOfColour(place)));
         if (!colour)
             return false;
-        *variable = *colour;
+        m_highlighting.colourAt(place) = *colour;
     }
-    paintCaption(statusColourLabels[0], statusColour0);
-    paintCaption(statusColourLabels[1], statusColour1);
-    paintCaption(statusColourLabels[2], statusColour2);
-    paintCaption(statusColourLabels[3], statusColour3);
-    paintCaption(statusColourLabels[4], statusColour4);
-    paintCaption(selectionColourLabel, statusColour0);
-    paintBackground(selectionColourLabel, selectionColour);
+    for (int status = 0; status < Highlighting::StatusCount; ++status)
+        paintCaption(statusColourLabels.at(status), m_highlighting.status.at(status));
+    paintCaption(selectionColourLabel, m_highlighting.status[0]);
+    paintBackground(selectionColourLabel, m_highlighting.selection);
     return true;
 }
 
@@ -138,10 +139,9 @@ void MainWindow::highlightToggled()
 {
     if (!loadColours())
         Dialogs::current().message(ColoursUnreadable);
-    highlightingOn = highlightCheck->isChecked();
-    for (QLabel* label : {statusColourLabels[0], statusColourLabels[1], statusColourLabels[2],
-                          statusColourLabels[3], statusColourLabels[4], selectionColourLabel})
-        label->setVisible(highlightingOn);
+    m_highlighting.on = highlightCheck->isChecked();
+    for (QLabel* label : colourLabels())
+        label->setVisible(m_highlighting.on);
     grid->viewport()->update();
     if (!refreshList())
         Dialogs::current().message(RefreshFailed);
@@ -149,46 +149,17 @@ void MainWindow::highlightToggled()
 
 // A cancelled dialog writes the colour back as it was, so the stored text always names the
 // colour in use.
-void MainWindow::chooseColour(ColorValue& colour, const QString& storedName)
+void MainWindow::chooseColour(int place)
 {
+    ColorValue& colour = m_highlighting.colourAt(place);
     const std::optional<QColor> chosen =
         Dialogs::current().chooseColor(toQColor(colour, palette()));
     if (chosen)
         colour = colorValueOf(*chosen);
-    sessionSettings->setStoredValue(storedName, colorToText(colour));
+    sessionSettings->setStoredValue(storedNameOfColour(place), colorToText(colour));
     if (!loadColours())
         Dialogs::current().message(ColoursUnreadable);
     grid->viewport()->update();
     if (!refreshList())
         Dialogs::current().message(RefreshFailed);
-}
-
-void MainWindow::statusColour0Clicked()
-{
-    chooseColour(statusColour0, SettingsKeys::StatusColour0);
-}
-
-void MainWindow::statusColour1Clicked()
-{
-    chooseColour(statusColour1, SettingsKeys::StatusColour1);
-}
-
-void MainWindow::statusColour2Clicked()
-{
-    chooseColour(statusColour2, SettingsKeys::StatusColour2);
-}
-
-void MainWindow::statusColour3Clicked()
-{
-    chooseColour(statusColour3, SettingsKeys::StatusColour3);
-}
-
-void MainWindow::statusColour4Clicked()
-{
-    chooseColour(statusColour4, SettingsKeys::StatusColour4);
-}
-
-void MainWindow::selectionColourClicked()
-{
-    chooseColour(selectionColour, SettingsKeys::SelectionColour);
 }

@@ -89,25 +89,7 @@ bool MainWindow::refreshList()
     }
 }
 
-void MainWindow::partNumberFilterChanged()
-{
-    if (!selectRequests())
-        Dialogs::current().message(SelectFailed);
-}
-
-void MainWindow::nameFilterChanged()
-{
-    if (!selectRequests())
-        Dialogs::current().message(SelectFailed);
-}
-
-void MainWindow::customerFilterChanged()
-{
-    if (!selectRequests())
-        Dialogs::current().message(SelectFailed);
-}
-
-void MainWindow::supplierFilterChanged()
+void MainWindow::filterTextChanged()
 {
     if (!selectRequests())
         Dialogs::current().message(SelectFailed);

@@ -6,7 +6,6 @@
 #include "DesignFont.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
-#include "Highlighting.h"
 #include "Placement.h"
 #include "RadioGroup.h"
 #include "RequestModel.h"
@@ -102,7 +101,7 @@ void MainWindow::buildGrid()
     grid = new QTableView(gridPanel);
     grid->setObjectName(u"grid"_s);
     grid->setModel(model);
-    grid->setItemDelegate(new StatusColourDelegate(grid));
+    grid->setItemDelegate(new StatusColourDelegate(m_highlighting, grid));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -213,32 +212,18 @@ void MainWindow::connectHandlers()
     connect(exitAction, &QAction::triggered, this, guardedSlot(this, &MainWindow::exitProgram));
     connect(aboutAction, &QAction::triggered, this, guardedSlot(this, &MainWindow::showAbout));
 
-    connect(partNumberFilter, &QLineEdit::textChanged, this,
-            guardedSlot(this, &MainWindow::partNumberFilterChanged));
-    connect(nameFilter, &QLineEdit::textChanged, this,
-            guardedSlot(this, &MainWindow::nameFilterChanged));
-    connect(customerFilter, &QLineEdit::textChanged, this,
-            guardedSlot(this, &MainWindow::customerFilterChanged));
-    connect(supplierFilter, &QLineEdit::textChanged, this,
-            guardedSlot(this, &MainWindow::supplierFilterChanged));
+    for (QLineEdit* filter : {partNumberFilter, nameFilter, customerFilter, supplierFilter})
+        connect(filter, &QLineEdit::textChanged, this,
+                guardedSlot(this, &MainWindow::filterTextChanged));
     connect(statusFilter, &RadioGroup::itemIndexChanged, this,
             guardedSlot(this, &MainWindow::statusFilterChanged));
     connect(clearFiltersButton, &QPushButton::clicked, this,
             guardedSlot(this, &MainWindow::clearFilters));
     connect(highlightCheck, &QCheckBox::toggled, this,
             guardedSlot(this, &MainWindow::highlightToggled));
-    connect(statusColourLabels[0], &ClickableLabel::clicked, this,
-            guardedSlot(this, &MainWindow::statusColour0Clicked));
-    connect(statusColourLabels[1], &ClickableLabel::clicked, this,
-            guardedSlot(this, &MainWindow::statusColour1Clicked));
-    connect(statusColourLabels[2], &ClickableLabel::clicked, this,
-            guardedSlot(this, &MainWindow::statusColour2Clicked));
-    connect(statusColourLabels[3], &ClickableLabel::clicked, this,
-            guardedSlot(this, &MainWindow::statusColour3Clicked));
-    connect(statusColourLabels[4], &ClickableLabel::clicked, this,
-            guardedSlot(this, &MainWindow::statusColour4Clicked));
-    connect(selectionColourLabel, &ClickableLabel::clicked, this,
-            guardedSlot(this, &MainWindow::selectionColourClicked));
+    for (int place = 0; place < Highlighting::ColourCount; ++place)
+        connect(colourLabels().at(place), &ClickableLabel::clicked, this,
+                guardedSlot(this, &MainWindow::chooseColour, place));
 
     connect(copyReplyLineAction, &QAction::triggered, this,
             guardedSlot(this, &MainWindow::copyReplyLine));

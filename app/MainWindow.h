@@ -2,7 +2,7 @@
 // menu and the grid's context menu. Its handlers live in one file per concern.
 #pragma once
 
-#include "Colors.h"
+#include "Highlighting.h"
 
 #include <QMainWindow>
 
@@ -45,6 +45,7 @@ public:
     bool refreshList();
     // Reads the six colours from the stored values and paints the colour labels with them.
     bool loadColours();
+    const Highlighting& highlighting() const { return m_highlighting; }
 
     QWidget* filterPanel;
     QWidget* centralPanel;
@@ -107,7 +108,7 @@ private:
     SessionProperty pageSideProperty(const QString& name, int designed);
     int windowSideOnScreen(int side, Qt::Orientation orientation) const;
     void buildColourLabels();
-    void chooseColour(ColorValue& colour, const QString& storedName);
+    std::array<ClickableLabel*, Highlighting::ColourCount> colourLabels() const;
 
     void listRequestsAtStart();
     void restoreHighlighting();
@@ -115,20 +116,13 @@ private:
     void showAbout();
     void exitProgram();
 
-    void partNumberFilterChanged();
-    void nameFilterChanged();
-    void customerFilterChanged();
-    void supplierFilterChanged();
+    void filterTextChanged();
     void statusFilterChanged();
     void clearFilters();
 
     void highlightToggled();
-    void statusColour0Clicked();
-    void statusColour1Clicked();
-    void statusColour2Clicked();
-    void statusColour3Clicked();
-    void statusColour4Clicked();
-    void selectionColourClicked();
+    // Lets the user choose the colour at a label's place and keeps it in the stored values.
+    void chooseColour(int place);
 
     void copyReplyLine();
     void copyPartNumberAndName();
@@ -142,5 +136,6 @@ private:
     void deleteCurrentRequest();
 
     RequestStore& store;
+    Highlighting m_highlighting;
     bool m_shown = false;
 };

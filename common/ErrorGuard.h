@@ -12,3 +12,10 @@ template <typename Window> auto guardedSlot(Window* window, void (Window::*handl
 {
     return [window, handler] { guarded([window, handler] { (window->*handler)(); }); };
 }
+
+// A slot that runs a handler of a window under the guard with the value it was connected with.
+template <typename Window, typename Value>
+auto guardedSlot(Window* window, void (Window::*handler)(Value), Value value)
+{
+    return [window, handler, value] { guarded([=] { (window->*handler)(value); }); };
+}

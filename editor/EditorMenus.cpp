@@ -26,24 +26,9 @@ void RequestEditor::applyMarkup(const DecimalNumber& markup)
         salePriceEdit->setCents(*cents);
 }
 
-void RequestEditor::markUp5()
+void RequestEditor::markUpByPercent(int whole)
 {
-    applyMarkup(percent(5));
-}
-
-void RequestEditor::markUp10()
-{
-    applyMarkup(percent(10));
-}
-
-void RequestEditor::markUp15()
-{
-    applyMarkup(percent(15));
-}
-
-void RequestEditor::markUp20()
-{
-    applyMarkup(percent(20));
+    applyMarkup(percent(whole));
 }
 
 void RequestEditor::markUpByTypedPercent()

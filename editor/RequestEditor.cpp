@@ -136,10 +136,11 @@ void RequestEditor::connectHandlers()
             guardedSlot(this, &RequestEditor::confirmEditing));
     connect(cancelButton, &QPushButton::clicked, this,
             guardedSlot(this, &RequestEditor::cancelEditing));
-    connect(markup5Action, &QAction::triggered, this, guardedSlot(this, &RequestEditor::markUp5));
-    connect(markup10Action, &QAction::triggered, this, guardedSlot(this, &RequestEditor::markUp10));
-    connect(markup15Action, &QAction::triggered, this, guardedSlot(this, &RequestEditor::markUp15));
-    connect(markup20Action, &QAction::triggered, this, guardedSlot(this, &RequestEditor::markUp20));
+    const QList<std::pair<QAction*, int>> markupPresets{
+        {markup5Action, 5}, {markup10Action, 10}, {markup15Action, 15}, {markup20Action, 20}};
+    for (const auto& [action, percent] : markupPresets)
+        connect(action, &QAction::triggered, this,
+                guardedSlot(this, &RequestEditor::markUpByPercent, percent));
     connect(customMarkupAction, &QAction::triggered, this,
             guardedSlot(this, &RequestEditor::markUpByTypedPercent));
     connect(fiveToTenDaysAction, &QAction::triggered, this,

@@ -83,10 +83,7 @@ private:
 
     void confirmEditing();
     void cancelEditing();
-    void markUp5();
-    void markUp10();
-    void markUp15();
-    void markUp20();
+    void markUpByPercent(int whole);
     void markUpByTypedPercent();
     void appendFiveToTenDays();
     void appendCustomerDetails();

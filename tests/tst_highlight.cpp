@@ -1,7 +1,6 @@
 // Colouring the grid by status: the highlight switch, loading the colours, choosing one with a
 // label, and what a cell looks like.
 #include "ClickableLabel.h"
-#include "Highlighting.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 #include "RequestModel.h"
@@ -23,12 +22,13 @@ struct CellLook {
 };
 
 // The colours a cell of the grid is drawn with, as the grid's painting would set them.
-CellLook lookOf(const QTableView* grid, int row, bool selected)
+CellLook lookOf(const MainWindow& window, int row, bool selected)
 {
+    const QTableView* grid = window.grid;
     QStyleOptionViewItem option;
     option.palette = grid->palette();
     option.state = selected ? QStyle::State_Selected : QStyle::State_None;
-    styleGridCell(option, grid->model()->index(row, 0));
+    window.highlighting().styleCell(option, grid->model()->index(row, 0));
     const QPalette::ColorRole text = selected ? QPalette::HighlightedText : QPalette::Text;
     return {option.palette.color(text),
             selected ? option.palette.color(QPalette::Highlight) : QColor()};
@@ -55,7 +55,6 @@ class TestHighlight : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup();
     void offLeavesTheGridsLook();
     void colouredByStatus_data();
     void colouredByStatus();
@@ -66,14 +65,6 @@ private Q_SLOTS:
     void brokenColourStopsTheLoad();
 };
 
-void TestHighlight::cleanup()
-{
-    highlightingOn = false;
-    for (ColorValue* colour : {&statusColour0, &statusColour1, &statusColour2, &statusColour3,
-                               &statusColour4, &selectionColour})
-        *colour = 0;
-}
-
 void TestHighlight::offLeavesTheGridsLook()
 {
     MainWindowFixture fixture;
@@ -82,7 +73,7 @@ void TestHighlight::offLeavesTheGridsLook()
     const QPalette palette = grid->palette();
 
     for (bool selected : {false, true}) {
-        const CellLook look = lookOf(grid, 1, selected);
+        const CellLook look = lookOf(*fixture.window, 1, selected);
         QCOMPARE(look.text, palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         if (selected)
             QCOMPARE(look.background, palette.color(QPalette::Highlight));
@@ -109,8 +100,8 @@ void TestHighlight::colouredByStatus()
     const QTableView* grid = fixture.window->grid;
     const QPalette palette = grid->palette();
 
-    const CellLook plain = lookOf(grid, row, false);
-    const CellLook current = lookOf(grid, row, true);
+    const CellLook plain = lookOf(*fixture.window, row, false);
+    const CellLook current = lookOf(*fixture.window, row, true);
     const QColor silver = colourOf(u"clSilver"_s, palette);
     QCOMPARE(current.background, silver);
     if (colour.isEmpty()) {
@@ -152,7 +143,7 @@ void TestHighlight::labelsFollowTheSwitch()
                                         window.statusColourLabels[4], window.selectionColourLabel};
 
     window.highlightCheck->setChecked(true);
-    QVERIFY(highlightingOn);
+    QVERIFY(window.highlighting().on);
     for (const ClickableLabel* label : labels)
         QVERIFY(!label->isHidden());
     QCOMPARE(window.selectionColourLabel->palette().color(QPalette::WindowText),
@@ -165,7 +156,7 @@ void TestHighlight::labelsFollowTheSwitch()
     QVERIFY(window.selectionColourLabel->toolTip().isEmpty());
 
     window.highlightCheck->setChecked(false);
-    QVERIFY(!highlightingOn);
+    QVERIFY(!window.highlighting().on);
     for (const ClickableLabel* label : labels)
         QVERIFY(label->isHidden());
     QVERIFY(fixture.dialogs.shown.isEmpty());
@@ -183,6 +174,12 @@ void TestHighlight::choosingAColourStoresIt_data()
         << u"statusColourLabel3"_s << u"c3"_s << std::optional(QColor(1, 2, 3)) << u"$00030201"_s;
     QTest::newRow("cancelled") << u"statusColourLabel2"_s << u"c2"_s << std::optional<QColor>()
                                << u"clGrayText"_s;
+    QTest::newRow("searching") << u"statusColourLabel0"_s << u"c0"_s
+                               << std::optional(QColor(0, 0, 255)) << u"clBlue"_s;
+    QTest::newRow("found") << u"statusColourLabel1"_s << u"c1"_s << std::optional(QColor(0, 0, 0))
+                           << u"clBlack"_s;
+    QTest::newRow("arrived") << u"statusColourLabel4"_s << u"c4"_s
+                             << std::optional(QColor(255, 255, 255)) << u"clWhite"_s;
     QTest::newRow("selection") << u"selectionColourLabel"_s << u"cs"_s
                                << std::optional(QColor(255, 255, 0)) << u"clYellow"_s;
 }
@@ -221,10 +218,11 @@ void TestHighlight::brokenColourStopsTheLoad()
 
     fixture.window->highlightCheck->setChecked(true);
     QCOMPARE(fixture.dialogs.shown, QStringList{ColoursUnreadable});
-    QVERIFY(highlightingOn);
-    QCOMPARE(statusColour0, colorFromText(u"clBlue"_s).value());
-    QCOMPARE(statusColour1, colorFromText(u"clGreen"_s).value());
-    QVERIFY(statusColour3 != colorFromText(u"clYellow"_s).value());
+    const Highlighting& highlighting = fixture.window->highlighting();
+    QVERIFY(highlighting.on);
+    QCOMPARE(highlighting.status[0], colorFromText(u"clBlue"_s).value());
+    QCOMPARE(highlighting.status[1], colorFromText(u"clGreen"_s).value());
+    QVERIFY(highlighting.status[3] != colorFromText(u"clYellow"_s).value());
     QCOMPARE(fixture.window->statusColourLabels[0]->palette().color(QPalette::WindowText),
              colourOf(u"clRed"_s, fixture.window->palette()));
 

@@ -1,7 +1,6 @@
 // Damaged and hostile files: the program gives its message or its documented fallback, never
 // crashes or hangs, and changes nothing in the request file unless the user writes.
 #include "HandOver.h"
-#include "Highlighting.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 #include "RequestEditor.h"
@@ -87,7 +86,6 @@ class TestHostile : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup();
     void damagedRequestFile_data();
     void damagedRequestFile();
     void truncatedRequestFile();
@@ -105,11 +103,6 @@ private Q_SLOTS:
     void settingsFileThatIsNoFile();
     void settingsOnAFullDisk();
 };
-
-void TestHostile::cleanup()
-{
-    highlightingOn = false;
-}
 
 void TestHostile::damagedRequestFile_data()
 {
@@ -279,16 +272,17 @@ void TestHostile::statusThatIsNoWholeNumberCountsAsNone()
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
     fixture.window->highlightCheck->setChecked(true);
-    QVERIFY(highlightingOn);
+    QVERIFY(fixture.window->highlighting().on);
     QTableView* grid = fixture.window->grid;
     QCOMPARE(grid->model()->rowCount(), 1);
 
     QVERIFY(!grid->viewport()->grab().isNull());
     QStyleOptionViewItem option;
     option.palette = grid->palette();
-    styleGridCell(option, grid->model()->index(0, 0));
+    fixture.window->highlighting().styleCell(option, grid->model()->index(0, 0));
     const QColor expected =
-        coloured ? toQColor(statusColour2, grid->palette()) : grid->palette().color(QPalette::Text);
+        coloured ? toQColor(fixture.window->highlighting().status[2], grid->palette())
+                 : grid->palette().color(QPalette::Text);
     QCOMPARE(option.palette.color(QPalette::Text), expected);
     QCOMPARE(grid->model()->index(0, 0).data().toString(), u"W712"_s);
     QVERIFY(fixture.dialogs.shown.isEmpty());

@@ -1,7 +1,6 @@
 // Another program holding the request file while the window paints: reads made for painting try
 // once, the rows they could not read show empty for now and are filled in once the file is free,
 // and the window keeps responding throughout.
-#include "Highlighting.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 #include "RequestModel.h"
@@ -89,7 +88,7 @@ void startWithTallGrid(MainWindowFixture& fixture)
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
     fixture.window->resize(fixture.window->width(), PaintedRows + 400);
     fixture.window->highlightCheck->setChecked(true);
-    QVERIFY(highlightingOn);
+    QVERIFY(fixture.window->highlighting().on);
     grid->scrollToTop();
     QVERIFY(grid->rowAt(grid->viewport()->height() - 1) + 1 >= PaintedRows);
 }
@@ -101,7 +100,6 @@ class TestLocks : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { highlightingOn = false; }
     void paintingDoesNotWaitForAHeldFile();
     void rowsLeftUnreadFillInOnceTheFileIsFree();
     void commandsStillWaitForTheFile();

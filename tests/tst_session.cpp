@@ -1,7 +1,6 @@
 // The settings kept from one run to the next in sessions_fm: what a close writes, what the next
 // start restores, and what a damaged file does.
 #include "ClickableLabel.h"
-#include "Highlighting.h"
 #include "MainWindowFixture.h"
 #include "RequestModel.h"
 
@@ -104,7 +103,6 @@ class TestSession : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup();
     void firstCloseWritesTheSettings();
     void writtenSettingsMatchTheGoldenFile();
     void nextStartRestoresThem();
@@ -121,11 +119,6 @@ private Q_SLOTS:
     void storedWindowSizeFitsTheScreen();
     void hiddenColumnKeepsItsWidth();
 };
-
-void TestSession::cleanup()
-{
-    highlightingOn = false;
-}
 
 void TestSession::firstCloseWritesTheSettings()
 {
@@ -189,7 +182,7 @@ void TestSession::nextStartRestoresThem()
 
     QCOMPARE(fixture.window->size(), QSize(1000, 600));
     QVERIFY(fixture.window->highlightCheck->isChecked());
-    QVERIFY(highlightingOn);
+    QVERIFY(fixture.window->highlighting().on);
     QVERIFY(fixture.window->statusColourLabels[0]->isVisible());
     QVERIFY(fixture.window->selectionColourLabel->isVisible());
     QVERIFY(fixture.dialogs.shown.isEmpty());
