@@ -18,6 +18,7 @@
 #include <QPushButton>
 
 #include <limits>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,12 +35,26 @@ QLabel* fieldLabel(QWidget* parent, const QString& name, const QString& caption,
     return label;
 }
 
+QString captionOf(EditorMode mode)
+{
+    switch (mode) {
+    case EditorMode::Add:
+        return u"Добавление записи "_s;
+    case EditorMode::Copy:
+        return u"Копирование записи "_s;
+    case EditorMode::Edit:
+        break;
+    }
+    return u"Редактирование записи "_s;
+}
+
 } // namespace
 
-RequestEditor::RequestEditor(RequestStore& store, QWidget* parent) : QDialog(parent), store(store)
+RequestEditor::RequestEditor(EditorMode mode, SaveRequest save, QWidget* parent)
+    : QDialog(parent), m_mode(mode), m_save(std::move(save))
 {
     setObjectName(u"RequestEditor"_s);
-    setWindowTitle(u"Редактирование записи"_s);
+    setWindowTitle(captionOf(mode));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     useDesignFont(this);

@@ -6,7 +6,6 @@
 #include "PriceSpinBox.h"
 #include "RadioGroup.h"
 #include "RequestEditor.h"
-#include "RequestStore.h"
 #include "ScriptedDialogs.h"
 #include "SearchKey.h"
 #include "UserInput.h"
@@ -31,8 +30,7 @@ const QString BadPercent = u"Неверное значение % наценки!
 struct EditorFixture {
     WorkingDirectory directory;
     ScriptedDialogs dialogs;
-    RequestStore store;
-    RequestEditor editor{store};
+    RequestEditor editor{EditorMode::Edit, [](const RequestValues&) { return true; }};
 };
 
 } // namespace
@@ -134,7 +132,7 @@ void TestEditor::startsEmpty()
     RequestEditor& editor = fixture.editor;
 
     QCOMPARE(editor.size(), QSize(449, 366));
-    QCOMPARE(editor.windowTitle(), u"Редактирование записи"_s);
+    QCOMPARE(editor.windowTitle(), u"Редактирование записи "_s);
     QCOMPARE(editor.purchasePriceEdit->text(), u"0,00"_s);
     QCOMPARE(editor.salePriceEdit->minimum(), 0.0);
     QCOMPARE(editor.salePriceEdit->maximum(), 9999999.0);
