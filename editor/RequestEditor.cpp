@@ -37,14 +37,10 @@ QLabel* fieldLabel(QWidget* parent, const QString& name, const QString& caption,
 
 QString captionOf(EditorMode mode)
 {
-    switch (mode) {
-    case EditorMode::Add:
+    if (mode == EditorMode::Add)
         return u"Добавление записи "_s;
-    case EditorMode::Copy:
+    if (mode == EditorMode::Copy)
         return u"Копирование записи "_s;
-    case EditorMode::Edit:
-        break;
-    }
     return u"Редактирование записи "_s;
 }
 
