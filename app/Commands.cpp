@@ -5,48 +5,20 @@
 #include "AutoCompleteCombo.h"
 #include "DateField.h"
 #include "Dialogs.h"
+#include "EditorSave.h"
 #include "FieldValue.h"
-#include "HandOver.h"
 #include "ListedRequest.h"
-#include "PriceSpinBox.h"
-#include "RadioGroup.h"
 #include "RequestEditor.h"
 #include "RequestStore.h"
 #include "Requests.h"
 #include "Schema.h"
 #include "WriteFailureMessages.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
-
-#include <memory>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The column that fillComboFromQuery reads; set just before each call.
-QString choiceListColumn;
-
-// The editor of one command: created fresh, known as currentEditor while it lives, destroyed when
-// the command ends, however it ends.
-class EditorOfCommand
-{
-public:
-    EditorOfCommand(RequestStore& store, QWidget* mainWindow, const QString& caption)
-        : m_editor(std::make_unique<RequestEditor>(store, mainWindow))
-    {
-        currentEditor = m_editor.get();
-        currentEditor->setWindowTitle(caption);
-    }
-    ~EditorOfCommand() { currentEditor = nullptr; }
-    EditorOfCommand(const EditorOfCommand&) = delete;
-    EditorOfCommand& operator=(const EditorOfCommand&) = delete;
-
-private:
-    std::unique_ptr<RequestEditor> m_editor;
-};
 
 // The status as the position of the editor's status button; a status the editor has no button
 // for, or one that is no whole number, selects none, and the editor then asks the user to choose.
@@ -85,16 +57,16 @@ struct ChoiceList {
 
 } // namespace
 
-// Fills a drop-down list from every row of a query; a NULL value is no text to offer and is
-// left out. The text of the list's edit stays as it was.
-void fillComboFromQuery(QComboBox* combo, Query& query)
+// Fills a drop-down list from the column of every row of a query; a NULL value is no text to
+// offer and is left out. The text of the list's edit stays as it was.
+void fillComboFromQuery(QComboBox* combo, Query& query, const QString& column)
 {
     query.close();
     query.open();
     const QString text = combo->currentText();
     combo->clear();
     for (query.first(); !query.eof(); query.next()) {
-        const FieldValue value = query.fieldByName(choiceListColumn);
+        const FieldValue value = query.fieldByName(column);
         if (!value.isNull)
             combo->addItem(value.asString());
     }
@@ -102,14 +74,14 @@ void fillComboFromQuery(QComboBox* combo, Query& query)
     combo->setEditText(text);
 }
 
-bool MainWindow::fillChoiceLists()
+bool MainWindow::fillChoiceLists(RequestEditor& editor)
 {
     const QList<ChoiceList> lists{
-        {currentEditor->customerEdit, u"SELECT DISTINCT Who FROM T1 order by Who;"_s,
-         Schema::Customer, u"Ошибка заполнения поля КТО"_s},
-        {currentEditor->supplierEdit, u"SELECT DISTINCT Gde FROM T1 order by Gde;"_s,
-         Schema::Supplier, u"Ошибка заполнения поля ГДЕ"_s},
-        {currentEditor->currencyEdit, u"SELECT DISTINCT Valuta FROM T1 order by Valuta;"_s,
+        {editor.customerEdit, u"SELECT DISTINCT Who FROM T1 order by Who;"_s, Schema::Customer,
+         u"Ошибка заполнения поля КТО"_s},
+        {editor.supplierEdit, u"SELECT DISTINCT Gde FROM T1 order by Gde;"_s, Schema::Supplier,
+         u"Ошибка заполнения поля ГДЕ"_s},
+        {editor.currencyEdit, u"SELECT DISTINCT Valuta FROM T1 order by Valuta;"_s,
          Schema::Currency, u"Ошибка заполнения поля ВАЛЮТА"_s},
     };
     for (const ChoiceList& list : lists) {
@@ -117,8 +89,7 @@ bool MainWindow::fillChoiceLists()
             store.lookup.close();
             store.lookup.setSql(list.statement);
             store.lookup.open();
-            choiceListColumn = list.field;
-            fillComboFromQuery(list.combo, store.lookup);
+            fillComboFromQuery(list.combo, store.lookup, list.field);
             store.lookup.close();
         } catch (const std::exception&) {
             Dialogs::current().message(list.failure);
@@ -128,69 +99,66 @@ bool MainWindow::fillChoiceLists()
     return true;
 }
 
-void MainWindow::takeOverCurrentRequest(bool withStatus)
+ShownRequest MainWindow::currentShownRequest(bool withStatus) const
 {
     const Query& list = store.list;
-    currentEditor->partNumberEdit->setText(list.fieldByName(Schema::PartNumber).asString());
-    currentEditor->nameEdit->setText(list.fieldByName(Schema::Name).asString());
-    currentEditor->customerEdit->setEditText(list.fieldByName(Schema::Customer).asString());
-    currentEditor->supplierEdit->setEditText(list.fieldByName(Schema::Supplier).asString());
-    currentEditor->purchasePriceEdit->setStoredPrice(
-        list.fieldByName(Schema::PurchasePrice).asFloat());
-    currentEditor->currencyEdit->setEditText(list.fieldByName(Schema::Currency).asString());
-    currentEditor->salePriceEdit->setStoredPrice(list.fieldByName(Schema::SalePrice).asFloat());
-    currentEditor->priceDateEdit->setDate(list.fieldByName(Schema::PriceDate).asDate());
-    currentEditor->deliveryTermsEdit->setStoredText(
-        list.fieldByName(Schema::DeliveryTerms).asString());
+    ShownRequest request;
+    request.partNumber = list.fieldByName(Schema::PartNumber).asString();
+    request.name = list.fieldByName(Schema::Name).asString();
+    request.customer = list.fieldByName(Schema::Customer).asString();
+    request.supplier = list.fieldByName(Schema::Supplier).asString();
+    request.purchasePrice = list.fieldByName(Schema::PurchasePrice).asFloat();
+    request.currency = list.fieldByName(Schema::Currency).asString();
+    request.salePrice = list.fieldByName(Schema::SalePrice).asFloat();
+    request.priceDate = list.fieldByName(Schema::PriceDate).asDate();
+    request.deliveryTerms = list.fieldByName(Schema::DeliveryTerms).asString();
     if (withStatus)
-        currentEditor->statusChoice->setItemIndex(statusIndex(list.fieldByName(Schema::Status)));
+        request.statusIndex = statusIndex(list.fieldByName(Schema::Status));
+    return request;
 }
 
 void MainWindow::addNewRequest()
 {
-    editorMode = 0;
-    EditorOfCommand editor(store, this, u"Добавление записи "_s);
-    currentEditor->priceDateEdit->setDate(QDate::currentDate());
-    if (!fillChoiceLists())
+    RequestEditor editor(EditorMode::Add, saveOfNewRequest(store), this);
+    editor.priceDateEdit->setDate(QDate::currentDate());
+    if (!fillChoiceLists(editor))
         return;
-    Dialogs::current().showModal(*currentEditor);
+    Dialogs::current().showModal(editor);
 }
 
 void MainWindow::editCurrentRequest()
 {
-    editorMode = 1;
-    EditorOfCommand editor(store, this, u"Редактирование записи "_s);
     const QString key = store.list.fieldByName(Schema::Number).asString();
     if (key.isEmpty()) {
         Dialogs::current().message(u"Нет записей для редактирования!"_s);
         return;
     }
-    currentRequestKey = key.toLongLong();
-    currentEditor->editedRequest = currentListedRequest(store.list);
-    if (!stillAsListed(*this, store, currentEditor->editedRequest))
+    const ListedRequest listed = currentListedRequest(store.list);
+    if (!stillAsListed(*this, store, listed))
         return;
-    if (!fillChoiceLists())
+    RequestEditor editor(EditorMode::Edit, saveOfEditedRequest(store, key.toLongLong(), listed),
+                         this);
+    if (!fillChoiceLists(editor))
         return;
-    takeOverCurrentRequest(true);
-    Dialogs::current().showModal(*currentEditor);
+    editor.showRequest(currentShownRequest(true));
+    Dialogs::current().showModal(editor);
 }
 
 void MainWindow::copyCurrentRequest()
 {
-    editorMode = 0;
-    EditorOfCommand editor(store, this, u"Копирование записи "_s);
     if (!stillAsListed(*this, store, currentListedRequest(store.list)))
         return;
-    if (!fillChoiceLists())
+    RequestEditor editor(EditorMode::Copy, saveOfNewRequest(store), this);
+    if (!fillChoiceLists(editor))
         return;
-    takeOverCurrentRequest(false);
-    Dialogs::current().showModal(*currentEditor);
+    editor.showRequest(currentShownRequest(false));
+    Dialogs::current().showModal(editor);
 }
 
 void MainWindow::deleteCurrentRequest()
 {
     const Query& list = store.list;
-    currentRequestKey = list.fieldByName(Schema::Number).asInteger();
+    const qint64 key = list.fieldByName(Schema::Number).asInteger();
     const ListedRequest listed = currentListedRequest(list);
     if (!stillAsListed(*this, store, listed))
         return;
@@ -201,7 +169,7 @@ void MainWindow::deleteCurrentRequest()
         // The question may have been open for a while.
         if (!stillAsListed(*this, store, listed))
             return;
-        writeSucceeded(deleteRequest(store, currentRequestKey));
+        writeSucceeded(deleteRequest(store, key));
     }
     try {
         store.list.close();

@@ -3,7 +3,6 @@
 #include "MainWindow.h"
 
 #include "Dialogs.h"
-#include "HandOver.h"
 #include "RadioGroup.h"
 #include "RequestList.h"
 #include "RequestStore.h"
@@ -66,7 +65,7 @@ bool MainWindow::refreshList()
     if (!list.isOpen())
         return false;
     const int position = list.recNo();
-    currentRequestKey = list.fieldByName(Schema::Number).asInteger();
+    const qint64 key = list.fieldByName(Schema::Number).asInteger();
     try {
         list.close();
         list.open();
@@ -75,9 +74,8 @@ bool MainWindow::refreshList()
         // A list that was empty has no place to keep: position 0 names no row.
         const bool stillInPlace =
             position >= 1 && position <= list.recordCount() &&
-            list.value(position - 1, list.fieldIndex(Schema::Number)).asInteger() ==
-                currentRequestKey;
-        const int row = stillInPlace ? position : rowOfRequest(list, currentRequestKey);
+            list.value(position - 1, list.fieldIndex(Schema::Number)).asInteger() == key;
+        const int row = stillInPlace ? position : rowOfRequest(list, key);
         if (row > 0)
             list.moveTo(row);
         else

@@ -23,13 +23,15 @@ class RadioGroup;
 class RequestModel;
 class Query;
 class QComboBox;
+class RequestEditor;
 class RequestStore;
 class XmlSessions;
+struct ShownRequest;
 struct SessionCollection;
 struct SessionProperty;
 
-// Fills a drop-down list from a query, reading the column named by the last choice list set up.
-void fillComboFromQuery(QComboBox* combo, Query& query);
+// Fills a drop-down list from the column of every row of a query.
+void fillComboFromQuery(QComboBox* combo, Query& query, const QString& column);
 
 class MainWindow : public QMainWindow
 {
@@ -128,8 +130,8 @@ private:
     void copyPartNumberAndName();
     void copyPartNumber();
 
-    bool fillChoiceLists();
-    void takeOverCurrentRequest(bool withStatus);
+    bool fillChoiceLists(RequestEditor& editor);
+    ShownRequest currentShownRequest(bool withStatus) const;
     void addNewRequest();
     void editCurrentRequest();
     void copyCurrentRequest();

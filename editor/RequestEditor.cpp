@@ -18,6 +18,7 @@
 #include <QPushButton>
 
 #include <limits>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,12 +35,22 @@ QLabel* fieldLabel(QWidget* parent, const QString& name, const QString& caption,
     return label;
 }
 
+QString captionOf(EditorMode mode)
+{
+    if (mode == EditorMode::Add)
+        return u"Добавление записи "_s;
+    if (mode == EditorMode::Copy)
+        return u"Копирование записи "_s;
+    return u"Редактирование записи "_s;
+}
+
 } // namespace
 
-RequestEditor::RequestEditor(RequestStore& store, QWidget* parent) : QDialog(parent), store(store)
+RequestEditor::RequestEditor(EditorMode mode, SaveRequest save, QWidget* parent)
+    : QDialog(parent), m_mode(mode), m_save(std::move(save))
 {
     setObjectName(u"RequestEditor"_s);
-    setWindowTitle(u"Редактирование записи"_s);
+    setWindowTitle(captionOf(mode));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     useDesignFont(this);

@@ -1,12 +1,16 @@
 // The request editor: a modal window with a field for every value of a request, a markup menu
-// on the sale price, a terms menu on the delivery terms, and the buttons that write the
-// request or cancel. The record commands of the main window create one for every command.
+// on the sale price, a terms menu on the delivery terms, and the buttons that confirm or cancel.
+// It is given its mode, the values it starts with and the save to call on OK; it writes nothing
+// itself. The record commands of the main window create one for every command.
 #pragma once
 
-#include "ListedRequest.h"
 #include "TermsEdit.h"
 
+#include <QDate>
 #include <QDialog>
+
+#include <functional>
+#include <optional>
 
 class AutoCompleteCombo;
 class DateField;
@@ -17,23 +21,42 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class RadioGroup;
-class RequestStore;
 struct DecimalNumber;
 struct RequestValues;
+
+// What OK leads to: a new request (added or copied), or the edited request rewritten.
+enum class EditorMode { Add, Copy, Edit };
+
+// A stored request's values as the editor shows them when a copy or an edit takes it over.
+struct ShownRequest {
+    QString partNumber;
+    QString name;
+    QString customer;
+    QString supplier;
+    double purchasePrice = 0;
+    QString currency;
+    double salePrice = 0;
+    QDate priceDate;
+    QString deliveryTerms;
+    // -1 selects no status button; none leaves the status as a new request starts.
+    std::optional<int> statusIndex;
+};
+
+// Writes the values the user confirmed; true when they are stored and the editor may close.
+using SaveRequest = std::function<bool(const RequestValues&)>;
 
 class RequestEditor : public QDialog
 {
     Q_OBJECT
 
 public:
-    RequestEditor(RequestStore& store, QWidget* parent = nullptr);
+    RequestEditor(EditorMode mode, SaveRequest save, QWidget* parent = nullptr);
 
+    EditorMode mode() const { return m_mode; }
+    // Shows the values of the request a copy or an edit takes over.
+    void showRequest(const ShownRequest& request);
     // The controls' values as a write takes them, at this moment.
     RequestValues requestValues() const;
-
-    // The request an edit took over, as it was listed: OK writes over it only while it is
-    // still stored so.
-    ListedRequest editedRequest;
 
     QWidget* fieldsPanel;
     QWidget* buttonsPanel;
@@ -88,8 +111,6 @@ private:
     void appendFiveToTenDays();
     void appendCustomerDetails();
 
-    RequestStore& store;
+    EditorMode m_mode;
+    SaveRequest m_save;
 };
-
-// The editor while one exists; a record command sets it for the life of its editor.
-inline RequestEditor* currentEditor = nullptr;

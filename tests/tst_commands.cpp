@@ -2,7 +2,6 @@
 // delete one; what each writes and where the list's cursor ends up.
 #include "AutoCompleteCombo.h"
 #include "DateField.h"
-#include "HandOver.h"
 #include "MainWindowFixture.h"
 #include "PriceSpinBox.h"
 #include "RadioGroup.h"
@@ -105,16 +104,18 @@ void TestCommands::addWritesTheTypedRequest()
     insertRequests({Request()});
     fixture.start();
     QDate dateShown;
-    fixture.dialogs.modalScripts.append([&dateShown](QDialog& window) {
+    EditorMode modeShown = EditorMode::Edit;
+    fixture.dialogs.modalScripts.append([&dateShown, &modeShown](QDialog& window) {
         dateShown = editorOf(window).priceDateEdit->date();
+        modeShown = editorOf(window).mode();
         typeRequestAndConfirm(u"W712"_s)(window);
     });
 
     fixture.window->addRequestAction->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Добавление записи "_s});
     QCOMPARE(dateShown, QDate::currentDate());
-    QCOMPARE(editorMode, 0);
-    QCOMPARE(currentEditor, nullptr);
+    QCOMPARE(modeShown, EditorMode::Add);
+    QCOMPARE(fixture.window->findChild<RequestEditor*>(), nullptr);
     QCOMPARE(scalar(u"select Art||'|'||ArtInd||'|'||Name||'|'||NameInd||'|'||Who||'|'||WhoInd"
                     u"||'|'||Gde||'|'||GdeInd||'|'||Valuta||'|'||Srok||'|'||DateP||'|'||Flag1"
                     u" from T1 where Number = 2"_s)
@@ -190,8 +191,10 @@ void TestCommands::editTakesOverAndRewritesTheRequest()
     fixture.start();
     fixture.window->statusFilter->setItemIndex(0);
     QStringList taken;
-    fixture.dialogs.modalScripts.append([&taken](QDialog& window) {
+    EditorMode modeShown = EditorMode::Add;
+    fixture.dialogs.modalScripts.append([&taken, &modeShown](QDialog& window) {
         RequestEditor& editor = editorOf(window);
+        modeShown = editor.mode();
         taken = QStringList{editor.partNumberEdit->text(),
                             editor.nameEdit->text(),
                             editor.customerEdit->currentText(),
@@ -209,8 +212,7 @@ void TestCommands::editTakesOverAndRewritesTheRequest()
 
     fixture.window->editRequestAction->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Редактирование записи "_s});
-    QCOMPARE(editorMode, 1);
-    QCOMPARE(currentRequestKey, 1);
+    QCOMPARE(modeShown, EditorMode::Edit);
     QCOMPARE(taken, (QStringList{u"OC 90"_s, u"Oil filter"_s, u"Petrov"_s, u"Exist"_s, u"USD"_s,
                                  u"10.50"_s, u"12.00"_s, u"3/5/2011"_s, u"2 weeks"_s, u"2"_s}));
     QCOMPARE(scalar(u"select Name||'|'||NameInd||'|'||Flag1||'|'||DateZ||'|'||PriceZ from T1"_s)
@@ -251,7 +253,8 @@ void TestCommands::editPutsTheCursorBack()
     });
 
     fixture.window->editRequestAction->trigger();
-    QCOMPARE(currentRequestKey, row);
+    QCOMPARE(scalar(u"select Flag1 from T1 where Number = "_s + QString::number(row)).toInt(),
+             newStatus);
     QCOMPARE(fixture.store->list.recordCount(), rowsAfter);
     QCOMPARE(fixture.store->list.recNo(), rowAfter);
     QCOMPARE(fixture.window->grid->currentIndex().row(), rowAfter - 1);
@@ -444,7 +447,7 @@ void TestCommands::deleteAsksAndReloads()
     fixture.window->deleteRequestAction->trigger();
     QCOMPARE(fixture.dialogs.shown,
              QStringList{u"question: Удалить запрос Иванов на Фильтр от 06.03.2011 ?"_s});
-    QCOMPARE(currentRequestKey, 2);
+    QCOMPARE(scalar(u"select count(*) from T1 where Number = 2"_s).toInt(), confirmed ? 0 : 1);
     QCOMPARE(fixture.listedNumbers(), listedAfter);
     QCOMPARE(fixture.store->list.recNo(), 1);
     QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), listedAfter.size());
@@ -460,7 +463,6 @@ void TestCommands::deleteOfAnEmptyListAsksAboutNothing()
 
     fixture.window->deleteRequestAction->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"question: Удалить запрос  на  от  ?"_s});
-    QCOMPARE(currentRequestKey, 0);
     QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 1);
     QVERIFY(fixture.store->list.isOpen());
 }

@@ -1,12 +1,12 @@
 // The request editor on its own: its layout, the price and date fields, the drop-down lists'
-// completion, the markup and terms menus, and cancelling.
+// completion, the markup and terms menus, handing OK's values to its save, and cancelling.
 #include "AutoCompleteCombo.h"
 #include "DateField.h"
 #include "Fixture.h"
 #include "PriceSpinBox.h"
 #include "RadioGroup.h"
 #include "RequestEditor.h"
-#include "RequestStore.h"
+#include "Requests.h"
 #include "ScriptedDialogs.h"
 #include "SearchKey.h"
 #include "UserInput.h"
@@ -31,8 +31,7 @@ const QString BadPercent = u"Неверное значение % наценки!
 struct EditorFixture {
     WorkingDirectory directory;
     ScriptedDialogs dialogs;
-    RequestStore store;
-    RequestEditor editor{store};
+    RequestEditor editor{EditorMode::Edit, [](const RequestValues&) { return true; }};
 };
 
 } // namespace
@@ -58,6 +57,8 @@ private Q_SLOTS:
     void dateFieldRoundTrips_data();
     void dateFieldRoundTrips();
     void listsCompleteInTheItemsCase();
+    void okHandsTheValuesToTheSave_data();
+    void okHandsTheValuesToTheSave();
     void cancelAsksFirst();
     void escapeDoesNotClose();
 };
@@ -134,7 +135,7 @@ void TestEditor::startsEmpty()
     RequestEditor& editor = fixture.editor;
 
     QCOMPARE(editor.size(), QSize(449, 366));
-    QCOMPARE(editor.windowTitle(), u"Редактирование записи"_s);
+    QCOMPARE(editor.windowTitle(), u"Редактирование записи "_s);
     QCOMPARE(editor.purchasePriceEdit->text(), u"0,00"_s);
     QCOMPARE(editor.salePriceEdit->minimum(), 0.0);
     QCOMPARE(editor.salePriceEdit->maximum(), 9999999.0);
@@ -365,6 +366,43 @@ void TestEditor::listsCompleteInTheItemsCase()
     edit->setText(u"ООО"_s);
     typeText(&combo, u" Ромашка"_s);
     QCOMPARE(combo.currentText(), u"ООО Ромашка"_s);
+}
+
+void TestEditor::okHandsTheValuesToTheSave_data()
+{
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("saved") << true;
+    QTest::newRow("not saved") << false;
+}
+
+// A field that cannot be read never reaches the save; the save gets what the user confirmed,
+// and the editor closes only when the save stored it, keeping everything typed otherwise.
+void TestEditor::okHandsTheValuesToTheSave()
+{
+    QFETCH(bool, saved);
+    ScriptedDialogs dialogs;
+    QList<RequestValues> handed;
+    RequestEditor editor(EditorMode::Add, [&handed, saved](const RequestValues& values) {
+        handed.append(values);
+        return saved;
+    });
+    editor.show();
+    editor.partNumberEdit->setText(u"W712"_s);
+    editor.statusChoice->setItemIndex(-1);
+
+    editor.okButton->click();
+    QVERIFY(handed.isEmpty());
+    QCOMPARE(dialogs.shown, QStringList{u"Выберите статус"_s});
+
+    editor.statusChoice->setItemIndex(2);
+    editor.okButton->click();
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(handed[0].partNumber, u"W712"_s);
+    QCOMPARE(handed[0].statusIndex, 2);
+    QCOMPARE(editor.isVisible(), !saved);
+    QCOMPARE(editor.result(), saved ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(editor.partNumberEdit->text(), u"W712"_s);
+    QCOMPARE(dialogs.shown.size(), 1);
 }
 
 void TestEditor::cancelAsksFirst()

@@ -3,7 +3,6 @@
 // without changes keeps every stored byte.
 #include "AutoCompleteCombo.h"
 #include "DateField.h"
-#include "HandOver.h"
 #include "MainWindowFixture.h"
 #include "PriceSpinBox.h"
 #include "RadioGroup.h"

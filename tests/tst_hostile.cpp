@@ -1,6 +1,5 @@
 // Damaged and hostile files: the program gives its message or its documented fallback, never
 // crashes or hangs, and changes nothing in the request file unless the user writes.
-#include "HandOver.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 #include "RequestEditor.h"
@@ -229,7 +228,6 @@ void TestHostile::keyBeyond32BitsEditsItsOwnRequest()
     });
 
     fixture.window->editRequestAction->trigger();
-    QCOMPARE(currentRequestKey, 4294967297LL);
     QCOMPARE(scalar(u"select Name from T1 where Number = 1"_s).toString(), u"low"_s);
     QCOMPARE(scalar(u"select Name from T1 where Number = 4294967297"_s).toString(), u"edited"_s);
 }

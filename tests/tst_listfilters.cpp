@@ -1,6 +1,5 @@
 // The request list: the four text filters and the status filter, when the list statement
 // runs, clearing the filters, and reopening the list in place.
-#include "HandOver.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 
@@ -213,12 +212,10 @@ void TestListFilters::refreshKeepsTheCursorOnItsRequest()
     Query& list = fixture.store->list;
     list.moveTo(row);
     QCOMPARE(list.recNo(), row);
-    const int remembered = list.fieldByName(u"Number"_s).asInteger();
     if (!change.isEmpty())
         execSql(change); // another copy of the program on the same file
 
     QVERIFY(fixture.window->refreshList());
-    QCOMPARE(currentRequestKey, remembered);
     QCOMPARE(list.recNo(), rowAfter);
     QCOMPARE(fixture.window->grid->currentIndex().row(), rowAfter - 1);
     QCOMPARE(list.fieldByName(u"Number"_s).asInteger(), numberAfter);
@@ -234,7 +231,6 @@ void TestListFilters::refreshOfAnEmptyListKeepsItEmpty()
     QVERIFY(fixture.window->refreshList());
     QVERIFY(fixture.store->list.isOpen());
     QCOMPARE(fixture.store->list.recordCount(), 0);
-    QCOMPARE(currentRequestKey, 0);
 }
 
 void TestListFilters::refreshOfAClosedListFailsQuietly()
@@ -242,10 +238,8 @@ void TestListFilters::refreshOfAClosedListFailsQuietly()
     MainWindowFixture fixture;
     fixture.start();
     fixture.dialogs.shown.clear();
-    currentRequestKey = 42;
 
     QVERIFY(!fixture.window->refreshList());
-    QCOMPARE(currentRequestKey, 42);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 

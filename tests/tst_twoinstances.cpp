@@ -2,7 +2,6 @@
 // each with its own connection, which SQLite locks against each other as it locks two processes.
 // A copy whose list is idle must not keep the other from writing; a copy that finds the file
 // held must say so in time and lose nothing.
-#include "HandOver.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 #include "RequestEditor.h"
@@ -413,8 +412,10 @@ void TestTwoInstances::editorSaveOverARequestDeletedAtTheLastMoment()
     OtherCopy other;
     bool keptOpen = false;
     WriteFailure otherDeleted = WriteFailure::None;
+    QString takenOver;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         RequestEditor& editor = editorOf(window);
+        takenOver = editor.partNumberEdit->text();
         editor.partNumberEdit->setText(u"W712"_s);
         // The read of request 3 is the next statement to commit.
         const AfterNextCommit deleteIt(fixture.store->connection.handle(),
@@ -424,7 +425,7 @@ void TestTwoInstances::editorSaveOverARequestDeletedAtTheLastMoment()
     });
 
     fixture.window->editRequestAction->trigger();
-    QCOMPARE(currentRequestKey, 3);
+    QCOMPARE(takenOver, u"A3"_s);
     QVERIFY(keptOpen);
     QCOMPARE(fixture.dialogs.shown, (QStringList{u"window: Редактирование записи "_s, NotWritten}));
     QCOMPARE(otherDeleted, WriteFailure::None);
@@ -510,8 +511,10 @@ void TestTwoInstances::editorSaveOverARequestTheOtherCopyChanged()
     startWithThreeRequests(fixture);
     OtherCopy other;
     bool keptOpen = false;
+    QString takenOver;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         RequestEditor& editor = editorOf(window);
+        takenOver = editor.partNumberEdit->text();
         editor.partNumberEdit->setText(u"W712"_s);
         change(other.store, otherChange);
         editor.okButton->click();
@@ -519,7 +522,7 @@ void TestTwoInstances::editorSaveOverARequestTheOtherCopyChanged()
     });
 
     fixture.window->editRequestAction->trigger();
-    QCOMPARE(currentRequestKey, 3);
+    QCOMPARE(takenOver, u"A3"_s);
     if (stillAsListed) {
         QVERIFY(!keptOpen);
         QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Редактирование записи "_s});

@@ -1,0 +1,15 @@
+// The saves the record commands give their editor: each writes the values the user confirmed,
+// reopens the list and places its cursor where the user expects it, and tells the editor
+// whether it may close.
+#pragma once
+
+#include "RequestEditor.h"
+
+class RequestStore;
+struct ListedRequest;
+
+// Inserts a new request; the cursor goes to the last listed row.
+SaveRequest saveOfNewRequest(RequestStore& store);
+// Rewrites the request stored under the key, as long as it is still stored as it was listed;
+// the cursor stays on its row, or on the row before when the request left the list.
+SaveRequest saveOfEditedRequest(RequestStore& store, qint64 key, const ListedRequest& listed);
