@@ -37,14 +37,14 @@ bool stillAsListed(MainWindow& window, RequestStore& store, const ListedRequest&
     try {
         state = storedStateOf(store, listed);
     } catch (const std::exception&) {
-        Dialogs::current().message(u"Ошибка чтения данных из БД!"_s);
+        Dialogs::current().message(MainWindow::tr("Ошибка чтения данных из БД!"));
         return false;
     }
     if (state == StoredState::AsListed)
         return true;
     if (window.refreshList())
         Dialogs::current().message(
-            u"Запрос изменён или удалён в другой копии программы; список обновлён."_s);
+            MainWindow::tr("Запрос изменён или удалён в другой копии программы; список обновлён."));
     return false;
 }
 
@@ -78,11 +78,11 @@ bool MainWindow::fillChoiceLists(RequestEditor& editor)
 {
     const QList<ChoiceList> lists{
         {editor.customerEdit, u"SELECT DISTINCT Who FROM T1 order by Who;"_s, Schema::Customer,
-         u"Ошибка заполнения поля КТО"_s},
+         tr("Ошибка заполнения поля КТО")},
         {editor.supplierEdit, u"SELECT DISTINCT Gde FROM T1 order by Gde;"_s, Schema::Supplier,
-         u"Ошибка заполнения поля ГДЕ"_s},
+         tr("Ошибка заполнения поля ГДЕ")},
         {editor.currencyEdit, u"SELECT DISTINCT Valuta FROM T1 order by Valuta;"_s,
-         Schema::Currency, u"Ошибка заполнения поля ВАЛЮТА"_s},
+         Schema::Currency, tr("Ошибка заполнения поля ВАЛЮТА")},
     };
     for (const ChoiceList& list : lists) {
         try {
@@ -130,7 +130,7 @@ void MainWindow::editCurrentRequest()
 {
     const QString key = store.list.fieldByName(Schema::Number).asString();
     if (key.isEmpty()) {
-        Dialogs::current().message(u"Нет записей для редактирования!"_s);
+        Dialogs::current().message(tr("Нет записей для редактирования!"));
         return;
     }
     const ListedRequest listed = currentListedRequest(store.list);
@@ -162,9 +162,10 @@ void MainWindow::deleteCurrentRequest()
     const ListedRequest listed = currentListedRequest(list);
     if (!stillAsListed(*this, store, listed))
         return;
-    const QString question = u"Удалить запрос "_s + list.fieldByName(Schema::Customer).asString() +
-                             u" на "_s + list.fieldByName(Schema::Name).asString() + u" от "_s +
-                             list.fieldByName(Schema::RequestDate).asString() + u" ?"_s;
+    const QString question = tr("Удалить запрос %1 на %2 от %3 ?")
+                                 .arg(list.fieldByName(Schema::Customer).asString(),
+                                      list.fieldByName(Schema::Name).asString(),
+                                      list.fieldByName(Schema::RequestDate).asString());
     if (Dialogs::current().question(question)) {
         // The question may have been open for a while.
         if (!stillAsListed(*this, store, listed))
@@ -175,6 +176,6 @@ void MainWindow::deleteCurrentRequest()
         store.list.close();
         store.list.open();
     } catch (const std::exception&) {
-        Dialogs::current().message(u"Ошибка обновления списка!"_s);
+        Dialogs::current().message(tr("Ошибка обновления списка!"));
     }
 }

@@ -25,9 +25,8 @@ void MainWindow::copyReplyLine()
     const QString price = currentText(store.list, Schema::SalePrice);
     const QString currency = currentText(store.list, Schema::Currency);
     const QString terms = currentText(store.list, Schema::DeliveryTerms);
-    QGuiApplication::clipboard()->setText(u' ' + partNumber + u" |  "_s + name + u" | Цена: "_s +
-                                          price + u' ' + currency + u" | Срок поставки: "_s +
-                                          terms);
+    QGuiApplication::clipboard()->setText(tr(" %1 |  %2 | Цена: %3 %4 | Срок поставки: %5")
+                                              .arg(partNumber, name, price, currency, terms));
 }
 
 void MainWindow::copyPartNumberAndName()

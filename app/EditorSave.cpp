@@ -7,14 +7,19 @@
 #include "Requests.h"
 #include "WriteFailureMessages.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString ChangedElsewhere =
-    u"Запрос изменён или удалён в другой копии программы; изменения не записаны."_s;
+QString changedElsewhere()
+{
+    return QCoreApplication::translate(
+        "EditorSave", "Запрос изменён или удалён в другой копии программы; изменения не записаны.");
+}
 
 // Another copy of the program may have changed or deleted the edited request while the editor
 // was open, or deleted it and added another under its key: none of those is overwritten.
@@ -23,9 +28,10 @@ bool mayWriteOver(RequestStore& store, const ListedRequest& edited)
     try {
         if (storedStateOf(store, edited) == StoredState::AsListed)
             return true;
-        Dialogs::current().message(ChangedElsewhere);
+        Dialogs::current().message(changedElsewhere());
     } catch (const std::exception&) {
-        Dialogs::current().message(u"Ошибка записи данных в БД!"_s);
+        Dialogs::current().message(
+            QCoreApplication::translate("EditorSave", "Ошибка записи данных в БД!"));
     }
     return false;
 }
@@ -38,7 +44,7 @@ bool updateEditedRequest(RequestStore& store, const RequestValues& values, qint6
         return false;
     if (store.connection.changedRows() > 0)
         return true;
-    Dialogs::current().message(ChangedElsewhere);
+    Dialogs::current().message(changedElsewhere());
     return false;
 }
 
@@ -49,7 +55,8 @@ void reopenList(Query& list)
         list.close();
         list.open();
     } catch (const std::exception&) {
-        Dialogs::current().message(u"Ошибка обновления списка!"_s);
+        Dialogs::current().message(
+            QCoreApplication::translate("EditorSave", "Ошибка обновления списка!"));
     }
 }
 

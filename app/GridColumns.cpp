@@ -2,20 +2,22 @@
 
 #include "Schema.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 QList<GridColumn> designedGridColumns()
 {
     return {
-        {Schema::PartNumber, u"Партномер"_s, 80, true},
-        {Schema::Name, u"Наименование"_s, 255, true},
-        {Schema::SalePrice, u"Продажа"_s, 70, true},
-        {Schema::PurchasePrice, u"Закуп"_s, 70, true},
-        {Schema::Currency, u"Валюта"_s, 50, true},
-        {Schema::Customer, u"Кто просил"_s, 100, true},
-        {Schema::Supplier, u"Где нашел"_s, 100, true},
-        {Schema::PriceDate, u"Дата Цены"_s, 80, true},
-        {Schema::RequestDate, u"Дата Запроса"_s, 80, true},
+        {Schema::PartNumber, QCoreApplication::translate("GridColumns", "Партномер"), 80, true},
+        {Schema::Name, QCoreApplication::translate("GridColumns", "Наименование"), 255, true},
+        {Schema::SalePrice, QCoreApplication::translate("GridColumns", "Продажа"), 70, true},
+        {Schema::PurchasePrice, QCoreApplication::translate("GridColumns", "Закуп"), 70, true},
+        {Schema::Currency, QCoreApplication::translate("GridColumns", "Валюта"), 50, true},
+        {Schema::Customer, QCoreApplication::translate("GridColumns", "Кто просил"), 100, true},
+        {Schema::Supplier, QCoreApplication::translate("GridColumns", "Где нашел"), 100, true},
+        {Schema::PriceDate, QCoreApplication::translate("GridColumns", "Дата Цены"), 80, true},
+        {Schema::RequestDate, QCoreApplication::translate("GridColumns", "Дата Запроса"), 80, true},
         {Schema::Status, QString(), 0, false},
     };
 }

@@ -17,8 +17,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString ColoursUnreadable = u"Ошибка чтения цветов!"_s;
-const QString RefreshFailed = u"Ошибка обновления списка!"_s;
+QString coloursUnreadable()
+{
+    return MainWindow::tr("Ошибка чтения цветов!");
+}
+
+QString refreshFailed()
+{
+    return MainWindow::tr("Ошибка обновления списка!");
+}
 
 std::optional<ColorValue> statusColour(const Highlighting& highlighting, const QVariant& status)
 {
@@ -101,7 +108,7 @@ void MainWindow::buildColourLabels()
     for (int status = 0; status < Highlighting::StatusCount; ++status) {
         ClickableLabel* label = statusColourLabels.at(status);
         label->setAlignment(Qt::AlignCenter);
-        label->setToolTip(u"Нажмите для выбора цвета"_s);
+        label->setToolTip(tr("Нажмите для выбора цвета"));
         paintBackground(label, colorFromText(u"clCaptionText"_s).value_or(0));
         paintCaption(
             label,
@@ -138,13 +145,13 @@ bool MainWindow::loadColours()
 void MainWindow::highlightToggled()
 {
     if (!loadColours())
-        Dialogs::current().message(ColoursUnreadable);
+        Dialogs::current().message(coloursUnreadable());
     m_highlighting.on = highlightCheck->isChecked();
     for (QLabel* label : colourLabels())
         label->setVisible(m_highlighting.on);
     grid->viewport()->update();
     if (!refreshList())
-        Dialogs::current().message(RefreshFailed);
+        Dialogs::current().message(refreshFailed());
 }
 
 // A cancelled dialog writes the colour back as it was, so the stored text always names the
@@ -158,8 +165,8 @@ void MainWindow::chooseColour(int place)
         colour = colorValueOf(*chosen);
     sessionSettings->setStoredValue(storedNameOfColour(place), colorToText(colour));
     if (!loadColours())
-        Dialogs::current().message(ColoursUnreadable);
+        Dialogs::current().message(coloursUnreadable());
     grid->viewport()->update();
     if (!refreshList())
-        Dialogs::current().message(RefreshFailed);
+        Dialogs::current().message(refreshFailed());
 }

@@ -14,8 +14,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString SelectFailed = u"Ошибка при выполнении процедуры выборки!"_s;
-const QString RefreshFailed = u"Ошибка обновления списка!"_s;
+QString selectFailed()
+{
+    return MainWindow::tr("Ошибка при выполнении процедуры выборки!");
+}
+
+QString refreshFailed()
+{
+    return MainWindow::tr("Ошибка обновления списка!");
+}
 
 // The row of the list that holds the request, from 1; 0 when it is not listed.
 int rowOfRequest(const Query& list, qint64 number)
@@ -35,7 +42,7 @@ bool MainWindow::selectRequests()
     try {
         store.transaction.makeActive();
     } catch (const std::exception&) {
-        Dialogs::current().message(u" Не могу создать транзакцию"_s);
+        Dialogs::current().message(tr(" Не могу создать транзакцию"));
         return false;
     }
     try {
@@ -54,7 +61,7 @@ bool MainWindow::selectRequests()
         list.open();
         return true;
     } catch (const std::exception&) {
-        Dialogs::current().message(u"Ошибка чтения данных из БД!"_s);
+        Dialogs::current().message(tr("Ошибка чтения данных из БД!"));
         return false;
     }
 }
@@ -82,7 +89,7 @@ bool MainWindow::refreshList()
             list.last();
         return true;
     } catch (const std::exception&) {
-        Dialogs::current().message(RefreshFailed);
+        Dialogs::current().message(refreshFailed());
         return false;
     }
 }
@@ -90,13 +97,13 @@ bool MainWindow::refreshList()
 void MainWindow::filterTextChanged()
 {
     if (!selectRequests())
-        Dialogs::current().message(SelectFailed);
+        Dialogs::current().message(selectFailed());
 }
 
 void MainWindow::statusFilterChanged()
 {
     if (!selectRequests())
-        Dialogs::current().message(RefreshFailed);
+        Dialogs::current().message(refreshFailed());
 }
 
 void MainWindow::clearFilters()

@@ -81,7 +81,7 @@ void MainWindow::buildPage()
 
     requestsPage = new QWidget;
     requestsPage->setObjectName(u"requestsPage"_s);
-    pages->addTab(requestsPage, u"Запросы"_s);
+    pages->addTab(requestsPage, tr("Запросы"));
     gridPanel = new QWidget(requestsPage);
     gridPanel->setObjectName(u"gridPanel"_s);
     filterPanel = new QWidget(requestsPage);
@@ -138,38 +138,38 @@ void MainWindow::buildFilterPanel()
         edit->setMaxLength(MaxFilterLength);
         return edit;
     };
-    partNumberLabel = placed(new QLabel(u"Артикул"_s, filterPanel), u"partNumberLabel"_s, {16, 3});
+    partNumberLabel = placed(new QLabel(tr("Артикул"), filterPanel), u"partNumberLabel"_s, {16, 3});
     partNumberFilter = filterEdit(u"partNumberFilter"_s, 16);
-    nameLabel = placed(new QLabel(u"Наименование"_s, filterPanel), u"nameLabel"_s, {248, 3});
+    nameLabel = placed(new QLabel(tr("Наименование"), filterPanel), u"nameLabel"_s, {248, 3});
     nameFilter = filterEdit(u"nameFilter"_s, 248);
-    customerLabel = placed(new QLabel(u"Кто просил"_s, filterPanel), u"customerLabel"_s, {480, 3});
+    customerLabel = placed(new QLabel(tr("Кто просил"), filterPanel), u"customerLabel"_s, {480, 3});
     customerFilter = filterEdit(u"customerFilter"_s, 480);
-    supplierLabel = placed(new QLabel(u"Где нашел"_s, filterPanel), u"supplierLabel"_s, {712, 3});
+    supplierLabel = placed(new QLabel(tr("Где нашел"), filterPanel), u"supplierLabel"_s, {712, 3});
     supplierFilter = filterEdit(u"supplierFilter"_s, 712);
 
-    statusFilter = placed(
-        new RadioGroup({u"Все"_s, u"Ищу"_s, u"Нашел"_s, u"Сообщил"_s, u"Заказано"_s, u"Приехало"_s},
-                       filterPanel),
-        u"statusFilter"_s, {16, 40});
+    statusFilter = placed(new RadioGroup({tr("Все"), tr("Ищу"), tr("Нашел"), tr("Сообщил"),
+                                          tr("Заказано"), tr("Приехало")},
+                                         filterPanel),
+                          u"statusFilter"_s, {16, 40});
     statusFilter->resize(432, 40);
     statusFilter->setItemIndex(1);
 
     highlightCheck =
-        placed(new QCheckBox(u"Вкл подсветку"_s, filterPanel), u"highlightCheck"_s, {480, 48});
+        placed(new QCheckBox(tr("Вкл подсветку"), filterPanel), u"highlightCheck"_s, {480, 48});
     // Designed 95 wide; a wider desktop font must not cut the caption.
     highlightCheck->resize(std::max(95, highlightCheck->sizeHint().width()), 17);
-    statusColourLabels[0] = colourLabel(filterPanel, u"statusColourLabel0"_s, u"Ищу"_s, 480, 40);
-    statusColourLabels[1] = colourLabel(filterPanel, u"statusColourLabel1"_s, u"Нашел"_s, 520, 40);
+    statusColourLabels[0] = colourLabel(filterPanel, u"statusColourLabel0"_s, tr("Ищу"), 480, 40);
+    statusColourLabels[1] = colourLabel(filterPanel, u"statusColourLabel1"_s, tr("Нашел"), 520, 40);
     statusColourLabels[2] =
-        colourLabel(filterPanel, u"statusColourLabel2"_s, u"Сообщил"_s, 560, 60);
+        colourLabel(filterPanel, u"statusColourLabel2"_s, tr("Сообщил"), 560, 60);
     statusColourLabels[3] =
-        colourLabel(filterPanel, u"statusColourLabel3"_s, u"Заказано"_s, 620, 60);
+        colourLabel(filterPanel, u"statusColourLabel3"_s, tr("Заказано"), 620, 60);
     statusColourLabels[4] =
-        colourLabel(filterPanel, u"statusColourLabel4"_s, u"Приехало"_s, 680, 60);
+        colourLabel(filterPanel, u"statusColourLabel4"_s, tr("Приехало"), 680, 60);
     selectionColourLabel =
-        colourLabel(filterPanel, u"selectionColourLabel"_s, u"Выделение"_s, 747, 58);
+        colourLabel(filterPanel, u"selectionColourLabel"_s, tr("Выделение"), 747, 58);
 
-    clearFiltersButton = placed(new QPushButton(u"Очистить запрос"_s, filterPanel),
+    clearFiltersButton = placed(new QPushButton(tr("Очистить запрос"), filterPanel),
                                 u"clearFiltersButton"_s, {813, 48});
     clearFiltersButton->resize(99, 25);
 
@@ -183,12 +183,12 @@ void MainWindow::buildFilterPanel()
 
 void MainWindow::buildMainMenu()
 {
-    fileMenu = menuBar()->addMenu(u"Файл"_s);
+    fileMenu = menuBar()->addMenu(tr("Файл"));
     fileMenu->setObjectName(u"fileMenu"_s);
-    exitAction = menuItem(fileMenu, u"exitAction"_s, u"В&ыход"_s);
-    helpMenu = menuBar()->addMenu(u"?"_s);
+    exitAction = menuItem(fileMenu, u"exitAction"_s, tr("В&ыход"));
+    helpMenu = menuBar()->addMenu(tr("?"));
     helpMenu->setObjectName(u"helpMenu"_s);
-    aboutAction = menuItem(helpMenu, u"aboutAction"_s, u"О программе"_s);
+    aboutAction = menuItem(helpMenu, u"aboutAction"_s, tr("О программе"));
 }
 
 void MainWindow::buildGridMenu()
@@ -196,15 +196,16 @@ void MainWindow::buildGridMenu()
     gridMenu = new QMenu(this);
     gridMenu->setObjectName(u"gridMenu"_s);
     copyReplyLineAction = menuItem(gridMenu, u"copyReplyLineAction"_s,
-                                   u"Копировать Партномер|Наименование|Цену|Сроки"_s);
+                                   tr("Копировать Партномер|Наименование|Цену|Сроки"));
     copyPartNumberAndNameAction = menuItem(gridMenu, u"copyPartNumberAndNameAction"_s,
-                                           u"Копировать Партномер|Наименование"_s);
-    copyPartNumberAction = menuItem(gridMenu, u"copyPartNumberAction"_s, u"Копировать Партномер"_s);
+                                           tr("Копировать Партномер|Наименование"));
+    copyPartNumberAction =
+        menuItem(gridMenu, u"copyPartNumberAction"_s, tr("Копировать Партномер"));
     gridMenuSeparator = menuItem(gridMenu, u"gridMenuSeparator"_s, QString(33, u'-'));
-    addRequestAction = menuItem(gridMenu, u"addRequestAction"_s, u"Добавить"_s);
-    editRequestAction = menuItem(gridMenu, u"editRequestAction"_s, u"Редактировать"_s);
-    copyRequestAction = menuItem(gridMenu, u"copyRequestAction"_s, u"Копировать"_s);
-    deleteRequestAction = menuItem(gridMenu, u"deleteRequestAction"_s, u"Удалить"_s);
+    addRequestAction = menuItem(gridMenu, u"addRequestAction"_s, tr("Добавить"));
+    editRequestAction = menuItem(gridMenu, u"editRequestAction"_s, tr("Редактировать"));
+    copyRequestAction = menuItem(gridMenu, u"copyRequestAction"_s, tr("Копировать"));
+    deleteRequestAction = menuItem(gridMenu, u"deleteRequestAction"_s, tr("Удалить"));
 }
 
 void MainWindow::connectHandlers()
@@ -308,7 +309,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     try {
         sessionSettings->save();
     } catch (const std::exception& error) {
-        Dialogs::current().message(u"Настройки не сохранены в файл sessions_fm.\r"_s +
+        Dialogs::current().message(tr("Настройки не сохранены в файл sessions_fm.\r") +
                                    QString::fromUtf8(error.what()));
     }
     event->accept();
@@ -316,10 +317,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::listRequestsAtStart()
 {
-    setWindowTitle(u"Тарвело  0.0.5a"_s);
+    setWindowTitle(tr("Тарвело  0.0.5a"));
     store.connection.open();
     if (!selectRequests())
-        Dialogs::current().message(u"Ошибка при выполнении процедуры выборки!"_s);
+        Dialogs::current().message(tr("Ошибка при выполнении процедуры выборки!"));
     if (store.list.isOpen())
         store.list.last();
 }
@@ -327,7 +328,7 @@ void MainWindow::listRequestsAtStart()
 void MainWindow::showAbout()
 {
     Dialogs::current().message(windowTitle() + u'\r' +
-                               u"Утилита, облегчающая работу манеджера по закупкам."_s + u'\r');
+                               tr("Утилита, облегчающая работу манеджера по закупкам.") + u'\r');
 }
 
 void MainWindow::exitProgram()

@@ -69,7 +69,7 @@ bool storedTick(const QString& text)
     if (text.compare(u"false"_s, Qt::CaseInsensitive) == 0)
         return false;
     throw std::runtime_error(
-        QStringLiteral("\"%1\" is not a valid boolean value").arg(text.left(80)).toStdString());
+        MainWindow::tr("\"%1\" is not a valid boolean value").arg(text.left(80)).toStdString());
 }
 
 } // namespace

@@ -16,6 +16,13 @@ int main(int argc, char* argv[])
     if (qtTranslations.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslations);
+    // The program's own texts are Russian in the code; a translation of them for the user's
+    // language, tarvelo_<language>.qm, is taken from "translations" beside the program.
+    QTranslator programTranslations;
+    if (programTranslations.load(QLocale(), QStringLiteral("tarvelo"), QStringLiteral("_"),
+                                 QApplication::applicationDirPath() +
+                                     QStringLiteral("/translations")))
+        QApplication::installTranslator(&programTranslations);
 
     RequestStore store;
     MainWindow window(store);

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstdlib>
@@ -24,6 +25,6 @@ void guarded(const std::function<void()>& handler)
     } catch (const std::exception& error) {
         report(QString::fromUtf8(error.what()));
     } catch (...) {
-        report(QStringLiteral("Unknown error"));
+        report(QCoreApplication::translate("ErrorGuard", "Unknown error"));
     }
 }

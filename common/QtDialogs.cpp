@@ -27,7 +27,8 @@ void QtDialogs::message(const QString& text)
 
 bool QtDialogs::question(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, u"Information"_s, shownLines(text),
+    QMessageBox box(QMessageBox::Information,
+                    QCoreApplication::translate("QtDialogs", "Information"), shownLines(text),
                     QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
     return box.exec() == QMessageBox::Ok;
 }
@@ -54,8 +55,10 @@ bool QtDialogs::continueAfterError(const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), shownLines(text),
                     QMessageBox::NoButton, QApplication::activeWindow());
-    QPushButton* goOn = box.addButton(u"Продолжить"_s, QMessageBox::AcceptRole);
-    box.addButton(u"Завершить программу"_s, QMessageBox::DestructiveRole);
+    QPushButton* goOn = box.addButton(QCoreApplication::translate("QtDialogs", "Продолжить"),
+                                      QMessageBox::AcceptRole);
+    box.addButton(QCoreApplication::translate("QtDialogs", "Завершить программу"),
+                  QMessageBox::DestructiveRole);
     box.setDefaultButton(goOn);
     box.exec();
     return box.clickedButton() == goOn;

@@ -40,7 +40,6 @@ void RadioGroup::setItemIndex(int index)
     }
     QAbstractButton* button = m_buttons->button(index);
     if (!button)
-        throw std::out_of_range(
-            QStringLiteral("Номер пункта вне диапазона: %1").arg(index).toStdString());
+        throw std::out_of_range(tr("Номер пункта вне диапазона: %1").arg(index).toStdString());
     button->setChecked(true);
 }

@@ -56,6 +56,6 @@ void RequestEditor::confirmEditing()
 
 void RequestEditor::cancelEditing()
 {
-    if (Dialogs::current().question(u"Отменить ?"_s))
+    if (Dialogs::current().question(tr("Отменить ?")))
         reject();
 }

@@ -34,16 +34,16 @@ void RequestEditor::markUpByPercent(int whole)
 void RequestEditor::markUpByTypedPercent()
 {
     const std::optional<QString> typed =
-        Dialogs::current().input(u"Запрос %"_s, u"Введи свой % наценки (без знака %)"_s);
+        Dialogs::current().input(tr("Запрос %"), tr("Введи свой % наценки (без знака %)"));
     if (!typed || typed->isEmpty()) {
-        Dialogs::current().message(u"Вы не ввели % наценки!"_s);
+        Dialogs::current().message(tr("Вы не ввели % наценки!"));
         return;
     }
     const std::optional<DecimalNumber> markup = readRegionalNumber(*typed);
     const std::optional<qint64> cents =
         markup ? markedUpCents(centsOf(purchasePriceEdit->value()), *markup) : std::nullopt;
     if (!cents) {
-        Dialogs::current().message(u"Неверное значение % наценки!! Не вводите символ %!!"_s);
+        Dialogs::current().message(tr("Неверное значение % наценки!! Не вводите символ %!!"));
         return;
     }
     salePriceEdit->setCents(*cents);
@@ -60,12 +60,12 @@ void RequestEditor::appendTermsLines(const QStringList& lines)
 
 void RequestEditor::appendFiveToTenDays()
 {
-    appendTermsLines({u"5-10 дней"_s});
+    appendTermsLines({tr("5-10 дней")});
 }
 
 void RequestEditor::appendCustomerDetails()
 {
-    appendTermsLines({u"Для заказа требуются реквизиты конечника:"_s, u"Наименование: "_s,
-                      u"ИНН: "_s, u"Адрес: "_s, u"Контактное лицо: "_s, u"E-Mail: "_s,
-                      u"тел (с кодом города): "_s});
+    appendTermsLines({tr("Для заказа требуются реквизиты конечника:"), tr("Наименование: "),
+                      tr("ИНН: "), tr("Адрес: "), tr("Контактное лицо: "), tr("E-Mail: "),
+                      tr("тел (с кодом города): ")});
 }

@@ -17,18 +17,18 @@ bool RequestEditor::refuseUnreadableField()
 {
     for (PriceSpinBox* price : {purchasePriceEdit, salePriceEdit}) {
         if (!price->holdsReadablePrice()) {
-            Dialogs::current().message(u"Неверная цена: "_s + price->text());
+            Dialogs::current().message(tr("Неверная цена: ") + price->text());
             price->setFocus();
             return true;
         }
     }
     if (!priceDateEdit->typedDate()) {
-        Dialogs::current().message(u"Неверная дата: "_s + priceDateEdit->edit()->text());
+        Dialogs::current().message(tr("Неверная дата: ") + priceDateEdit->edit()->text());
         priceDateEdit->setFocus();
         return true;
     }
     if (statusChoice->itemIndex() < 0) {
-        Dialogs::current().message(u"Выберите статус"_s);
+        Dialogs::current().message(tr("Выберите статус"));
         statusChoice->setFocus();
         return true;
     }

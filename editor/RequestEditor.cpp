@@ -38,10 +38,10 @@ QLabel* fieldLabel(QWidget* parent, const QString& name, const QString& caption,
 QString captionOf(EditorMode mode)
 {
     if (mode == EditorMode::Add)
-        return u"Добавление записи "_s;
+        return RequestEditor::tr("Добавление записи ");
     if (mode == EditorMode::Copy)
-        return u"Копирование записи "_s;
-    return u"Редактирование записи "_s;
+        return RequestEditor::tr("Копирование записи ");
+    return RequestEditor::tr("Редактирование записи ");
 }
 
 } // namespace
@@ -65,34 +65,35 @@ void RequestEditor::buildFields()
 {
     fieldsPanel = placed(new QWidget(this), u"fieldsPanel"_s, {0, 0, ClientWidth, FieldAreaHeight});
     QWidget* area = fieldsPanel;
-    partNumberLabel = fieldLabel(area, u"partNumberLabel"_s, u"Артикул"_s, 16, 7);
+    partNumberLabel = fieldLabel(area, u"partNumberLabel"_s, tr("Артикул"), 16, 7);
     partNumberEdit = placed(new QLineEdit(area), u"partNumberEdit"_s, {16, 24, 416, 21});
     // Nothing the user pastes is cut.
     partNumberEdit->setMaxLength(std::numeric_limits<int>::max());
-    nameLabel = fieldLabel(area, u"nameLabel"_s, u"Наименование"_s, 16, 47);
+    nameLabel = fieldLabel(area, u"nameLabel"_s, tr("Наименование"), 16, 47);
     nameEdit = placed(new QLineEdit(area), u"nameEdit"_s, {16, 64, 416, 21});
     nameEdit->setMaxLength(std::numeric_limits<int>::max());
-    customerLabel = fieldLabel(area, u"customerLabel"_s, u"Кто просил"_s, 16, 88);
+    customerLabel = fieldLabel(area, u"customerLabel"_s, tr("Кто просил"), 16, 88);
     customerEdit = placed(new AutoCompleteCombo(area), u"customerEdit"_s, {16, 104, 416, 21});
-    supplierLabel = fieldLabel(area, u"supplierLabel"_s, u"Где нашел"_s, 16, 130);
+    supplierLabel = fieldLabel(area, u"supplierLabel"_s, tr("Где нашел"), 16, 130);
     supplierEdit = placed(new AutoCompleteCombo(area), u"supplierEdit"_s, {16, 144, 416, 21});
-    purchasePriceLabel = fieldLabel(area, u"purchasePriceLabel"_s, u"Почем нашел"_s, 16, 170);
+    purchasePriceLabel = fieldLabel(area, u"purchasePriceLabel"_s, tr("Почем нашел"), 16, 170);
     purchasePriceEdit = placed(new PriceSpinBox(area), u"purchasePriceEdit"_s, {16, 188, 98, 21});
-    currencyLabel = fieldLabel(area, u"currencyLabel"_s, u"В какой валюте"_s, 128, 170);
+    currencyLabel = fieldLabel(area, u"currencyLabel"_s, tr("В какой валюте"), 128, 170);
     currencyEdit = placed(new AutoCompleteCombo(area), u"currencyEdit"_s, {128, 188, 84, 21});
-    salePriceLabel = fieldLabel(area, u"salePriceLabel"_s, u"Почем продал"_s, 224, 170);
+    salePriceLabel = fieldLabel(area, u"salePriceLabel"_s, tr("Почем продал"), 224, 170);
     salePriceEdit = placed(new PriceSpinBox(area), u"salePriceEdit"_s, {224, 188, 88, 21});
-    priceDateLabel = fieldLabel(area, u"priceDateLabel"_s, u"Когда узнал цену"_s, 328, 170);
+    priceDateLabel = fieldLabel(area, u"priceDateLabel"_s, tr("Когда узнал цену"), 328, 170);
     priceDateEdit = new DateField(area);
     priceDateEdit->setObjectName(u"priceDateEdit"_s);
     priceDateEdit->move(328, 188);
     deliveryTermsLabel =
-        fieldLabel(area, u"deliveryTermsLabel"_s, u"Срок поставки и другие условия:"_s, 16, 216);
+        fieldLabel(area, u"deliveryTermsLabel"_s, tr("Срок поставки и другие условия:"), 16, 216);
     deliveryTermsEdit = placed(new TermsEdit(area), u"deliveryTermsEdit"_s, {16, 232, 416, 49});
     deliveryTermsEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    statusChoice = placed(
-        new RadioGroup({u"Ищу"_s, u"Нашел"_s, u"Сообщил"_s, u"Заказали"_s, u"Приехало"_s}, area),
-        u"statusChoice"_s, {16, 284, 417, 38});
+    statusChoice =
+        placed(new RadioGroup(
+                   {tr("Ищу"), tr("Нашел"), tr("Сообщил"), tr("Заказали"), tr("Приехало")}, area),
+               u"statusChoice"_s, {16, 284, 417, 38});
     statusChoice->setItemIndex(0);
 
     const QList<QWidget*> tabOrder{partNumberEdit,    nameEdit,     customerEdit,  supplierEdit,
@@ -106,9 +107,9 @@ void RequestEditor::buildButtons()
 {
     buttonsPanel = placed(new QWidget(this), u"buttonsPanel"_s,
                           {0, FieldAreaHeight, ClientWidth, ButtonStripHeight});
-    okButton = placed(new QPushButton(u"ОК"_s, buttonsPanel), u"okButton"_s, {16, 4, 120, 25});
+    okButton = placed(new QPushButton(tr("ОК"), buttonsPanel), u"okButton"_s, {16, 4, 120, 25});
     cancelButton =
-        placed(new QPushButton(u"Отмена"_s, buttonsPanel), u"cancelButton"_s, {312, 4, 120, 25});
+        placed(new QPushButton(tr("Отмена"), buttonsPanel), u"cancelButton"_s, {312, 4, 120, 25});
     // Enter and Escape press neither button.
     for (QPushButton* button : {okButton, cancelButton}) {
         button->setAutoDefault(false);
@@ -122,20 +123,20 @@ void RequestEditor::buildMenus()
 {
     markupMenu = new QMenu(this);
     markupMenu->setObjectName(u"markupMenu"_s);
-    markup5Action = menuItem(markupMenu, u"markup5Action"_s, u"Наценить 5%"_s);
-    markup10Action = menuItem(markupMenu, u"markup10Action"_s, u"Наценить 10%"_s);
-    markup15Action = menuItem(markupMenu, u"markup15Action"_s, u"Наценить 15%"_s);
-    markup20Action = menuItem(markupMenu, u"markup20Action"_s, u"Наценить 20%"_s);
-    customMarkupAction = menuItem(markupMenu, u"customMarkupAction"_s, u"Ввести свой % наценки"_s);
+    markup5Action = menuItem(markupMenu, u"markup5Action"_s, tr("Наценить 5%"));
+    markup10Action = menuItem(markupMenu, u"markup10Action"_s, tr("Наценить 10%"));
+    markup15Action = menuItem(markupMenu, u"markup15Action"_s, tr("Наценить 15%"));
+    markup20Action = menuItem(markupMenu, u"markup20Action"_s, tr("Наценить 20%"));
+    customMarkupAction = menuItem(markupMenu, u"customMarkupAction"_s, tr("Ввести свой % наценки"));
     salePriceEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(salePriceEdit, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { markupMenu->popup(salePriceEdit->mapToGlobal(at)); });
 
     termsMenu = new QMenu(this);
     termsMenu->setObjectName(u"termsMenu"_s);
-    fiveToTenDaysAction = menuItem(termsMenu, u"fiveToTenDaysAction"_s, u"5-10 дней"_s);
+    fiveToTenDaysAction = menuItem(termsMenu, u"fiveToTenDaysAction"_s, tr("5-10 дней"));
     customerDetailsAction = menuItem(termsMenu, u"customerDetailsAction"_s,
-                                     u"Требуемые реквизиты конечника для заказа"_s);
+                                     tr("Требуемые реквизиты конечника для заказа"));
     deliveryTermsEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(deliveryTermsEdit, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { termsMenu->popup(deliveryTermsEdit->mapToGlobal(at)); });
