@@ -47,6 +47,7 @@ private Q_SLOTS:
     void placesTheControls();
     void startsEmpty();
     void offersTheMenus();
+    void namesEveryControlOnce();
     void priceFieldReadsTheRegionalNumber_data();
     void priceFieldReadsTheRegionalNumber();
     void fixedMarkups_data();
@@ -165,6 +166,12 @@ void TestEditor::offersTheMenus()
              Qt::CustomContextMenu);
     QCOMPARE(child<TermsEdit>(fixture.editor, u"deliveryTermsEdit"_s)->contextMenuPolicy(),
              Qt::CustomContextMenu);
+}
+
+void TestEditor::namesEveryControlOnce()
+{
+    EditorFixture fixture;
+    QCOMPARE(repeatedControlNames(fixture.editor), QStringList());
 }
 
 void TestEditor::priceFieldReadsTheRegionalNumber_data()

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void placesTheFilterControls();
     void showsTheDesignedGridColumns();
     void offersTheMenus();
+    void namesEveryControlOnce();
     void listsSearchedRequestsWithTheCursorOnTheNewest();
     void startsWithoutARequestFile();
     void startsOnAFileWithoutTheTable();
@@ -188,6 +189,14 @@ void TestMainWindow::offersTheMenus()
                           QString(33, u'-'), u"Добавить"_s, u"Редактировать"_s, u"Копировать"_s,
                           u"Удалить"_s}));
     QVERIFY(!child<QAction>(window, u"gridMenuSeparator"_s)->isSeparator());
+}
+
+void TestMainWindow::namesEveryControlOnce()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+    QCOMPARE(repeatedControlNames(*fixture.window), QStringList());
 }
 
 void TestMainWindow::listsSearchedRequestsWithTheCursorOnTheNewest()

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 template <class Control> Control* child(const QObject& window, const QString& name)
@@ -13,4 +14,21 @@ template <class Control> Control* child(const QObject& window, const QString& na
         qFatal("%s has no %s named %s", qPrintable(window.objectName()),
                Control::staticMetaObject.className(), qPrintable(name));
     return control;
+}
+
+// The object names that more than one of a window's controls carry, each once; such a name
+// would find either control. Qt's own parts of a control (named qt_...) are left out.
+inline QStringList repeatedControlNames(const QObject& window)
+{
+    QStringList seen;
+    QStringList repeated;
+    for (const QObject* control : window.findChildren<QObject*>()) {
+        const QString name = control->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        if (seen.contains(name) && !repeated.contains(name))
+            repeated.append(name);
+        seen.append(name);
+    }
+    return repeated;
 }
