@@ -2,8 +2,6 @@
 // editor, and delete one after a question.
 #include "MainWindow.h"
 
-#include "AutoCompleteCombo.h"
-#include "DateField.h"
 #include "Dialogs.h"
 #include "EditorSave.h"
 #include "FieldValue.h"
@@ -49,7 +47,7 @@ bool stillAsListed(MainWindow& window, RequestStore& store, const ListedRequest&
 }
 
 struct ChoiceList {
-    AutoCompleteCombo* combo;
+    ChoiceField choice;
     QString statement;
     QString field;
     QString failure;
@@ -57,31 +55,29 @@ struct ChoiceList {
 
 } // namespace
 
-// Fills a drop-down list from the column of every row of a query; a NULL value is no text to
-// offer and is left out. The text of the list's edit stays as it was.
-void fillComboFromQuery(QComboBox* combo, Query& query, const QString& column)
+// The texts of a column in every row of a query; a NULL value is no text to offer and is left
+// out.
+QStringList columnTexts(Query& query, const QString& column)
 {
     query.close();
     query.open();
-    const QString text = combo->currentText();
-    combo->clear();
+    QStringList texts;
     for (query.first(); !query.eof(); query.next()) {
         const FieldValue value = query.fieldByName(column);
         if (!value.isNull)
-            combo->addItem(value.asString());
+            texts.append(value.asString());
     }
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
+    return texts;
 }
 
 bool MainWindow::fillChoiceLists(RequestEditor& editor)
 {
     const QList<ChoiceList> lists{
-        {editor.customerEdit, u"SELECT DISTINCT Who FROM T1 order by Who;"_s, Schema::Customer,
+        {ChoiceField::Customer, u"SELECT DISTINCT Who FROM T1 order by Who;"_s, Schema::Customer,
          tr("Ошибка заполнения поля КТО")},
-        {editor.supplierEdit, u"SELECT DISTINCT Gde FROM T1 order by Gde;"_s, Schema::Supplier,
+        {ChoiceField::Supplier, u"SELECT DISTINCT Gde FROM T1 order by Gde;"_s, Schema::Supplier,
          tr("Ошибка заполнения поля ГДЕ")},
-        {editor.currencyEdit, u"SELECT DISTINCT Valuta FROM T1 order by Valuta;"_s,
+        {ChoiceField::Currency, u"SELECT DISTINCT Valuta FROM T1 order by Valuta;"_s,
          Schema::Currency, tr("Ошибка заполнения поля ВАЛЮТА")},
     };
     for (const ChoiceList& list : lists) {
@@ -89,7 +85,7 @@ bool MainWindow::fillChoiceLists(RequestEditor& editor)
             store.lookup.close();
             store.lookup.setSql(list.statement);
             store.lookup.open();
-            fillComboFromQuery(list.combo, store.lookup, list.field);
+            editor.offerChoices(list.choice, columnTexts(store.lookup, list.field));
             store.lookup.close();
         } catch (const std::exception&) {
             Dialogs::current().message(list.failure);
@@ -120,7 +116,7 @@ ShownRequest MainWindow::currentShownRequest(bool withStatus) const
 void MainWindow::addNewRequest()
 {
     RequestEditor editor(EditorMode::Add, saveOfNewRequest(store), this);
-    editor.priceDateEdit->setDate(QDate::currentDate());
+    editor.setPriceDate(QDate::currentDate());
     if (!fillChoiceLists(editor))
         return;
     Dialogs::current().showModal(editor);

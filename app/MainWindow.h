@@ -22,7 +22,6 @@ class QWidget;
 class RadioGroup;
 class RequestModel;
 class Query;
-class QComboBox;
 class RequestEditor;
 class RequestStore;
 class XmlSessions;
@@ -30,8 +29,8 @@ struct ShownRequest;
 struct SessionCollection;
 struct SessionProperty;
 
-// Fills a drop-down list from the column of every row of a query.
-void fillComboFromQuery(QComboBox* combo, Query& query, const QString& column);
+// The texts of a column in every row of a query, for a drop-down list.
+QStringList columnTexts(Query& query, const QString& column);
 
 class MainWindow : public QMainWindow
 {
@@ -49,44 +48,7 @@ public:
     bool loadColours();
     const Highlighting& highlighting() const { return m_highlighting; }
 
-    QWidget* filterPanel;
-    QWidget* centralPanel;
-    QWidget* gridPanel;
-    QTabWidget* pages;
-    QWidget* requestsPage;
-    QTableView* grid;
-    RequestModel* model;
-
-    QLabel* partNumberLabel;
-    QLineEdit* partNumberFilter;
-    QLabel* nameLabel;
-    QLineEdit* nameFilter;
-    QLabel* customerLabel;
-    QLineEdit* customerFilter;
-    QLabel* supplierLabel;
-    QLineEdit* supplierFilter;
-    RadioGroup* statusFilter;
-    QCheckBox* highlightCheck;
-    // The colour labels of the status codes 0 to 4.
-    std::array<ClickableLabel*, 5> statusColourLabels{};
-    ClickableLabel* selectionColourLabel;
-    QPushButton* clearFiltersButton;
-
-    QMenu* fileMenu;
-    QAction* exitAction;
-    QMenu* helpMenu;
-    QAction* aboutAction;
-
-    QMenu* gridMenu;
-    QAction* copyReplyLineAction;
-    QAction* copyPartNumberAndNameAction;
-    QAction* copyPartNumberAction;
-    QAction* gridMenuSeparator;
-    QAction* addRequestAction;
-    QAction* editRequestAction;
-    QAction* copyRequestAction;
-    QAction* deleteRequestAction;
-
+    // The window's part of the settings file.
     std::unique_ptr<XmlSessions> sessionSettings;
 
 protected:
@@ -136,6 +98,44 @@ private:
     void editCurrentRequest();
     void copyCurrentRequest();
     void deleteCurrentRequest();
+
+    QWidget* filterPanel;
+    QWidget* centralPanel;
+    QWidget* gridPanel;
+    QTabWidget* pages;
+    QWidget* requestsPage;
+    QTableView* grid;
+    RequestModel* model;
+
+    QLabel* partNumberLabel;
+    QLineEdit* partNumberFilter;
+    QLabel* nameLabel;
+    QLineEdit* nameFilter;
+    QLabel* customerLabel;
+    QLineEdit* customerFilter;
+    QLabel* supplierLabel;
+    QLineEdit* supplierFilter;
+    RadioGroup* statusFilter;
+    QCheckBox* highlightCheck;
+    // The colour labels of the status codes 0 to 4.
+    std::array<ClickableLabel*, 5> statusColourLabels{};
+    ClickableLabel* selectionColourLabel;
+    QPushButton* clearFiltersButton;
+
+    QMenu* fileMenu;
+    QAction* exitAction;
+    QMenu* helpMenu;
+    QAction* aboutAction;
+
+    QMenu* gridMenu;
+    QAction* copyReplyLineAction;
+    QAction* copyPartNumberAndNameAction;
+    QAction* copyPartNumberAction;
+    QAction* gridMenuSeparator;
+    QAction* addRequestAction;
+    QAction* editRequestAction;
+    QAction* copyRequestAction;
+    QAction* deleteRequestAction;
 
     RequestStore& store;
     Highlighting m_highlighting;

@@ -115,9 +115,9 @@ double floorMs(const QString& directory, const FilterCase& filterCase, int runs)
 
 void setFilters(MainWindow& window, const Filters& filters)
 {
-    window.statusFilter->setItemIndex(filters.status);
-    window.partNumberFilter->setText(filters.partNumber);
-    window.nameFilter->setText(filters.name);
+    window.findChild<RadioGroup*>(u"statusFilter"_s)->setItemIndex(filters.status);
+    window.findChild<QLineEdit*>(u"partNumberFilter"_s)->setText(filters.partNumber);
+    window.findChild<QLineEdit*>(u"nameFilter"_s)->setText(filters.name);
 }
 
 // Until the list is on screen: the handler has returned and the grid has done its pending
@@ -125,7 +125,7 @@ void setFilters(MainWindow& window, const Filters& filters)
 void showList(MainWindow& window)
 {
     QCoreApplication::sendPostedEvents();
-    window.grid->viewport()->repaint();
+    window.findChild<QTableView*>(u"grid"_s)->viewport()->repaint();
 }
 
 double programMs(MainWindow& window, const FilterCase& filterCase, int runs)
@@ -212,7 +212,7 @@ int runChild(int argc, char* argv[])
     RequestStore store;
     MainWindow window(store);
     if (kind == u"whole-table"_s)
-        window.statusFilter->setItemIndex(0);
+        window.findChild<RadioGroup*>(u"statusFilter"_s)->setItemIndex(0);
     finishChild(window);
 }
 

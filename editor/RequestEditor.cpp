@@ -170,3 +170,19 @@ void RequestEditor::keyPressEvent(QKeyEvent* event)
     }
     QDialog::keyPressEvent(event);
 }
+
+void RequestEditor::offerChoices(ChoiceField field, const QStringList& texts)
+{
+    AutoCompleteCombo* const lists[]{customerEdit, supplierEdit, currencyEdit};
+    AutoCompleteCombo* list = lists[int(field)];
+    const QString typed = list->currentText();
+    list->clear();
+    list->addItems(texts);
+    list->setCurrentIndex(-1);
+    list->setEditText(typed);
+}
+
+void RequestEditor::setPriceDate(const QDate& date)
+{
+    priceDateEdit->setDate(date);
+}

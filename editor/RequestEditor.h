@@ -42,6 +42,9 @@ struct ShownRequest {
     std::optional<int> statusIndex;
 };
 
+// The fields whose drop-down list offers the texts already stored in their column.
+enum class ChoiceField { Customer, Supplier, Currency };
+
 // Writes the values the user confirmed; true when they are stored and the editor may close.
 using SaveRequest = std::function<bool(const RequestValues&)>;
 
@@ -57,6 +60,28 @@ public:
     void showRequest(const ShownRequest& request);
     // The controls' values as a write takes them, at this moment.
     RequestValues requestValues() const;
+    // Offers the texts in the field's drop-down list; what is typed in the field stays.
+    void offerChoices(ChoiceField field, const QStringList& texts);
+    void setPriceDate(const QDate& date);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildFields();
+    void buildButtons();
+    void buildMenus();
+    void connectHandlers();
+    void applyMarkup(const DecimalNumber& percent);
+    void appendTermsLines(const QStringList& lines);
+    bool refuseUnreadableField();
+
+    void confirmEditing();
+    void cancelEditing();
+    void markUpByPercent(int whole);
+    void markUpByTypedPercent();
+    void appendFiveToTenDays();
+    void appendCustomerDetails();
 
     QWidget* fieldsPanel;
     QWidget* buttonsPanel;
@@ -91,25 +116,6 @@ public:
     QMenu* termsMenu;
     QAction* fiveToTenDaysAction;
     QAction* customerDetailsAction;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void buildFields();
-    void buildButtons();
-    void buildMenus();
-    void connectHandlers();
-    void applyMarkup(const DecimalNumber& percent);
-    void appendTermsLines(const QStringList& lines);
-    bool refuseUnreadableField();
-
-    void confirmEditing();
-    void cancelEditing();
-    void markUpByPercent(int whole);
-    void markUpByTypedPercent();
-    void appendFiveToTenDays();
-    void appendCustomerDetails();
 
     EditorMode m_mode;
     SaveRequest m_save;

@@ -1,6 +1,7 @@
 // The record commands of the main window: add, copy and edit a request through the editor, and
 // delete one; what each writes and where the list's cursor ends up.
 #include "AutoCompleteCombo.h"
+#include "Controls.h"
 #include "DateField.h"
 #include "MainWindowFixture.h"
 #include "PriceSpinBox.h"
@@ -32,23 +33,23 @@ Script typeRequestAndConfirm(const QString& partNumber, int status = 0)
 {
     return [partNumber, status](QDialog& window) {
         RequestEditor& editor = editorOf(window);
-        editor.partNumberEdit->setText(partNumber);
-        editor.nameEdit->setText(u"Фильтр МАСЛЯНЫЙ"_s);
-        editor.customerEdit->setEditText(u"Иванов"_s);
-        editor.supplierEdit->setEditText(u"Автодок"_s);
-        editor.currencyEdit->setEditText(u"EUR"_s);
-        editor.purchasePriceEdit->setValue(12.5);
-        editor.salePriceEdit->setValue(14.38);
-        editor.deliveryTermsEdit->setPlainText(u"5-10 дней\nпредоплата"_s);
-        editor.priceDateEdit->setDate(QDate(2011, 3, 5));
-        editor.statusChoice->setItemIndex(status);
-        editor.okButton->click();
+        child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(partNumber);
+        child<QLineEdit>(editor, u"nameEdit"_s)->setText(u"Фильтр МАСЛЯНЫЙ"_s);
+        child<AutoCompleteCombo>(editor, u"customerEdit"_s)->setEditText(u"Иванов"_s);
+        child<AutoCompleteCombo>(editor, u"supplierEdit"_s)->setEditText(u"Автодок"_s);
+        child<AutoCompleteCombo>(editor, u"currencyEdit"_s)->setEditText(u"EUR"_s);
+        child<PriceSpinBox>(editor, u"purchasePriceEdit"_s)->setValue(12.5);
+        child<PriceSpinBox>(editor, u"salePriceEdit"_s)->setValue(14.38);
+        child<TermsEdit>(editor, u"deliveryTermsEdit"_s)->setPlainText(u"5-10 дней\nпредоплата"_s);
+        child<DateField>(editor, u"priceDateEdit"_s)->setDate(QDate(2011, 3, 5));
+        child<RadioGroup>(editor, u"statusChoice"_s)->setItemIndex(status);
+        child<QPushButton>(editor, u"okButton"_s)->click();
     };
 }
 
 Script pressOk()
 {
-    return [](QDialog& window) { editorOf(window).okButton->click(); };
+    return [](QDialog& window) { child<QPushButton>(window, u"okButton"_s)->click(); };
 }
 
 QList<Request> eightRequests()
@@ -106,12 +107,12 @@ void TestCommands::addWritesTheTypedRequest()
     QDate dateShown;
     EditorMode modeShown = EditorMode::Edit;
     fixture.dialogs.modalScripts.append([&dateShown, &modeShown](QDialog& window) {
-        dateShown = editorOf(window).priceDateEdit->date();
+        dateShown = child<DateField>(window, u"priceDateEdit"_s)->date();
         modeShown = editorOf(window).mode();
         typeRequestAndConfirm(u"W712"_s)(window);
     });
 
-    fixture.window->addRequestAction->trigger();
+    child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Добавление записи "_s});
     QCOMPARE(dateShown, QDate::currentDate());
     QCOMPARE(modeShown, EditorMode::Add);
@@ -140,11 +141,11 @@ void TestCommands::addPutsTheCursorOnTheLastListedRow()
     fixture.store->list.moveTo(3);
     fixture.dialogs.modalScripts.append(typeRequestAndConfirm(u"hidden by the filter"_s, 1));
 
-    fixture.window->addRequestAction->trigger();
+    child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
     QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 9);
     QCOMPARE(fixture.store->list.recordCount(), 8);
     QCOMPARE(fixture.store->list.recNo(), 8);
-    QCOMPARE(fixture.window->grid->currentIndex().row(), 7);
+    QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->currentIndex().row(), 7);
 }
 
 void TestCommands::choiceListsOfferEveryStoredValue()
@@ -159,13 +160,15 @@ void TestCommands::choiceListsOfferEveryStoredValue()
     QStringList customer;
     QStringList currency;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
-        for (int item = 0; item < editorOf(window).customerEdit->count(); ++item)
-            customer.append(editorOf(window).customerEdit->itemText(item));
-        for (int item = 0; item < editorOf(window).currencyEdit->count(); ++item)
-            currency.append(editorOf(window).currencyEdit->itemText(item));
+        const auto* customerList = child<AutoCompleteCombo>(window, u"customerEdit"_s);
+        const auto* currencyList = child<AutoCompleteCombo>(window, u"currencyEdit"_s);
+        for (int item = 0; item < customerList->count(); ++item)
+            customer.append(customerList->itemText(item));
+        for (int item = 0; item < currencyList->count(); ++item)
+            currency.append(currencyList->itemText(item));
     });
 
-    fixture.window->addRequestAction->trigger();
+    child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
     QCOMPARE(customer, (QStringList{u"Иванов"_s, u"Петров"_s}));
     QCOMPARE(currency, (QStringList{QString(), u"EUR"_s, u"RUB"_s}));
     QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 3);
@@ -189,28 +192,29 @@ void TestCommands::editTakesOverAndRewritesTheRequest()
                         .with(&Request::requestDate, u"2010-01-02"_s)
                         .with(&Request::status, 2)});
     fixture.start();
-    fixture.window->statusFilter->setItemIndex(0);
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
     QStringList taken;
     EditorMode modeShown = EditorMode::Add;
     fixture.dialogs.modalScripts.append([&taken, &modeShown](QDialog& window) {
         RequestEditor& editor = editorOf(window);
         modeShown = editor.mode();
-        taken = QStringList{editor.partNumberEdit->text(),
-                            editor.nameEdit->text(),
-                            editor.customerEdit->currentText(),
-                            editor.supplierEdit->currentText(),
-                            editor.currencyEdit->currentText(),
-                            editor.purchasePriceEdit->text(),
-                            editor.salePriceEdit->text(),
-                            editor.priceDateEdit->edit()->text(),
-                            editor.deliveryTermsEdit->toPlainText(),
-                            QString::number(editor.statusChoice->itemIndex())};
-        editor.nameEdit->setText(u"Oil filter Knecht"_s);
-        editor.statusChoice->setItemIndex(3);
-        editor.okButton->click();
+        taken =
+            QStringList{child<QLineEdit>(editor, u"partNumberEdit"_s)->text(),
+                        child<QLineEdit>(editor, u"nameEdit"_s)->text(),
+                        child<AutoCompleteCombo>(editor, u"customerEdit"_s)->currentText(),
+                        child<AutoCompleteCombo>(editor, u"supplierEdit"_s)->currentText(),
+                        child<AutoCompleteCombo>(editor, u"currencyEdit"_s)->currentText(),
+                        child<PriceSpinBox>(editor, u"purchasePriceEdit"_s)->text(),
+                        child<PriceSpinBox>(editor, u"salePriceEdit"_s)->text(),
+                        child<DateField>(editor, u"priceDateEdit"_s)->edit()->text(),
+                        child<TermsEdit>(editor, u"deliveryTermsEdit"_s)->toPlainText(),
+                        QString::number(child<RadioGroup>(editor, u"statusChoice"_s)->itemIndex())};
+        child<QLineEdit>(editor, u"nameEdit"_s)->setText(u"Oil filter Knecht"_s);
+        child<RadioGroup>(editor, u"statusChoice"_s)->setItemIndex(3);
+        child<QPushButton>(editor, u"okButton"_s)->click();
     });
 
-    fixture.window->editRequestAction->trigger();
+    child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Редактирование записи "_s});
     QCOMPARE(modeShown, EditorMode::Edit);
     QCOMPARE(taken, (QStringList{u"OC 90"_s, u"Oil filter"_s, u"Petrov"_s, u"Exist"_s, u"USD"_s,
@@ -246,18 +250,19 @@ void TestCommands::editPutsTheCursorBack()
     createRequestTable();
     insertRequests(eightRequests().mid(0, requests));
     fixture.start();
-    fixture.window->grid->setCurrentIndex(fixture.window->model->index(row - 1, 0));
+    child<QTableView>(*fixture.window, u"grid"_s)
+        ->setCurrentIndex(child<RequestModel>(*fixture.window, u"model"_s)->index(row - 1, 0));
     fixture.dialogs.modalScripts.append([newStatus](QDialog& window) {
-        editorOf(window).statusChoice->setItemIndex(newStatus);
-        editorOf(window).okButton->click();
+        child<RadioGroup>(window, u"statusChoice"_s)->setItemIndex(newStatus);
+        child<QPushButton>(window, u"okButton"_s)->click();
     });
 
-    fixture.window->editRequestAction->trigger();
+    child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(scalar(u"select Flag1 from T1 where Number = "_s + QString::number(row)).toInt(),
              newStatus);
     QCOMPARE(fixture.store->list.recordCount(), rowsAfter);
     QCOMPARE(fixture.store->list.recNo(), rowAfter);
-    QCOMPARE(fixture.window->grid->currentIndex().row(), rowAfter - 1);
+    QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->currentIndex().row(), rowAfter - 1);
 }
 
 void TestCommands::editOfAnEmptyListShowsNoEditor()
@@ -266,8 +271,8 @@ void TestCommands::editOfAnEmptyListShowsNoEditor()
     createRequestTable();
     fixture.start();
 
-    fixture.window->editRequestAction->trigger();
-    QTest::mouseDClick(fixture.window->grid->viewport(), Qt::LeftButton);
+    child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
+    QTest::mouseDClick(child<QTableView>(*fixture.window, u"grid"_s)->viewport(), Qt::LeftButton);
     QCOMPARE(fixture.dialogs.shown, (QStringList{u"Нет записей для редактирования!"_s,
                                                  u"Нет записей для редактирования!"_s}));
 }
@@ -282,14 +287,14 @@ void TestCommands::copyStartsAsSearchedAndInsertsANewRequest()
                         .with(&Request::requestDate, u"2010-01-02"_s)
                         .with(&Request::status, 4)});
     fixture.start();
-    fixture.window->statusFilter->setItemIndex(0);
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
     int statusShown = -2;
     fixture.dialogs.modalScripts.append([&statusShown](QDialog& window) {
-        statusShown = editorOf(window).statusChoice->itemIndex();
-        editorOf(window).okButton->click();
+        statusShown = child<RadioGroup>(window, u"statusChoice"_s)->itemIndex();
+        child<QPushButton>(window, u"okButton"_s)->click();
     });
 
-    fixture.window->copyRequestAction->trigger();
+    child<QAction>(*fixture.window, u"copyRequestAction"_s)->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Копирование записи "_s});
     QCOMPARE(statusShown, 0);
     QCOMPARE(scalar(u"select Art||'|'||PriceZ||'|'||DateP||'|'||DateZ||'|'||Flag1 from T1 "
@@ -306,7 +311,7 @@ void TestCommands::copyOfAnEmptyListStartsEmpty()
     fixture.start();
     fixture.dialogs.modalScripts.append(pressOk());
 
-    fixture.window->copyRequestAction->trigger();
+    child<QAction>(*fixture.window, u"copyRequestAction"_s)->trigger();
     QCOMPARE(scalar(u"select Art||'|'||ArtInd||'|'||PriceZ||'|'||PriceP||'|'||DateP||'|'||Flag1 "
                     u"from T1"_s)
                  .toString(),
@@ -346,9 +351,9 @@ void TestCommands::nullChoiceValueIsLeftOut()
             offered.append(items);
         });
 
-    fixture.window->addRequestAction->trigger();
-    fixture.window->copyRequestAction->trigger();
-    fixture.window->editRequestAction->trigger();
+    child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
+    child<QAction>(*fixture.window, u"copyRequestAction"_s)->trigger();
+    child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(fixture.dialogs.shown,
              (QStringList{u"window: Добавление записи "_s, u"window: Копирование записи "_s,
                           u"window: Редактирование записи "_s}));
@@ -369,10 +374,10 @@ void TestCommands::failedWriteKeepsTheEditorOpen()
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         typeRequestAndConfirm(u"W712"_s)(window);
         stillOpen = window.isVisible();
-        artKept = editorOf(window).partNumberEdit->text();
+        artKept = child<QLineEdit>(window, u"partNumberEdit"_s)->text();
     });
 
-    fixture.window->addRequestAction->trigger();
+    child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
     QVERIFY(stillOpen);
     QCOMPARE(artKept, u"W712"_s);
     QCOMPARE(fixture.dialogs.shown,
@@ -399,18 +404,20 @@ void TestCommands::committedWriteClosesTheEditorWhenTheListCannotBeRead()
     createRequestTable();
     insertRequests(eightRequests().mid(0, 3));
     fixture.start();
-    fixture.window->partNumberFilter->setText(u"a"_s);
+    child<QLineEdit>(*fixture.window, u"partNumberFilter"_s)->setText(u"a"_s);
     QCOMPARE(fixture.store->list.recordCount(), 3);
     bool closed = false;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         // From now on SQLite refuses the list's patterns, "%a%" among them.
         sqlite3_limit(fixture.store->connection.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 2);
-        editorOf(window).partNumberEdit->setText(u"W712"_s);
-        editorOf(window).okButton->click();
+        child<QLineEdit>(window, u"partNumberEdit"_s)->setText(u"W712"_s);
+        child<QPushButton>(window, u"okButton"_s)->click();
         closed = !window.isVisible();
     });
 
-    (edit ? fixture.window->editRequestAction : fixture.window->addRequestAction)->trigger();
+    (edit ? child<QAction>(*fixture.window, u"editRequestAction"_s)
+          : child<QAction>(*fixture.window, u"addRequestAction"_s))
+        ->trigger();
     QVERIFY(closed);
     QCOMPARE(fixture.dialogs.shown.mid(1), QStringList{u"Ошибка обновления списка!"_s});
     QCOMPARE(scalar(u"select group_concat(Art, ',') from (select Art from T1 order by Number)"_s)
@@ -444,7 +451,7 @@ void TestCommands::deleteAsksAndReloads()
     fixture.store->list.moveTo(2);
     fixture.dialogs.questionAnswers = {confirmed};
 
-    fixture.window->deleteRequestAction->trigger();
+    child<QAction>(*fixture.window, u"deleteRequestAction"_s)->trigger();
     QCOMPARE(fixture.dialogs.shown,
              QStringList{u"question: Удалить запрос Иванов на Фильтр от 06.03.2011 ?"_s});
     QCOMPARE(scalar(u"select count(*) from T1 where Number = 2"_s).toInt(), confirmed ? 0 : 1);
@@ -461,7 +468,7 @@ void TestCommands::deleteOfAnEmptyListAsksAboutNothing()
     fixture.start();
     fixture.dialogs.questionAnswers = {true};
 
-    fixture.window->deleteRequestAction->trigger();
+    child<QAction>(*fixture.window, u"deleteRequestAction"_s)->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"question: Удалить запрос  на  от  ?"_s});
     QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 1);
     QVERIFY(fixture.store->list.isOpen());

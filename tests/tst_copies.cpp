@@ -1,4 +1,5 @@
 // The three copies of the current request to the clipboard.
+#include "Controls.h"
 #include "MainWindowFixture.h"
 
 #include <QClipboard>
@@ -85,11 +86,11 @@ void TestCopies::copiesTheCurrentRequest()
     fixture.start();
     QClipboard* clipboard = QGuiApplication::clipboard();
 
-    fixture.window->copyReplyLineAction->trigger();
+    child<QAction>(*fixture.window, u"copyReplyLineAction"_s)->trigger();
     QCOMPARE(clipboard->text(), all);
-    fixture.window->copyPartNumberAndNameAction->trigger();
+    child<QAction>(*fixture.window, u"copyPartNumberAndNameAction"_s)->trigger();
     QCOMPARE(clipboard->text(), artAndName);
-    fixture.window->copyPartNumberAction->trigger();
+    child<QAction>(*fixture.window, u"copyPartNumberAction"_s)->trigger();
     QCOMPARE(clipboard->text(), partNumber);
     QCOMPARE(fixture.store->list.recNo(), 1);
     QVERIFY(fixture.dialogs.shown.isEmpty());
@@ -103,10 +104,10 @@ void TestCopies::copiesTheRequestUnderTheCursor()
                     Request().with(&Request::partNumber, u"second"_s),
                     Request().with(&Request::partNumber, u"third"_s)});
     fixture.start();
-    QTableView* grid = fixture.window->grid;
+    QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
 
     grid->setCurrentIndex(grid->model()->index(1, 0));
-    fixture.window->copyPartNumberAction->trigger();
+    child<QAction>(*fixture.window, u"copyPartNumberAction"_s)->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), u"second"_s);
     QCOMPARE(fixture.store->list.recNo(), 2);
 }
@@ -118,13 +119,13 @@ void TestCopies::copiesTheFixedPiecesOfAnEmptyList()
     fixture.start();
     QClipboard* clipboard = QGuiApplication::clipboard();
 
-    fixture.window->copyReplyLineAction->trigger();
+    child<QAction>(*fixture.window, u"copyReplyLineAction"_s)->trigger();
     // Every column reads as empty text, so only the fixed pieces remain.
     QCOMPARE(clipboard->text(),
              u" "_s + u" |  "_s + u" | Цена: "_s + u" "_s + u" | Срок поставки: "_s);
-    fixture.window->copyPartNumberAndNameAction->trigger();
+    child<QAction>(*fixture.window, u"copyPartNumberAndNameAction"_s)->trigger();
     QCOMPARE(clipboard->text(), u" "_s + u" |  "_s);
-    fixture.window->copyPartNumberAction->trigger();
+    child<QAction>(*fixture.window, u"copyPartNumberAction"_s)->trigger();
     QCOMPARE(clipboard->text(), QString());
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
@@ -137,7 +138,7 @@ void TestCopies::closedListLeavesTheClipboardAlone()
     fixture.dialogs.shown.clear();
     QGuiApplication::clipboard()->setText(u"before"_s);
 
-    fixture.window->copyReplyLineAction->trigger();
+    child<QAction>(*fixture.window, u"copyReplyLineAction"_s)->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
     QCOMPARE(fixture.dialogs.shown.size(), 1);
     QVERIFY(fixture.dialogs.shown[0].startsWith(u"error: "_s));

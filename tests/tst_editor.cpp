@@ -1,6 +1,7 @@
 // The request editor on its own: its layout, the price and date fields, the drop-down lists'
 // completion, the markup and terms menus, handing OK's values to its save, and cancelling.
 #include "AutoCompleteCombo.h"
+#include "Controls.h"
 #include "DateField.h"
 #include "Fixture.h"
 #include "PriceSpinBox.h"
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void placesTheControls();
     void startsEmpty();
     void offersTheMenus();
+    void namesEveryControlOnce();
     void priceFieldReadsTheRegionalNumber_data();
     void priceFieldReadsTheRegionalNumber();
     void fixedMarkups_data();
@@ -136,14 +138,15 @@ void TestEditor::startsEmpty()
 
     QCOMPARE(editor.size(), QSize(449, 366));
     QCOMPARE(editor.windowTitle(), u"Редактирование записи "_s);
-    QCOMPARE(editor.purchasePriceEdit->text(), u"0,00"_s);
-    QCOMPARE(editor.salePriceEdit->minimum(), 0.0);
-    QCOMPARE(editor.salePriceEdit->maximum(), 9999999.0);
-    QCOMPARE(editor.priceDateEdit->edit()->text(), QString());
-    QCOMPARE(editor.priceDateEdit->date(), dateZero());
-    QCOMPARE(editor.statusChoice->itemIndex(), 0);
-    QCOMPARE(editor.customerEdit->count(), 0);
-    const QList<QAbstractButton*> statuses = editor.statusChoice->findChildren<QAbstractButton*>();
+    QCOMPARE(child<PriceSpinBox>(editor, u"purchasePriceEdit"_s)->text(), u"0,00"_s);
+    QCOMPARE(child<PriceSpinBox>(editor, u"salePriceEdit"_s)->minimum(), 0.0);
+    QCOMPARE(child<PriceSpinBox>(editor, u"salePriceEdit"_s)->maximum(), 9999999.0);
+    QCOMPARE(child<DateField>(editor, u"priceDateEdit"_s)->edit()->text(), QString());
+    QCOMPARE(child<DateField>(editor, u"priceDateEdit"_s)->date(), dateZero());
+    QCOMPARE(child<RadioGroup>(editor, u"statusChoice"_s)->itemIndex(), 0);
+    QCOMPARE(child<AutoCompleteCombo>(editor, u"customerEdit"_s)->count(), 0);
+    const QList<QAbstractButton*> statuses =
+        child<RadioGroup>(editor, u"statusChoice"_s)->findChildren<QAbstractButton*>();
     QStringList statusCaptions;
     for (const QAbstractButton* status : statuses)
         statusCaptions.append(status->text());
@@ -154,13 +157,21 @@ void TestEditor::startsEmpty()
 void TestEditor::offersTheMenus()
 {
     EditorFixture fixture;
-    QCOMPARE(captions(fixture.editor.markupMenu->actions()),
+    QCOMPARE(captions(child<QMenu>(fixture.editor, u"markupMenu"_s)->actions()),
              (QStringList{u"Наценить 5%"_s, u"Наценить 10%"_s, u"Наценить 15%"_s, u"Наценить 20%"_s,
                           u"Ввести свой % наценки"_s}));
-    QCOMPARE(captions(fixture.editor.termsMenu->actions()),
+    QCOMPARE(captions(child<QMenu>(fixture.editor, u"termsMenu"_s)->actions()),
              (QStringList{u"5-10 дней"_s, u"Требуемые реквизиты конечника для заказа"_s}));
-    QCOMPARE(fixture.editor.salePriceEdit->contextMenuPolicy(), Qt::CustomContextMenu);
-    QCOMPARE(fixture.editor.deliveryTermsEdit->contextMenuPolicy(), Qt::CustomContextMenu);
+    QCOMPARE(child<PriceSpinBox>(fixture.editor, u"salePriceEdit"_s)->contextMenuPolicy(),
+             Qt::CustomContextMenu);
+    QCOMPARE(child<TermsEdit>(fixture.editor, u"deliveryTermsEdit"_s)->contextMenuPolicy(),
+             Qt::CustomContextMenu);
+}
+
+void TestEditor::namesEveryControlOnce()
+{
+    EditorFixture fixture;
+    QCOMPARE(repeatedControlNames(fixture.editor), QStringList());
 }
 
 void TestEditor::priceFieldReadsTheRegionalNumber_data()
@@ -187,7 +198,7 @@ void TestEditor::priceFieldReadsTheRegionalNumber()
     QFETCH(QString, written);
     QLocale::setDefault(locale);
     EditorFixture fixture;
-    PriceSpinBox* price = fixture.editor.purchasePriceEdit;
+    PriceSpinBox* price = child<PriceSpinBox>(fixture.editor, u"purchasePriceEdit"_s);
     price->setValue(1);
 
     price->clear();
@@ -222,10 +233,10 @@ void TestEditor::fixedMarkups()
     QFETCH(QString, sale);
     QLocale::setDefault(Russian);
     EditorFixture fixture;
-    fixture.editor.purchasePriceEdit->setValue(purchase);
+    child<PriceSpinBox>(fixture.editor, u"purchasePriceEdit"_s)->setValue(purchase);
 
     fixture.editor.findChild<QAction*>(item)->trigger();
-    QCOMPARE(fixture.editor.salePriceEdit->text(), sale);
+    QCOMPARE(child<PriceSpinBox>(fixture.editor, u"salePriceEdit"_s)->text(), sale);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
@@ -266,16 +277,16 @@ void TestEditor::ownMarkup()
     QFETCH(double, sale);
     QLocale::setDefault(locale);
     EditorFixture fixture;
-    fixture.editor.purchasePriceEdit->setValue(purchase);
-    fixture.editor.salePriceEdit->setValue(7);
+    child<PriceSpinBox>(fixture.editor, u"purchasePriceEdit"_s)->setValue(purchase);
+    child<PriceSpinBox>(fixture.editor, u"salePriceEdit"_s)->setValue(7);
     fixture.dialogs.inputAnswers.append(typed);
 
-    fixture.editor.customMarkupAction->trigger();
+    child<QAction>(fixture.editor, u"customMarkupAction"_s)->trigger();
     QStringList expected{u"input: Запрос % / Введи свой % наценки (без знака %)"_s};
     if (!message.isEmpty())
         expected.append(message);
     QCOMPARE(fixture.dialogs.shown, expected);
-    QCOMPARE(fixture.editor.salePriceEdit->value(), sale);
+    QCOMPARE(child<PriceSpinBox>(fixture.editor, u"salePriceEdit"_s)->value(), sale);
 }
 
 void TestEditor::termsLinesGoBelowTheText_data()
@@ -303,11 +314,11 @@ void TestEditor::termsLinesGoBelowTheText()
     QFETCH(QStringList, items);
     QFETCH(QString, after);
     EditorFixture fixture;
-    fixture.editor.deliveryTermsEdit->setPlainText(before);
+    child<TermsEdit>(fixture.editor, u"deliveryTermsEdit"_s)->setPlainText(before);
 
     for (const QString& item : items)
         fixture.editor.findChild<QAction*>(item)->trigger();
-    QCOMPARE(fixture.editor.deliveryTermsEdit->toPlainText(), after);
+    QCOMPARE(child<TermsEdit>(fixture.editor, u"deliveryTermsEdit"_s)->toPlainText(), after);
 }
 
 void TestEditor::dateFieldRoundTrips_data()
@@ -387,21 +398,21 @@ void TestEditor::okHandsTheValuesToTheSave()
         return saved;
     });
     editor.show();
-    editor.partNumberEdit->setText(u"W712"_s);
-    editor.statusChoice->setItemIndex(-1);
+    child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(u"W712"_s);
+    child<RadioGroup>(editor, u"statusChoice"_s)->setItemIndex(-1);
 
-    editor.okButton->click();
+    child<QPushButton>(editor, u"okButton"_s)->click();
     QVERIFY(handed.isEmpty());
     QCOMPARE(dialogs.shown, QStringList{u"Выберите статус"_s});
 
-    editor.statusChoice->setItemIndex(2);
-    editor.okButton->click();
+    child<RadioGroup>(editor, u"statusChoice"_s)->setItemIndex(2);
+    child<QPushButton>(editor, u"okButton"_s)->click();
     QCOMPARE(handed.size(), 1);
     QCOMPARE(handed[0].partNumber, u"W712"_s);
     QCOMPARE(handed[0].statusIndex, 2);
     QCOMPARE(editor.isVisible(), !saved);
     QCOMPARE(editor.result(), saved ? int(QDialog::Accepted) : int(QDialog::Rejected));
-    QCOMPARE(editor.partNumberEdit->text(), u"W712"_s);
+    QCOMPARE(child<QLineEdit>(editor, u"partNumberEdit"_s)->text(), u"W712"_s);
     QCOMPARE(dialogs.shown.size(), 1);
 }
 
@@ -410,15 +421,15 @@ void TestEditor::cancelAsksFirst()
     EditorFixture fixture;
     RequestEditor& editor = fixture.editor;
     editor.show();
-    editor.partNumberEdit->setText(u"W712"_s);
+    child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(u"W712"_s);
 
     fixture.dialogs.questionAnswers = {false};
-    editor.cancelButton->click();
+    child<QPushButton>(editor, u"cancelButton"_s)->click();
     QVERIFY(editor.isVisible());
-    QCOMPARE(editor.partNumberEdit->text(), u"W712"_s);
+    QCOMPARE(child<QLineEdit>(editor, u"partNumberEdit"_s)->text(), u"W712"_s);
 
     fixture.dialogs.questionAnswers = {true};
-    editor.cancelButton->click();
+    child<QPushButton>(editor, u"cancelButton"_s)->click();
     QVERIFY(!editor.isVisible());
     QCOMPARE(editor.result(), int(QDialog::Rejected));
     QCOMPARE(fixture.dialogs.shown,
@@ -431,8 +442,8 @@ void TestEditor::escapeDoesNotClose()
     fixture.editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fixture.editor));
 
-    QTest::keyClick(fixture.editor.partNumberEdit, Qt::Key_Escape);
-    QTest::keyClick(fixture.editor.partNumberEdit, Qt::Key_Return);
+    QTest::keyClick(child<QLineEdit>(fixture.editor, u"partNumberEdit"_s), Qt::Key_Escape);
+    QTest::keyClick(child<QLineEdit>(fixture.editor, u"partNumberEdit"_s), Qt::Key_Return);
     QVERIFY(fixture.editor.isVisible());
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }

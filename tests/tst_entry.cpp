@@ -2,6 +2,7 @@
 // and texts read exactly or refused with the editor left open, and a request opened and saved
 // without changes keeps every stored byte.
 #include "AutoCompleteCombo.h"
+#include "Controls.h"
 #include "DateField.h"
 #include "MainWindowFixture.h"
 #include "PriceSpinBox.h"
@@ -64,13 +65,13 @@ bool within(const QWidget* field, const QWidget* focused)
 QString fieldWithFocus(RequestEditor& editor)
 {
     const QWidget* focused = editor.focusWidget();
-    if (within(editor.purchasePriceEdit, focused))
+    if (within(child<PriceSpinBox>(editor, u"purchasePriceEdit"_s), focused))
         return u"purchase price"_s;
-    if (within(editor.salePriceEdit, focused))
+    if (within(child<PriceSpinBox>(editor, u"salePriceEdit"_s), focused))
         return u"sale price"_s;
-    if (within(editor.priceDateEdit, focused))
+    if (within(child<DateField>(editor, u"priceDateEdit"_s), focused))
         return u"price date"_s;
-    if (within(editor.statusChoice, focused))
+    if (within(child<RadioGroup>(editor, u"statusChoice"_s), focused))
         return u"status"_s;
     return u"another field"_s;
 }
@@ -88,11 +89,11 @@ struct AddRun {
         fixture.dialogs.modalScripts.append([this, type](QDialog& window) {
             RequestEditor& editor = editorOf(window);
             type(editor);
-            editor.okButton->click();
+            child<QPushButton>(editor, u"okButton"_s)->click();
             editorStillOpen = editor.isVisible();
             focused = fieldWithFocus(editor);
         });
-        fixture.window->addRequestAction->trigger();
+        child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
     }
 };
 
@@ -186,7 +187,9 @@ void TestEntry::typedDateIsStoredOrRefused()
     QFETCH(QString, stored);
     QLocale::setDefault(locale);
 
-    AddRun run([&typed](RequestEditor& editor) { retype(editor.priceDateEdit->edit(), typed); });
+    AddRun run([&typed](RequestEditor& editor) {
+        retype(child<DateField>(editor, u"priceDateEdit"_s)->edit(), typed);
+    });
     if (stored.isEmpty()) {
         QCOMPARE(run.fixture.dialogs.shown,
                  (QStringList{u"window: Добавление записи "_s, u"Неверная дата: "_s + typed}));
@@ -258,8 +261,8 @@ void TestEntry::typedPriceIsStoredOrRefused()
     QLocale::setDefault(locale);
 
     AddRun run([&typed](RequestEditor& editor) {
-        retype(editor.salePriceEdit, typed);
-        retype(editor.purchasePriceEdit, typed);
+        retype(child<PriceSpinBox>(editor, u"salePriceEdit"_s), typed);
+        retype(child<PriceSpinBox>(editor, u"purchasePriceEdit"_s), typed);
     });
     if (stored.isEmpty()) {
         QCOMPARE(run.fixture.dialogs.shown,
@@ -285,21 +288,21 @@ void TestEntry::unreadablePriceStaysAsTyped()
         RequestEditor& editor = editorOf(window);
         editor.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
-        editor.purchasePriceEdit->setFocus();
-        retype(editor.purchasePriceEdit, u"15.75.1"_s);
-        QTest::keyClick(editor.purchasePriceEdit, Qt::Key_Return);
-        QCOMPARE(editor.purchasePriceEdit->text(), u"15.75.1"_s);
-        QTest::keyClick(editor.purchasePriceEdit, Qt::Key_Tab);
-        QTRY_VERIFY(!editor.purchasePriceEdit->hasFocus());
-        QCOMPARE(editor.purchasePriceEdit->text(), u"15.75.1"_s);
+        child<PriceSpinBox>(editor, u"purchasePriceEdit"_s)->setFocus();
+        retype(child<PriceSpinBox>(editor, u"purchasePriceEdit"_s), u"15.75.1"_s);
+        QTest::keyClick(child<PriceSpinBox>(editor, u"purchasePriceEdit"_s), Qt::Key_Return);
+        QCOMPARE(child<PriceSpinBox>(editor, u"purchasePriceEdit"_s)->text(), u"15.75.1"_s);
+        QTest::keyClick(child<PriceSpinBox>(editor, u"purchasePriceEdit"_s), Qt::Key_Tab);
+        QTRY_VERIFY(!child<PriceSpinBox>(editor, u"purchasePriceEdit"_s)->hasFocus());
+        QCOMPARE(child<PriceSpinBox>(editor, u"purchasePriceEdit"_s)->text(), u"15.75.1"_s);
 
-        editor.salePriceEdit->setFocus();
-        retype(editor.salePriceEdit, u"15.75"_s);
-        editor.partNumberEdit->setFocus();
-        QCOMPARE(editor.salePriceEdit->text(), u"15,75"_s);
+        child<PriceSpinBox>(editor, u"salePriceEdit"_s)->setFocus();
+        retype(child<PriceSpinBox>(editor, u"salePriceEdit"_s), u"15.75"_s);
+        child<QLineEdit>(editor, u"partNumberEdit"_s)->setFocus();
+        QCOMPARE(child<PriceSpinBox>(editor, u"salePriceEdit"_s)->text(), u"15,75"_s);
     });
 
-    fixture.window->addRequestAction->trigger();
+    child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
     QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 0);
 }
 
@@ -322,15 +325,16 @@ void TestEntry::requestSavedUnchangedKeepsEveryByte()
              .with(&Request::status, 2)});
     const QStringList before = storedColumns(1);
     fixture.start();
-    fixture.window->statusFilter->setItemIndex(0);
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
     QStringList pricesShown;
     fixture.dialogs.modalScripts.append([&pricesShown](QDialog& window) {
         RequestEditor& editor = editorOf(window);
-        pricesShown = QStringList{editor.purchasePriceEdit->text(), editor.salePriceEdit->text()};
-        editor.okButton->click();
+        pricesShown = QStringList{child<PriceSpinBox>(editor, u"purchasePriceEdit"_s)->text(),
+                                  child<PriceSpinBox>(editor, u"salePriceEdit"_s)->text()};
+        child<QPushButton>(editor, u"okButton"_s)->click();
     });
 
-    fixture.window->editRequestAction->trigger();
+    child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Редактирование записи "_s});
     QCOMPARE(pricesShown, (QStringList{u"0,29"_s, u"1,01"_s}));
     QCOMPARE(storedColumns(1), before);
@@ -342,15 +346,15 @@ void TestEntry::typedTermsKeepNoBreakSpaces()
     createRequestTable();
     insertRequests({Request().with(&Request::deliveryTerms, u"доставка\r\n"_s)});
     fixture.start();
-    fixture.window->statusFilter->setItemIndex(0);
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
     fixture.dialogs.modalScripts.append([](QDialog& window) {
         RequestEditor& editor = editorOf(window);
-        editor.deliveryTermsEdit->moveCursor(QTextCursor::End);
-        typeText(editor.deliveryTermsEdit, u"5\u00a0000 руб"_s);
-        editor.okButton->click();
+        child<TermsEdit>(editor, u"deliveryTermsEdit"_s)->moveCursor(QTextCursor::End);
+        typeText(child<TermsEdit>(editor, u"deliveryTermsEdit"_s), u"5\u00a0000 руб"_s);
+        child<QPushButton>(editor, u"okButton"_s)->click();
     });
 
-    fixture.window->editRequestAction->trigger();
+    child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(scalar(u"select Srok from T1"_s).toString(), u"доставка\n5\u00a0000 руб"_s);
 }
 
@@ -360,9 +364,11 @@ void TestEntry::pastedLongTextsAreNotCut()
     QApplication::clipboard()->setText(longText);
 
     AddRun run([](RequestEditor& editor) {
-        for (QLineEdit* edit :
-             {editor.partNumberEdit, editor.nameEdit, editor.customerEdit->lineEdit(),
-              editor.supplierEdit->lineEdit(), editor.currencyEdit->lineEdit()})
+        for (QLineEdit* edit : {child<QLineEdit>(editor, u"partNumberEdit"_s),
+                                child<QLineEdit>(editor, u"nameEdit"_s),
+                                child<AutoCompleteCombo>(editor, u"customerEdit"_s)->lineEdit(),
+                                child<AutoCompleteCombo>(editor, u"supplierEdit"_s)->lineEdit(),
+                                child<AutoCompleteCombo>(editor, u"currencyEdit"_s)->lineEdit()})
             edit->paste();
     });
     QCOMPARE(run.fixture.dialogs.shown, QStringList{u"window: Добавление записи "_s});
@@ -381,20 +387,21 @@ void TestEntry::tabLeavesTheTermsField()
         RequestEditor& editor = editorOf(window);
         editor.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
-        editor.deliveryTermsEdit->setFocus();
+        child<TermsEdit>(editor, u"deliveryTermsEdit"_s)->setFocus();
 
-        QTest::keyClick(editor.deliveryTermsEdit, Qt::Key_Tab);
+        QTest::keyClick(child<TermsEdit>(editor, u"deliveryTermsEdit"_s), Qt::Key_Tab);
         QCOMPARE(fieldWithFocus(editor), u"status"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), editor.okButton);
+        QCOMPARE(QApplication::focusWidget(), child<QPushButton>(editor, u"okButton"_s));
 
-        editor.deliveryTermsEdit->setFocus();
-        QTest::keyClick(editor.deliveryTermsEdit, Qt::Key_Backtab, Qt::ShiftModifier);
+        child<TermsEdit>(editor, u"deliveryTermsEdit"_s)->setFocus();
+        QTest::keyClick(child<TermsEdit>(editor, u"deliveryTermsEdit"_s), Qt::Key_Backtab,
+                        Qt::ShiftModifier);
         QCOMPARE(fieldWithFocus(editor), u"price date"_s);
-        QCOMPARE(editor.deliveryTermsEdit->toPlainText(), QString());
+        QCOMPARE(child<TermsEdit>(editor, u"deliveryTermsEdit"_s)->toPlainText(), QString());
     });
 
-    fixture.window->addRequestAction->trigger();
+    child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Добавление записи "_s});
 }
 
@@ -412,21 +419,21 @@ void TestEntry::statusOutsideTheChoicesMustBeChosen()
     createRequestTable();
     insertRequests({Request().with(&Request::status, stored)});
     fixture.start();
-    fixture.window->statusFilter->setItemIndex(0); // every status
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0); // every status
     int statusShown = 0;
     QString focused;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         RequestEditor& editor = editorOf(window);
-        statusShown = editor.statusChoice->itemIndex();
-        editor.okButton->click();
+        statusShown = child<RadioGroup>(editor, u"statusChoice"_s)->itemIndex();
+        child<QPushButton>(editor, u"okButton"_s)->click();
         focused = fieldWithFocus(editor);
         QVERIFY(editor.isVisible());
         QCOMPARE(scalar(u"select quote(Flag1) from T1"_s).toString(), QString::number(stored));
-        editor.statusChoice->setItemIndex(3);
-        editor.okButton->click();
+        child<RadioGroup>(editor, u"statusChoice"_s)->setItemIndex(3);
+        child<QPushButton>(editor, u"okButton"_s)->click();
     });
 
-    fixture.window->editRequestAction->trigger();
+    child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(statusShown, -1);
     QCOMPARE(focused, u"status"_s);
     QCOMPARE(fixture.dialogs.shown,

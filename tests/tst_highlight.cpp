@@ -1,6 +1,7 @@
 // Colouring the grid by status: the highlight switch, loading the colours, choosing one with a
 // label, and what a cell looks like.
 #include "ClickableLabel.h"
+#include "Controls.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 #include "RequestModel.h"
@@ -24,7 +25,7 @@ struct CellLook {
 // The colours a cell of the grid is drawn with, as the grid's painting would set them.
 CellLook lookOf(const MainWindow& window, int row, bool selected)
 {
-    const QTableView* grid = window.grid;
+    const QTableView* grid = child<QTableView>(window, u"grid"_s);
     QStyleOptionViewItem option;
     option.palette = grid->palette();
     option.state = selected ? QStyle::State_Selected : QStyle::State_None;
@@ -45,7 +46,7 @@ void startWithStatuses(MainWindowFixture& fixture)
     insertRequests({Request().with(&Request::status, 0), Request().with(&Request::status, 2),
                     Request().with(&Request::status, 7)});
     fixture.start();
-    fixture.window->statusFilter->setItemIndex(0);
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
 }
 
 } // namespace
@@ -69,7 +70,7 @@ void TestHighlight::offLeavesTheGridsLook()
 {
     MainWindowFixture fixture;
     startWithStatuses(fixture);
-    const QTableView* grid = fixture.window->grid;
+    const QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
     const QPalette palette = grid->palette();
 
     for (bool selected : {false, true}) {
@@ -96,8 +97,8 @@ void TestHighlight::colouredByStatus()
     QFETCH(QString, colour);
     MainWindowFixture fixture;
     startWithStatuses(fixture);
-    fixture.window->highlightCheck->setChecked(true);
-    const QTableView* grid = fixture.window->grid;
+    child<QCheckBox>(*fixture.window, u"highlightCheck"_s)->setChecked(true);
+    const QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
     const QPalette palette = grid->palette();
 
     const CellLook plain = lookOf(*fixture.window, row, false);
@@ -120,14 +121,14 @@ void TestHighlight::currentRowIsFilledWithTheSelectionColour()
     startWithStatuses(fixture);
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    QTableView* grid = fixture.window->grid;
-    fixture.window->highlightCheck->setChecked(true);
+    QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
+    child<QCheckBox>(*fixture.window, u"highlightCheck"_s)->setChecked(true);
     grid->setCurrentIndex(grid->model()->index(1, 0));
     const QRect cell = grid->visualRect(grid->model()->index(1, 1));
 
     const QImage shown = grid->viewport()->grab().toImage();
     QCOMPARE(shown.pixelColor(cell.right() - 3, cell.center().y()), QColor(192, 192, 192));
-    fixture.window->highlightCheck->setChecked(false);
+    child<QCheckBox>(*fixture.window, u"highlightCheck"_s)->setChecked(false);
     const QImage plain = grid->viewport()->grab().toImage();
     QCOMPARE(plain.pixelColor(cell.right() - 3, cell.center().y()),
              grid->palette().color(QPalette::Highlight));
@@ -138,24 +139,34 @@ void TestHighlight::labelsFollowTheSwitch()
     MainWindowFixture fixture;
     startWithStatuses(fixture);
     MainWindow& window = *fixture.window;
-    const QList<ClickableLabel*> labels{window.statusColourLabels[0], window.statusColourLabels[1],
-                                        window.statusColourLabels[2], window.statusColourLabels[3],
-                                        window.statusColourLabels[4], window.selectionColourLabel};
+    const QList<ClickableLabel*> labels{child<ClickableLabel>(window, u"statusColourLabel0"_s),
+                                        child<ClickableLabel>(window, u"statusColourLabel1"_s),
+                                        child<ClickableLabel>(window, u"statusColourLabel2"_s),
+                                        child<ClickableLabel>(window, u"statusColourLabel3"_s),
+                                        child<ClickableLabel>(window, u"statusColourLabel4"_s),
+                                        child<ClickableLabel>(window, u"selectionColourLabel"_s)};
 
-    window.highlightCheck->setChecked(true);
+    child<QCheckBox>(window, u"highlightCheck"_s)->setChecked(true);
     QVERIFY(window.highlighting().on);
     for (const ClickableLabel* label : labels)
         QVERIFY(!label->isHidden());
-    QCOMPARE(window.selectionColourLabel->palette().color(QPalette::WindowText),
+    QCOMPARE(child<ClickableLabel>(window, u"selectionColourLabel"_s)
+                 ->palette()
+                 .color(QPalette::WindowText),
              colourOf(u"clRed"_s, window.palette()));
-    QCOMPARE(window.selectionColourLabel->palette().color(QPalette::Window), QColor(192, 192, 192));
-    QVERIFY(window.selectionColourLabel->autoFillBackground());
-    QCOMPARE(window.statusColourLabels[2]->palette().color(QPalette::WindowText),
+    QCOMPARE(
+        child<ClickableLabel>(window, u"selectionColourLabel"_s)->palette().color(QPalette::Window),
+        QColor(192, 192, 192));
+    QVERIFY(child<ClickableLabel>(window, u"selectionColourLabel"_s)->autoFillBackground());
+    QCOMPARE(child<ClickableLabel>(window, u"statusColourLabel2"_s)
+                 ->palette()
+                 .color(QPalette::WindowText),
              colourOf(u"clGrayText"_s, window.palette()));
-    QCOMPARE(window.statusColourLabels[0]->toolTip(), u"Нажмите для выбора цвета"_s);
-    QVERIFY(window.selectionColourLabel->toolTip().isEmpty());
+    QCOMPARE(child<ClickableLabel>(window, u"statusColourLabel0"_s)->toolTip(),
+             u"Нажмите для выбора цвета"_s);
+    QVERIFY(child<ClickableLabel>(window, u"selectionColourLabel"_s)->toolTip().isEmpty());
 
-    window.highlightCheck->setChecked(false);
+    child<QCheckBox>(window, u"highlightCheck"_s)->setChecked(false);
     QVERIFY(!window.highlighting().on);
     for (const ClickableLabel* label : labels)
         QVERIFY(label->isHidden());
@@ -192,7 +203,7 @@ void TestHighlight::choosingAColourStoresIt()
     QFETCH(QString, stored);
     MainWindowFixture fixture;
     startWithStatuses(fixture);
-    fixture.window->highlightCheck->setChecked(true);
+    child<QCheckBox>(*fixture.window, u"highlightCheck"_s)->setChecked(true);
     fixture.store->list.moveTo(2);
     const int runs = fixture.listRuns;
     fixture.dialogs.colorAnswers = {chosen};
@@ -216,17 +227,19 @@ void TestHighlight::brokenColourStopsTheLoad()
     settings.setStoredValue(u"c2"_s, u"red"_s);
     settings.setStoredValue(u"c3"_s, u"clYellow"_s);
 
-    fixture.window->highlightCheck->setChecked(true);
+    child<QCheckBox>(*fixture.window, u"highlightCheck"_s)->setChecked(true);
     QCOMPARE(fixture.dialogs.shown, QStringList{ColoursUnreadable});
     const Highlighting& highlighting = fixture.window->highlighting();
     QVERIFY(highlighting.on);
     QCOMPARE(highlighting.status[0], colorFromText(u"clBlue"_s).value());
     QCOMPARE(highlighting.status[1], colorFromText(u"clGreen"_s).value());
     QVERIFY(highlighting.status[3] != colorFromText(u"clYellow"_s).value());
-    QCOMPARE(fixture.window->statusColourLabels[0]->palette().color(QPalette::WindowText),
+    QCOMPARE(child<ClickableLabel>(*fixture.window, u"statusColourLabel0"_s)
+                 ->palette()
+                 .color(QPalette::WindowText),
              colourOf(u"clRed"_s, fixture.window->palette()));
 
-    fixture.window->highlightCheck->setChecked(false);
+    child<QCheckBox>(*fixture.window, u"highlightCheck"_s)->setChecked(false);
     QCOMPARE(fixture.dialogs.shown, (QStringList{ColoursUnreadable, ColoursUnreadable}));
 }
 

@@ -1,5 +1,6 @@
 // Damaged and hostile files: the program gives its message or its documented fallback, never
 // crashes or hangs, and changes nothing in the request file unless the user writes.
+#include "Controls.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 #include "RequestEditor.h"
@@ -63,14 +64,14 @@ void writeFile(const QString& path, const QByteArray& content)
 int browseAndClose(MainWindowFixture& fixture)
 {
     fixture.start();
-    fixture.window->statusFilter->setItemIndex(0);
-    const QAbstractItemModel* model = fixture.window->grid->model();
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
+    const QAbstractItemModel* model = child<QTableView>(*fixture.window, u"grid"_s)->model();
     const int listed = model->rowCount();
     for (int row = 0; row < listed; ++row)
         for (int column = 0; column < model->columnCount(); ++column)
             for (int role : {int(Qt::DisplayRole), RequestModel::StatusRole})
                 model->index(row, column).data(role);
-    fixture.window->copyReplyLineAction->trigger();
+    child<QAction>(*fixture.window, u"copyReplyLineAction"_s)->trigger();
     fixture.window->show();
     if (!QTest::qWaitForWindowExposed(fixture.window.get()))
         return -1;
@@ -223,11 +224,11 @@ void TestHostile::keyBeyond32BitsEditsItsOwnRequest()
     fixture.store->list.last();
     fixture.dialogs.modalScripts.append([](QDialog& window) {
         RequestEditor& editor = static_cast<RequestEditor&>(window);
-        editor.nameEdit->setText(u"edited"_s);
-        editor.okButton->click();
+        child<QLineEdit>(editor, u"nameEdit"_s)->setText(u"edited"_s);
+        child<QPushButton>(editor, u"okButton"_s)->click();
     });
 
-    fixture.window->editRequestAction->trigger();
+    child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(scalar(u"select Name from T1 where Number = 1"_s).toString(), u"low"_s);
     QCOMPARE(scalar(u"select Name from T1 where Number = 4294967297"_s).toString(), u"edited"_s);
 }
@@ -266,12 +267,12 @@ void TestHostile::statusThatIsNoWholeNumberCountsAsNone()
         {Request().with(&Request::partNumber, u"W712"_s).with(&Request::status, stored)});
     const QByteArray before = fileHash(u"db"_s);
     fixture.start();
-    fixture.window->statusFilter->setItemIndex(0);
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    fixture.window->highlightCheck->setChecked(true);
+    child<QCheckBox>(*fixture.window, u"highlightCheck"_s)->setChecked(true);
     QVERIFY(fixture.window->highlighting().on);
-    QTableView* grid = fixture.window->grid;
+    QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
     QCOMPARE(grid->model()->rowCount(), 1);
 
     QVERIFY(!grid->viewport()->grab().isNull());
@@ -287,10 +288,10 @@ void TestHostile::statusThatIsNoWholeNumberCountsAsNone()
 
     int statusShown = -2;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
-        statusShown = static_cast<RequestEditor&>(window).statusChoice->itemIndex();
+        statusShown = child<RadioGroup>(window, u"statusChoice"_s)->itemIndex();
         window.reject();
     });
-    fixture.window->editRequestAction->trigger();
+    child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(statusShown, coloured ? 2 : -1);
     QCOMPARE(fileHash(u"db"_s), before);
 }
@@ -335,7 +336,7 @@ void TestHostile::damagedSettingsFile()
     QCOMPARE(fixture.dialogs.shown.size(), 1);
     QVERIFY2(fixture.dialogs.shown[0].startsWith(u"error: "_s + error),
              qPrintable(fixture.dialogs.shown[0]));
-    QCOMPARE(fixture.window->grid->model()->columnCount(), 10);
+    QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->model()->columnCount(), 10);
     QCOMPARE(fileHash(u"sessions_fm"_s), before);
 }
 
@@ -354,13 +355,17 @@ void TestHostile::largeSettingValues()
     fixture.start();
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    fixture.window->highlightCheck->setChecked(true);
+    child<QCheckBox>(*fixture.window, u"highlightCheck"_s)->setChecked(true);
 
     QCOMPARE(fixture.dialogs.shown.size(), 2);
     QVERIFY(fixture.dialogs.shown[0].startsWith(u"error: "_s));
     QVERIFY(fixture.dialogs.shown[0].size() < 200);
     QCOMPARE(fixture.dialogs.shown[1], u"Ошибка чтения цветов!"_s);
-    QVERIFY(fixture.window->grid->model()->headerData(0, Qt::Horizontal).toString().size() <= 1000);
+    QVERIFY(child<QTableView>(*fixture.window, u"grid"_s)
+                ->model()
+                ->headerData(0, Qt::Horizontal)
+                .toString()
+                .size() <= 1000);
 }
 
 // The whole window, with its menu bar, stays on the screen.
@@ -378,7 +383,7 @@ void TestHostile::hugeStoredSizesStayWithinReason()
 
     QVERIFY(
         fixture.window->screen()->availableGeometry().contains(fixture.window->frameGeometry()));
-    QVERIFY(fixture.window->grid->columnWidth(0) <= 4096);
+    QVERIFY(child<QTableView>(*fixture.window, u"grid"_s)->columnWidth(0) <= 4096);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 

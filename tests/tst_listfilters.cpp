@@ -1,5 +1,6 @@
 // The request list: the four text filters and the status filter, when the list statement
 // runs, clearing the filters, and reopening the list in place.
+#include "Controls.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 
@@ -105,10 +106,10 @@ void TestListFilters::filtersTheList()
     insertFilterRequests();
     fixture.start();
 
-    fixture.window->statusFilter->setItemIndex(status);
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(status);
     typeText(fixture.window->findChild<QLineEdit*>(edit), typed);
     QCOMPARE(fixture.listedNumbers(), listed);
-    QCOMPARE(fixture.window->grid->model()->rowCount(), listed.size());
+    QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->model()->rowCount(), listed.size());
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
@@ -119,7 +120,7 @@ void TestListFilters::runsTheListOncePerKeystroke()
     insertFilterRequests();
     fixture.start();
 
-    typeText(fixture.window->nameFilter, u"фи"_s);
+    typeText(child<QLineEdit>(*fixture.window, u"nameFilter"_s), u"фи"_s);
     QCOMPARE(fixture.listRuns, 2);
     QCOMPARE(fixture.listedNumbers(), QList<int>{1});
     QCOMPARE(fixture.store->list.recNo(), 1);
@@ -131,17 +132,17 @@ void TestListFilters::clearingRunsTheListOncePerFilledEdit()
     createRequestTable();
     insertFilterRequests();
     fixture.start();
-    fixture.window->partNumberFilter->setText(u"w"_s);
-    fixture.window->supplierFilter->setText(u"а"_s);
+    child<QLineEdit>(*fixture.window, u"partNumberFilter"_s)->setText(u"w"_s);
+    child<QLineEdit>(*fixture.window, u"supplierFilter"_s)->setText(u"а"_s);
     fixture.listRuns = 0;
 
-    QTest::mouseClick(fixture.window->clearFiltersButton, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*fixture.window, u"clearFiltersButton"_s), Qt::LeftButton);
     QCOMPARE(fixture.listRuns, 2);
     QCOMPARE(fixture.listedNumbers(), (QList<int>{1, 3, 5}));
 
-    QTest::mouseClick(fixture.window->clearFiltersButton, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*fixture.window, u"clearFiltersButton"_s), Qt::LeftButton);
     QCOMPARE(fixture.listRuns, 2);
-    QCOMPARE(fixture.window->statusFilter->itemIndex(), 1);
+    QCOMPARE(child<RadioGroup>(*fixture.window, u"statusFilter"_s)->itemIndex(), 1);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
@@ -151,9 +152,9 @@ void TestListFilters::pickingTheSelectedStatusRunsNothing()
     createRequestTable();
     fixture.start();
 
-    fixture.window->statusFilter->setItemIndex(1);
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(1);
     QCOMPARE(fixture.listRuns, 0);
-    fixture.window->statusFilter->setItemIndex(2);
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(2);
     QCOMPARE(fixture.listRuns, 1);
 }
 
@@ -163,7 +164,7 @@ void TestListFilters::triesAgainAfterAFailedList()
     fixture.start();
     fixture.dialogs.shown.clear();
 
-    fixture.window->statusFilter->setItemIndex(0);
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
     QCOMPARE(fixture.dialogs.shown,
              (QStringList{u"Ошибка чтения данных из БД!"_s, u"Ошибка обновления списка!"_s}));
     QVERIFY(!fixture.store->list.isOpen());
@@ -171,7 +172,7 @@ void TestListFilters::triesAgainAfterAFailedList()
     createRequestTable();
     insertRequests({Request()});
     fixture.dialogs.shown.clear();
-    typeText(fixture.window->partNumberFilter, u"%"_s);
+    typeText(child<QLineEdit>(*fixture.window, u"partNumberFilter"_s), u"%"_s);
     QVERIFY(fixture.dialogs.shown.isEmpty());
     QCOMPARE(fixture.listedNumbers(), QList<int>{1});
 }
@@ -208,7 +209,7 @@ void TestListFilters::refreshKeepsTheCursorOnItsRequest()
     createRequestTable();
     insertFilterRequests();
     fixture.start();
-    fixture.window->statusFilter->setItemIndex(status);
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(status);
     Query& list = fixture.store->list;
     list.moveTo(row);
     QCOMPARE(list.recNo(), row);
@@ -217,7 +218,7 @@ void TestListFilters::refreshKeepsTheCursorOnItsRequest()
 
     QVERIFY(fixture.window->refreshList());
     QCOMPARE(list.recNo(), rowAfter);
-    QCOMPARE(fixture.window->grid->currentIndex().row(), rowAfter - 1);
+    QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->currentIndex().row(), rowAfter - 1);
     QCOMPARE(list.fieldByName(u"Number"_s).asInteger(), numberAfter);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }

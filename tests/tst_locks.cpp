@@ -1,6 +1,7 @@
 // Another program holding the request file while the window paints: reads made for painting try
 // once, the rows they could not read show empty for now and are filled in once the file is free,
 // and the window keeps responding throughout.
+#include "Controls.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 #include "RequestModel.h"
@@ -80,14 +81,14 @@ void startWithTallGrid(MainWindowFixture& fixture)
     createRequestTable();
     insertLongList();
     fixture.start();
-    fixture.window->statusFilter->setItemIndex(0);
-    QTableView* grid = fixture.window->grid;
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
+    QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
     grid->verticalHeader()->setMinimumSectionSize(1);
     grid->verticalHeader()->setDefaultSectionSize(1);
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
     fixture.window->resize(fixture.window->width(), PaintedRows + 400);
-    fixture.window->highlightCheck->setChecked(true);
+    child<QCheckBox>(*fixture.window, u"highlightCheck"_s)->setChecked(true);
     QVERIFY(fixture.window->highlighting().on);
     grid->scrollToTop();
     QVERIFY(grid->rowAt(grid->viewport()->height() - 1) + 1 >= PaintedRows);
@@ -109,8 +110,8 @@ void TestLocks::paintingDoesNotWaitForAHeldFile()
 {
     MainWindowFixture fixture;
     startWithTallGrid(fixture);
-    QTableView* grid = fixture.window->grid;
-    const int artColumn = columnOf(*fixture.window->model, u"Art"_s);
+    QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
+    const int artColumn = columnOf(*child<RequestModel>(*fixture.window, u"model"_s), u"Art"_s);
     ExclusiveHolder holder;
     QVERIFY(holder.hold());
 
@@ -128,8 +129,8 @@ void TestLocks::rowsLeftUnreadFillInOnceTheFileIsFree()
 {
     MainWindowFixture fixture;
     startWithTallGrid(fixture);
-    QTableView* grid = fixture.window->grid;
-    const int artColumn = columnOf(*fixture.window->model, u"Art"_s);
+    QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
+    const int artColumn = columnOf(*child<RequestModel>(*fixture.window, u"model"_s), u"Art"_s);
     ExclusiveHolder holder;
     QVERIFY(holder.hold());
     grid->viewport()->repaint();
@@ -156,10 +157,11 @@ void TestLocks::commandsStillWaitForTheFile()
     createRequestTable();
     insertLongList();
     fixture.start();
-    fixture.window->statusFilter->setItemIndex(0);
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
     fixture.store->list.moveTo(1);
     const QModelIndex firstArt =
-        fixture.window->model->index(0, columnOf(*fixture.window->model, u"Art"_s));
+        child<RequestModel>(*fixture.window, u"model"_s)
+            ->index(0, columnOf(*child<RequestModel>(*fixture.window, u"model"_s), u"Art"_s));
     ExclusiveHolder holder;
     QVERIFY(holder.hold());
     QCOMPARE(firstArt.data().toString(), QString());

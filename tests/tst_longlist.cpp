@@ -1,5 +1,6 @@
 // A list longer than the rows the program keeps read at a time: what the grid, the copies and
 // the editor see after scrolling far and back.
+#include "Controls.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 #include "RequestEditor.h"
@@ -52,7 +53,7 @@ void TestLongList::scrollingFarAndBackShowsTheRightRows()
     fixture.start();
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    QTableView* grid = fixture.window->grid;
+    QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
     const QAbstractItemModel* model = grid->model();
     QCOMPARE(model->rowCount(), Requests);
 
@@ -74,18 +75,18 @@ void TestLongList::commandsReadTheRowUnderTheCursor()
     createRequestTable();
     insertLongList();
     fixture.start();
-    QTableView* grid = fixture.window->grid;
+    QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
     for (int row = 0; row < Requests; ++row)
         QVERIFY(grid->model()->index(row, 1).data().isValid());
     grid->setCurrentIndex(grid->model()->index(1499, 0));
 
-    fixture.window->copyPartNumberAction->trigger();
+    child<QAction>(*fixture.window, u"copyPartNumberAction"_s)->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), artOf(1500));
     QString taken;
     fixture.dialogs.modalScripts.append([&taken](QDialog& window) {
-        taken = static_cast<RequestEditor&>(window).partNumberEdit->text();
+        taken = child<QLineEdit>(window, u"partNumberEdit"_s)->text();
     });
-    fixture.window->editRequestAction->trigger();
+    child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(taken, artOf(1500));
     QVERIFY(fixture.window->refreshList());
     QCOMPARE(fixture.store->list.recNo(), 1500);
@@ -100,7 +101,7 @@ void TestLongList::aRowGoneSinceListingReadsEmpty()
     fixture.store->lookup.setSql(u"delete from T1 where Number = 10"_s);
     fixture.store->lookup.execSql();
 
-    const QAbstractItemModel* model = fixture.window->grid->model();
+    const QAbstractItemModel* model = child<QTableView>(*fixture.window, u"grid"_s)->model();
     QCOMPARE(model->index(9, 0).data().toString(), QString());
     QCOMPARE(model->index(10, 0).data().toString(), artOf(11));
 }
@@ -113,16 +114,22 @@ void TestLongList::writeClosesAndReopensTheLongList()
     fixture.start();
     fixture.dialogs.modalScripts.append([](QDialog& window) {
         RequestEditor& editor = static_cast<RequestEditor&>(window);
-        editor.partNumberEdit->setText(u"new"_s);
+        child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(u"new"_s);
         QMetaObject::invokeMethod(editor.findChild<QObject*>(u"okButton"_s), "click");
     });
 
-    fixture.window->addRequestAction->trigger();
+    child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
     QCOMPARE(fixture.store->list.recordCount(), Requests + 1);
     QCOMPARE(fixture.store->list.recNo(), Requests + 1);
     QCOMPARE(fixture.store->list.fieldByName(u"Art"_s).asString(), u"new"_s);
-    QCOMPARE(fixture.window->grid->model()->index(Requests, 0).data().toString(), u"new"_s);
-    QCOMPARE(fixture.window->grid->model()->index(0, 0).data().toString(), artOf(1));
+    QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)
+                 ->model()
+                 ->index(Requests, 0)
+                 .data()
+                 .toString(),
+             u"new"_s);
+    QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->model()->index(0, 0).data().toString(),
+             artOf(1));
 }
 
 QTEST_MAIN(TestLongList)

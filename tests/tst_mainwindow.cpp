@@ -1,5 +1,6 @@
 // The main window as the user meets it: its layout and menus, the first list at start, start
 // without a usable request file, the about box and exit.
+#include "Controls.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 #include "RequestModel.h"
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void placesTheFilterControls();
     void showsTheDesignedGridColumns();
     void offersTheMenus();
+    void namesEveryControlOnce();
     void listsSearchedRequestsWithTheCursorOnTheNewest();
     void startsWithoutARequestFile();
     void startsOnAFileWithoutTheTable();
@@ -59,24 +61,29 @@ void TestMainWindow::showsTheDesignedWindow()
 
     QCOMPARE(window.windowTitle(), u"Тарвело  0.0.5a"_s);
     QCOMPARE(window.centralWidget()->size(), QSize(933, 381));
-    QCOMPARE(window.pages->count(), 1);
-    QCOMPARE(window.pages->tabText(0), u"Запросы"_s);
-    QCOMPARE(window.pages->currentWidget(), window.requestsPage);
-    QCOMPARE(window.filterPanel->height(), 86);
-    QCOMPARE(window.statusFilter->itemIndex(), 1);
+    QCOMPARE(child<QTabWidget>(window, u"pages"_s)->count(), 1);
+    QCOMPARE(child<QTabWidget>(window, u"pages"_s)->tabText(0), u"Запросы"_s);
+    QCOMPARE(child<QTabWidget>(window, u"pages"_s)->currentWidget(),
+             child<QWidget>(window, u"requestsPage"_s));
+    QCOMPARE(child<QWidget>(window, u"filterPanel"_s)->height(), 86);
+    QCOMPARE(child<RadioGroup>(window, u"statusFilter"_s)->itemIndex(), 1);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.partNumberFilter->setFocus();
+    child<QLineEdit>(window, u"partNumberFilter"_s)->setFocus();
     QList<QWidget*> tabStops{QApplication::focusWidget()};
     for (int step = 0; step < 6; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         tabStops.append(QApplication::focusWidget());
     }
-    QCOMPARE(tabStops.mid(0, 4), (QList<QWidget*>{window.partNumberFilter, window.nameFilter,
-                                                  window.customerFilter, window.supplierFilter}));
-    QVERIFY(window.statusFilter->isAncestorOf(tabStops[4]));
-    QCOMPARE(tabStops.mid(5), (QList<QWidget*>{window.highlightCheck, window.clearFiltersButton}));
+    QCOMPARE(tabStops.mid(0, 4), (QList<QWidget*>{child<QLineEdit>(window, u"partNumberFilter"_s),
+                                                  child<QLineEdit>(window, u"nameFilter"_s),
+                                                  child<QLineEdit>(window, u"customerFilter"_s),
+                                                  child<QLineEdit>(window, u"supplierFilter"_s)}));
+    QVERIFY(child<RadioGroup>(window, u"statusFilter"_s)->isAncestorOf(tabStops[4]));
+    QCOMPARE(tabStops.mid(5),
+             (QList<QWidget*>{child<QCheckBox>(window, u"highlightCheck"_s),
+                              child<QPushButton>(window, u"clearFiltersButton"_s)}));
 }
 
 void TestMainWindow::placesTheFilterControls_data()
@@ -124,7 +131,7 @@ void TestMainWindow::placesTheFilterControls()
     createRequestTable();
     fixture.start();
 
-    auto* control = fixture.window->filterPanel->findChild<QWidget*>(name);
+    auto* control = child<QWidget>(*fixture.window, u"filterPanel"_s)->findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->pos(), geometry.topLeft());
     if (geometry.width() > 0)
@@ -144,7 +151,7 @@ void TestMainWindow::showsTheDesignedGridColumns()
     MainWindowFixture fixture;
     createRequestTable();
     fixture.start();
-    const QTableView* grid = fixture.window->grid;
+    const QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
 
     const QStringList titles{u"Партномер"_s, u"Наименование"_s, u"Продажа"_s,
                              u"Закуп"_s,     u"Валюта"_s,       u"Кто просил"_s,
@@ -157,7 +164,8 @@ void TestMainWindow::showsTheDesignedGridColumns()
         QVERIFY(!grid->isColumnHidden(column));
     }
     QVERIFY(grid->isColumnHidden(9));
-    QCOMPARE(fixture.window->model->columns().at(9).fieldName, u"Flag1"_s);
+    QCOMPARE(child<RequestModel>(*fixture.window, u"model"_s)->columns().at(9).fieldName,
+             u"Flag1"_s);
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     QVERIFY(grid->horizontalHeader()->sectionsMovable());
@@ -172,14 +180,23 @@ void TestMainWindow::offersTheMenus()
     MainWindow& window = *fixture.window;
 
     QCOMPARE(captions(window.menuBar()->actions()), (QStringList{u"Файл"_s, u"?"_s}));
-    QCOMPARE(captions(window.fileMenu->actions()), QStringList{u"В&ыход"_s});
-    QCOMPARE(captions(window.helpMenu->actions()), QStringList{u"О программе"_s});
-    QCOMPARE(captions(window.gridMenu->actions()),
+    QCOMPARE(captions(child<QMenu>(window, u"fileMenu"_s)->actions()), QStringList{u"В&ыход"_s});
+    QCOMPARE(captions(child<QMenu>(window, u"helpMenu"_s)->actions()),
+             QStringList{u"О программе"_s});
+    QCOMPARE(captions(child<QMenu>(window, u"gridMenu"_s)->actions()),
              (QStringList{u"Копировать Партномер|Наименование|Цену|Сроки"_s,
                           u"Копировать Партномер|Наименование"_s, u"Копировать Партномер"_s,
                           QString(33, u'-'), u"Добавить"_s, u"Редактировать"_s, u"Копировать"_s,
                           u"Удалить"_s}));
-    QVERIFY(!window.gridMenuSeparator->isSeparator());
+    QVERIFY(!child<QAction>(window, u"gridMenuSeparator"_s)->isSeparator());
+}
+
+void TestMainWindow::namesEveryControlOnce()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+    QCOMPARE(repeatedControlNames(*fixture.window), QStringList());
 }
 
 void TestMainWindow::listsSearchedRequestsWithTheCursorOnTheNewest()
@@ -195,7 +212,7 @@ void TestMainWindow::listsSearchedRequestsWithTheCursorOnTheNewest()
 
     QCOMPARE(fixture.listedNumbers(), (QList<int>{1, 3}));
     QCOMPARE(fixture.store->list.recNo(), 2);
-    QCOMPARE(fixture.window->grid->currentIndex().row(), 1);
+    QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->currentIndex().row(), 1);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
@@ -205,7 +222,7 @@ void TestMainWindow::startsWithoutARequestFile()
     fixture.start();
 
     QCOMPARE(fixture.dialogs.shown, (QStringList{ReadFailed, SelectFailed}));
-    QCOMPARE(fixture.window->grid->model()->rowCount(), 0);
+    QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->model()->rowCount(), 0);
     QVERIFY(QFileInfo(u"db"_s).isFile());
     QCOMPARE(QFileInfo(u"db"_s).size(), 0);
 }
@@ -217,7 +234,7 @@ void TestMainWindow::startsOnAFileWithoutTheTable()
     fixture.start();
 
     QCOMPARE(fixture.dialogs.shown, (QStringList{ReadFailed, SelectFailed}));
-    QCOMPARE(fixture.window->grid->model()->rowCount(), 0);
+    QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->model()->rowCount(), 0);
     QCOMPARE(scalar(u"select count(*) from sqlite_master"_s).toInt(), 1);
 }
 
@@ -230,9 +247,9 @@ void TestMainWindow::reportsARequestFileThatCannotBeOpened()
     fixture.start();
 
     QCOMPARE(fixture.dialogs.shown, QStringList{u"error: unable to open database file"_s});
-    QCOMPARE(fixture.window->grid->model()->rowCount(), 0);
+    QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->model()->rowCount(), 0);
     fixture.dialogs.shown.clear();
-    typeText(fixture.window->partNumberFilter, u"w"_s);
+    typeText(child<QLineEdit>(*fixture.window, u"partNumberFilter"_s), u"w"_s);
     QCOMPARE(fixture.dialogs.shown, (QStringList{u" Не могу создать транзакцию"_s, SelectFailed}));
 }
 
@@ -243,7 +260,7 @@ void TestMainWindow::aboutBoxFollowsTheCaption()
     fixture.start();
     fixture.window->setWindowTitle(u"Другой заголовок"_s);
 
-    fixture.window->aboutAction->trigger();
+    child<QAction>(*fixture.window, u"aboutAction"_s)->trigger();
     QCOMPARE(
         fixture.dialogs.shown,
         QStringList{u"Другой заголовок\rУтилита, облегчающая работу манеджера по закупкам.\r"_s});
@@ -258,7 +275,7 @@ void TestMainWindow::exitClosesTheWindowAndTheConnection()
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
     QVERIFY(fixture.store->connection.isOpen());
 
-    fixture.window->exitAction->trigger();
+    child<QAction>(*fixture.window, u"exitAction"_s)->trigger();
     QVERIFY(!fixture.window->isVisible());
     QVERIFY(!fixture.store->connection.isOpen());
     QVERIFY(!fixture.store->list.isOpen());
@@ -273,7 +290,7 @@ void TestMainWindow::rowOfHyphensDoesNothing()
     QGuiApplication::clipboard()->setText(u"before"_s);
     const int runs = fixture.listRuns;
 
-    fixture.window->gridMenuSeparator->trigger();
+    child<QAction>(*fixture.window, u"gridMenuSeparator"_s)->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
     QCOMPARE(fixture.listRuns, runs);
     QCOMPARE(fixture.store->list.recNo(), 2);

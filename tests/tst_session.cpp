@@ -1,6 +1,7 @@
 // The settings kept from one run to the next in sessions_fm: what a close writes, what the next
 // start restores, and what a damaged file does.
 #include "ClickableLabel.h"
+#include "Controls.h"
 #include "MainWindowFixture.h"
 #include "RequestModel.h"
 
@@ -85,7 +86,7 @@ void showTickedAt1000By600(MainWindowFixture& fixture)
     fixture.start();
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    fixture.window->highlightCheck->setChecked(true);
+    child<QCheckBox>(*fixture.window, u"highlightCheck"_s)->setChecked(true);
     fixture.window->resize(1000, 600);
 }
 
@@ -156,10 +157,10 @@ void TestSession::writtenSettingsMatchTheGoldenFile()
 {
     MainWindowFixture fixture;
     showTickedAt1000By600(fixture);
-    QHeaderView* header = fixture.window->grid->horizontalHeader();
+    QHeaderView* header = child<QTableView>(*fixture.window, u"grid"_s)->horizontalHeader();
     header->moveSection(header->visualIndex(6), 0);
-    fixture.window->grid->setColumnWidth(6, 240);
-    fixture.window->grid->setColumnHidden(4, true);
+    child<QTableView>(*fixture.window, u"grid"_s)->setColumnWidth(6, 240);
+    child<QTableView>(*fixture.window, u"grid"_s)->setColumnHidden(4, true);
     fixture.window->close();
 
     QFile golden(QStringLiteral(TARVELO_GOLDEN_SESSIONS));
@@ -181,10 +182,10 @@ void TestSession::nextStartRestoresThem()
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
 
     QCOMPARE(fixture.window->size(), QSize(1000, 600));
-    QVERIFY(fixture.window->highlightCheck->isChecked());
+    QVERIFY(child<QCheckBox>(*fixture.window, u"highlightCheck"_s)->isChecked());
     QVERIFY(fixture.window->highlighting().on);
-    QVERIFY(fixture.window->statusColourLabels[0]->isVisible());
-    QVERIFY(fixture.window->selectionColourLabel->isVisible());
+    QVERIFY(child<ClickableLabel>(*fixture.window, u"statusColourLabel0"_s)->isVisible());
+    QVERIFY(child<ClickableLabel>(*fixture.window, u"selectionColourLabel"_s)->isVisible());
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
@@ -196,9 +197,9 @@ void TestSession::columnOrderAndWidthSurvive()
         fixture.start();
         fixture.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-        QHeaderView* header = fixture.window->grid->horizontalHeader();
+        QHeaderView* header = child<QTableView>(*fixture.window, u"grid"_s)->horizontalHeader();
         header->moveSection(header->visualIndex(6), 0);
-        fixture.window->grid->setColumnWidth(6, 240);
+        child<QTableView>(*fixture.window, u"grid"_s)->setColumnWidth(6, 240);
         fixture.window->close();
         QCOMPARE(settingsElement(u"TApplication/FmMain/GridLists_Columns"_s)
                      .attribute(u"Item0_FieldName"_s),
@@ -212,9 +213,10 @@ void TestSession::columnOrderAndWidthSurvive()
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
 
-    const QTableView* grid = fixture.window->grid;
+    const QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
     const int first = grid->horizontalHeader()->logicalIndex(0);
-    QCOMPARE(fixture.window->model->columns().at(first).fieldName, u"Gde"_s);
+    QCOMPARE(child<RequestModel>(*fixture.window, u"model"_s)->columns().at(first).fieldName,
+             u"Gde"_s);
     QCOMPARE(grid->model()->headerData(first, Qt::Horizontal).toString(), u"Где нашел"_s);
     QCOMPARE(grid->columnWidth(first), 240);
 }
@@ -269,7 +271,7 @@ void TestSession::storedTickIsRead()
     fixture.start();
     showAndClose(fixture);
 
-    QCOMPARE(fixture.window->highlightCheck->isChecked(), ticked);
+    QCOMPARE(child<QCheckBox>(*fixture.window, u"highlightCheck"_s)->isChecked(), ticked);
     QCOMPARE(fixture.dialogs.shown.size(), error ? 1 : 0);
     if (error)
         QVERIFY(fixture.dialogs.shown[0].startsWith(u"error: "_s));
@@ -289,7 +291,7 @@ void TestSession::wrongRootIsReportedAndKept()
     showAndClose(fixture);
 
     QCOMPARE(fixture.dialogs.shown, QStringList{u"error: XML file has wrong root element name"_s});
-    QVERIFY(!fixture.window->highlightCheck->isChecked());
+    QVERIFY(!child<QCheckBox>(*fixture.window, u"highlightCheck"_s)->isChecked());
     QVERIFY(file.seek(0));
     QCOMPARE(file.readAll(), before);
 }
@@ -308,7 +310,7 @@ void TestSession::storedColumnCountRebuildsTheGrid()
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
 
-    const QTableView* grid = fixture.window->grid;
+    const QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
     QCOMPARE(grid->model()->columnCount(), 3);
     QCOMPARE(grid->model()->index(0, 0).data().toString(), u"Фильтр"_s);
     QCOMPARE(grid->columnWidth(0), 300);
@@ -335,8 +337,8 @@ void TestSession::damagedColumnCountLeavesTheColumns()
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
 
-    QCOMPARE(fixture.window->grid->model()->columnCount(), 10);
-    QCOMPARE(fixture.window->model->columns().at(0).fieldName, u"Art"_s);
+    QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->model()->columnCount(), 10);
+    QCOMPARE(child<RequestModel>(*fixture.window, u"model"_s)->columns().at(0).fieldName, u"Art"_s);
 }
 
 // The sizes of the design, read from the file, are written back as read: the toolkit's menu bar
@@ -367,7 +369,7 @@ void TestSession::designedSizesAreNotRewritten()
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
     QCOMPARE(fixture.window->size(), QSize(933, 400));
-    QVERIFY(fixture.window->pages->size() != QSize(931, 379));
+    QVERIFY(child<QTabWidget>(*fixture.window, u"pages"_s)->size() != QSize(931, 379));
     fixture.window->close();
     QCOMPARE(settingsContent(), designed);
 
@@ -444,7 +446,7 @@ void TestSession::hiddenColumnKeepsItsWidth()
                   u"<GridLists_Columns Item2_Visible=\"0\" Item2_Width=\"150\"/>"_s);
     fixture.start();
     showAndClose(fixture);
-    QTableView* grid = fixture.window->grid;
+    QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
     QVERIFY(grid->isColumnHidden(2));
     const QDomElement columns = settingsElement(u"TApplication/FmMain/GridLists_Columns"_s);
     QCOMPARE(columns.attribute(u"Item2_Visible"_s), u"0"_s);
@@ -453,7 +455,7 @@ void TestSession::hiddenColumnKeepsItsWidth()
     fixture.start();
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    grid = fixture.window->grid;
+    grid = child<QTableView>(*fixture.window, u"grid"_s);
     grid->setColumnHidden(2, false);
     QCOMPARE(grid->columnWidth(2), 150);
 }

@@ -2,6 +2,7 @@
 // each with its own connection, which SQLite locks against each other as it locks two processes.
 // A copy whose list is idle must not keep the other from writing; a copy that finds the file
 // held must say so in time and lose nothing.
+#include "Controls.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 #include "RequestEditor.h"
@@ -142,7 +143,7 @@ void startWithThreeRequests(MainWindowFixture& fixture)
 // The part numbers the grid shows, read as it draws them.
 QStringList listedArts(const MainWindowFixture& fixture)
 {
-    const RequestModel& model = *fixture.window->model;
+    const RequestModel& model = *child<RequestModel>(*fixture.window, u"model"_s);
     int artColumn = 0;
     while (model.columns().at(artColumn).fieldName != u"Art"_s)
         ++artColumn;
@@ -275,7 +276,8 @@ void TestTwoInstances::writeBesideAnIdleList()
     QCOMPARE(perform(other.store, operation), WriteFailure::None);
     QCOMPARE(storedArts(), listedAfter.join(u','));
 
-    fixture.window->statusFilter->setItemIndex(0); // every status: the list's next query
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)
+        ->setItemIndex(0); // every status: the list's next query
     QCOMPARE(listedArts(fixture), listedAfter);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
@@ -347,22 +349,23 @@ void TestTwoInstances::editorSaveWhileTheFileIsHeld()
     bool otherSavedMeanwhile = false;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         RequestEditor& editor = editorOf(window);
-        editor.partNumberEdit->setText(u"W712"_s);
-        editor.nameEdit->setText(u"Фильтр МАСЛЯНЫЙ"_s);
+        child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(u"W712"_s);
+        child<QLineEdit>(editor, u"nameEdit"_s)->setText(u"Фильтр МАСЛЯНЫЙ"_s);
         if (!holder.hold(hold))
             return;
         QElapsedTimer timer;
         timer.start();
-        editor.okButton->click();
+        child<QPushButton>(editor, u"okButton"_s)->click();
         okMs = timer.elapsed();
-        keptOpen = window.isVisible() && editor.partNumberEdit->text() == u"W712"_s;
+        keptOpen = window.isVisible() &&
+                   child<QLineEdit>(editor, u"partNumberEdit"_s)->text() == u"W712"_s;
         holder.release();
         // While the user looks at the message, the other copy saves.
         otherSavedMeanwhile = insertRequest(other.store, request(u"B1"_s)) == WriteFailure::None;
-        editor.okButton->click();
+        child<QPushButton>(editor, u"okButton"_s)->click();
     });
 
-    fixture.window->addRequestAction->trigger();
+    child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
     // OK writes, then reopens the list, which waits as well when the file cannot be read.
     QVERIFY2(withinBusyTimeouts(okMs, readable ? 1 : 2), qPrintable(QString::number(okMs)));
     QVERIFY(keptOpen);
@@ -386,14 +389,14 @@ void TestTwoInstances::committedSaveClosesTheEditorWhenTheFileIsTaken()
     Holder holder;
     bool closed = false;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
-        editorOf(window).partNumberEdit->setText(u"W712"_s);
+        child<QLineEdit>(window, u"partNumberEdit"_s)->setText(u"W712"_s);
         const AfterNextCommit takeTheFile(fixture.store->connection.handle(),
                                           [&holder] { holder.hold("begin exclusive"); });
-        editorOf(window).okButton->click();
+        child<QPushButton>(window, u"okButton"_s)->click();
         closed = !window.isVisible();
     });
 
-    fixture.window->addRequestAction->trigger();
+    child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
     QVERIFY(closed);
     QCOMPARE(fixture.dialogs.shown,
              (QStringList{u"window: Добавление записи "_s, u"Ошибка обновления списка!"_s}));
@@ -415,16 +418,17 @@ void TestTwoInstances::editorSaveOverARequestDeletedAtTheLastMoment()
     QString takenOver;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         RequestEditor& editor = editorOf(window);
-        takenOver = editor.partNumberEdit->text();
-        editor.partNumberEdit->setText(u"W712"_s);
+        takenOver = child<QLineEdit>(editor, u"partNumberEdit"_s)->text();
+        child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(u"W712"_s);
         // The read of request 3 is the next statement to commit.
         const AfterNextCommit deleteIt(fixture.store->connection.handle(),
                                        [&] { otherDeleted = deleteRequest(other.store, 3); });
-        editor.okButton->click();
-        keptOpen = window.isVisible() && editor.partNumberEdit->text() == u"W712"_s;
+        child<QPushButton>(editor, u"okButton"_s)->click();
+        keptOpen = window.isVisible() &&
+                   child<QLineEdit>(editor, u"partNumberEdit"_s)->text() == u"W712"_s;
     });
 
-    fixture.window->editRequestAction->trigger();
+    child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(takenOver, u"A3"_s);
     QVERIFY(keptOpen);
     QCOMPARE(fixture.dialogs.shown, (QStringList{u"window: Редактирование записи "_s, NotWritten}));
@@ -471,11 +475,12 @@ void TestTwoInstances::commandOnARequestTheOtherCopyChanged()
     QCOMPARE(storedArts(), storedAfterOther);
     fixture.dialogs.questionAnswers = {true};
     fixture.dialogs.modalScripts.append(
-        [](QDialog& window) { editorOf(window).okButton->click(); });
+        [](QDialog& window) { child<QPushButton>(window, u"okButton"_s)->click(); });
 
-    QAction* action = command == Command::Delete ? fixture.window->deleteRequestAction
-                      : command == Command::Edit ? fixture.window->editRequestAction
-                                                 : fixture.window->copyRequestAction;
+    QAction* action =
+        command == Command::Delete ? child<QAction>(*fixture.window, u"deleteRequestAction"_s)
+        : command == Command::Edit ? child<QAction>(*fixture.window, u"editRequestAction"_s)
+                                   : child<QAction>(*fixture.window, u"copyRequestAction"_s);
     action->trigger();
     if (storedAfterCommand.isEmpty()) {
         QCOMPARE(fixture.dialogs.shown, QStringList{ListedAfresh});
@@ -514,14 +519,15 @@ void TestTwoInstances::editorSaveOverARequestTheOtherCopyChanged()
     QString takenOver;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         RequestEditor& editor = editorOf(window);
-        takenOver = editor.partNumberEdit->text();
-        editor.partNumberEdit->setText(u"W712"_s);
+        takenOver = child<QLineEdit>(editor, u"partNumberEdit"_s)->text();
+        child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(u"W712"_s);
         change(other.store, otherChange);
-        editor.okButton->click();
-        keptOpen = window.isVisible() && editor.partNumberEdit->text() == u"W712"_s;
+        child<QPushButton>(editor, u"okButton"_s)->click();
+        keptOpen = window.isVisible() &&
+                   child<QLineEdit>(editor, u"partNumberEdit"_s)->text() == u"W712"_s;
     });
 
-    fixture.window->editRequestAction->trigger();
+    child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(takenOver, u"A3"_s);
     if (stillAsListed) {
         QVERIFY(!keptOpen);
