@@ -1,4 +1,4 @@
-// T1: the single transaction under every statement of the program. It begins when a list or a
+// The single transaction under every statement of the program. It begins when a list or a
 // write needs it and ends only by a commit, which first closes every query that runs in it.
 #pragma once
 
