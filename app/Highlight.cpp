@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 
 #include "ClickableLabel.h"
+#include "Contrast.h"
 #include "Dialogs.h"
 #include "RequestModel.h"
 #include "SettingsKeys.h"
@@ -86,7 +87,12 @@ void Highlighting::styleCell(QStyleOptionViewItem& option, const QModelIndex& in
     const QColor text = colour ? toQColor(*colour, option.palette) : QColor();
     if (text.isValid()) {
         option.palette.setColor(QPalette::Text, text);
-        option.palette.setColor(QPalette::HighlightedText, text);
+        // Only the current row's text may change, and only as far as it must to read on the
+        // selection.
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        option.palette.setColor(
+            QPalette::HighlightedText,
+            selected ? readableOn(text, option.palette.color(QPalette::Highlight)) : text);
     }
 }
 

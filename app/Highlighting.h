@@ -25,7 +25,8 @@ struct Highlighting {
     ColorValue& colourAt(int place);
 
     // While highlighting is on, a cell's text takes the colour of its request's status and the
-    // current row's cells the selection colour; while it is off, the grid's own look stands.
+    // current row's cells the selection colour, its text darkened or lightened where it would not
+    // read on it; while it is off, the grid's own look stands.
     void styleCell(QStyleOptionViewItem& option, const QModelIndex& index) const;
 };
 

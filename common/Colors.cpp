@@ -1,5 +1,7 @@
 #include "Colors.h"
 
+#include "Contrast.h"
+
 #include <QStringView>
 
 #include <algorithm>
@@ -13,6 +15,8 @@ constexpr qsizetype MaxTextLength = 255;
 constexpr qsizetype MaxHexDigits = 8;
 constexpr quint64 MaxPositive = 0xFFFFFFFF;
 constexpr quint64 MaxNegative = 0x80000000;
+constexpr ColorValue GrayText = 0x80000011;
+constexpr ColorValue Silver = 0x00C0C0C0;
 
 struct NamedColor {
     QStringView name;
@@ -167,6 +171,22 @@ bool isPlain(ColorValue color)
     return (color >> 24) == 0;
 }
 
+QColor plainColor(ColorValue color)
+{
+    return QColor(int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF));
+}
+
+// The theme's grey for disabled text is meant to be hard to read (Fusion's #BEBEBE on the silver
+// selection #C0C0C0 is invisible), while the program shows requests in it: it is darkened, or
+// lightened on a dark theme, until it reads on the grid and, on a light theme, on silver.
+QColor readableGrayText(const QPalette& palette)
+{
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor onBase = readableOn(palette.color(QPalette::Disabled, QPalette::Text), base);
+    const bool lightTheme = relativeLuminance(base) > relativeLuminance(onBase);
+    return lightTheme ? readableOn(onBase, plainColor(Silver)) : onBase;
+}
+
 char16_t toAsciiLower(QChar c)
 {
     const char16_t code = c.unicode();
@@ -280,7 +300,9 @@ ColorValue colorValueOf(const QColor& color)
 QColor toQColor(ColorValue color, const QPalette& palette)
 {
     if (isPlain(color))
-        return QColor(int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF));
+        return plainColor(color);
+    if (color == GrayText)
+        return readableGrayText(palette);
     const NamedColor* named = findByValue(color);
     if (!named || named->role == QPalette::NoRole)
         return QColor();

@@ -35,7 +35,8 @@ ColorValue colorValueOf(const QColor& color);
 
 // The colour to paint: a plain colour as it is; a system colour or a theme role by the palette's
 // nearest role (a caption is the highlight, its text the highlighted text; the "Normal" theme
-// group is Qt's Normal, i.e. Active, group). An invalid colour for ColorNone, ColorDefault and
+// group is Qt's Normal, i.e. Active, group; the grey of disabled text made readable on the grid
+// and on silver). An invalid colour for ColorNone, ColorDefault and
 // any value that names no colour, so that the caller keeps its own look.
 QColor toQColor(ColorValue color, const QPalette& palette);
 

@@ -1,6 +1,7 @@
 // Colouring the grid by status: the highlight switch, loading the colours, choosing one with a
 // label, and what a cell looks like.
 #include "ClickableLabel.h"
+#include "Contrast.h"
 #include "Controls.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
@@ -85,8 +86,8 @@ void TestHighlight::colouredByStatus_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("colour");
-    QTest::newRow("searched") << 0 << u"clRed"_s;
-    QTest::newRow("told") << 1 << u"clGrayText"_s;
+    QTest::newRow("searched, red darkened on silver") << 0 << u"clRed"_s;
+    QTest::newRow("told, grey") << 1 << u"clGrayText"_s;
     QTest::newRow("no such status") << 2 << QString();
 }
 
@@ -109,8 +110,13 @@ void TestHighlight::colouredByStatus()
         QCOMPARE(plain.text, palette.color(QPalette::Text));
         QCOMPARE(current.text, palette.color(QPalette::HighlightedText));
     } else {
-        QCOMPARE(plain.text, colourOf(colour, palette));
-        QCOMPARE(current.text, colourOf(colour, palette));
+        // The chosen colour everywhere but on the current row, where it is only darkened as far
+        // as it must be to read on silver.
+        const QColor chosen = colourOf(colour, palette);
+        QCOMPARE(plain.text, chosen);
+        QVERIFY(contrastRatio(current.text, silver) >= ReadableContrast);
+        QCOMPARE(current.text.hslHue(), chosen.hslHue());
+        QVERIFY(current.text.lightness() <= chosen.lightness());
     }
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
