@@ -35,13 +35,26 @@ constexpr int ClientHeight = 381;
 constexpr int FilterPanelHeight = 86;
 constexpr int MaxFilterLength = 1000;
 
+constexpr int ColourLabelHeight = 14;
+
 ClickableLabel* colourLabel(QWidget* parent, const QString& name, const QString& caption, int x,
                             int width)
 {
     auto* label = placed(new ClickableLabel(caption, parent), name, {x, 66});
-    label->setFixedSize(width, 14);
+    label->setFixedSize(fittingSize(label, {width, ColourLabelHeight}));
     label->hide();
     return label;
+}
+
+// Controls of one row at their designed places: one that grew to fit its caption pushes those
+// after it to the right by as much, so that none covers the next.
+void keepApart(const QList<std::pair<QWidget*, int>>& rowWithDesignedWidths)
+{
+    int pushed = 0;
+    for (const auto& [control, designedWidth] : rowWithDesignedWidths) {
+        control->move(control->x() + pushed, control->y());
+        pushed += control->width() - designedWidth;
+    }
 }
 
 } // namespace
@@ -63,6 +76,7 @@ MainWindow::MainWindow(RequestStore& store, QWidget* parent)
     registerSessionSettings();
     buildColourLabels();
     connectHandlers();
+    bindKeys();
     guarded([this] { listRequestsAtStart(); });
 }
 
@@ -98,7 +112,7 @@ void MainWindow::buildGrid()
 {
     model = new RequestModel(store.list, designedGridColumns(), this);
     model->setObjectName(u"model"_s);
-    grid = new QTableView(gridPanel);
+    grid = new RequestGrid(gridPanel);
     grid->setObjectName(u"grid"_s);
     grid->setModel(model);
     grid->setItemDelegate(new StatusColourDelegate(m_highlighting, grid));
@@ -138,26 +152,27 @@ void MainWindow::buildFilterPanel()
         edit->setMaxLength(MaxFilterLength);
         return edit;
     };
-    partNumberLabel = placed(new QLabel(tr("Артикул"), filterPanel), u"partNumberLabel"_s, {16, 3});
+    partNumberLabel =
+        placed(new QLabel(tr("&Артикул"), filterPanel), u"partNumberLabel"_s, {16, 3});
     partNumberFilter = filterEdit(u"partNumberFilter"_s, 16);
-    nameLabel = placed(new QLabel(tr("Наименование"), filterPanel), u"nameLabel"_s, {248, 3});
+    nameLabel = placed(new QLabel(tr("&Наименование"), filterPanel), u"nameLabel"_s, {248, 3});
     nameFilter = filterEdit(u"nameFilter"_s, 248);
-    customerLabel = placed(new QLabel(tr("Кто просил"), filterPanel), u"customerLabel"_s, {480, 3});
+    customerLabel =
+        placed(new QLabel(tr("&Кто просил"), filterPanel), u"customerLabel"_s, {480, 3});
     customerFilter = filterEdit(u"customerFilter"_s, 480);
-    supplierLabel = placed(new QLabel(tr("Где нашел"), filterPanel), u"supplierLabel"_s, {712, 3});
+    supplierLabel = placed(new QLabel(tr("&Где нашел"), filterPanel), u"supplierLabel"_s, {712, 3});
     supplierFilter = filterEdit(u"supplierFilter"_s, 712);
 
     statusFilter = placed(new RadioGroup({tr("Все"), tr("Ищу"), tr("Нашел"), tr("Сообщил"),
                                           tr("Заказано"), tr("Приехало")},
                                          filterPanel),
                           u"statusFilter"_s, {16, 40});
-    statusFilter->resize(432, 40);
+    statusFilter->resize(fittingSize(statusFilter, {432, 40}));
     statusFilter->setItemIndex(1);
 
     highlightCheck =
         placed(new QCheckBox(tr("Вкл подсветку"), filterPanel), u"highlightCheck"_s, {480, 48});
-    // Designed 95 wide; a wider desktop font must not cut the caption.
-    highlightCheck->resize(std::max(95, highlightCheck->sizeHint().width()), 17);
+    highlightCheck->resize(fittingSize(highlightCheck, {95, 17}));
     statusColourLabels[0] = colourLabel(filterPanel, u"statusColourLabel0"_s, tr("Ищу"), 480, 40);
     statusColourLabels[1] = colourLabel(filterPanel, u"statusColourLabel1"_s, tr("Нашел"), 520, 40);
     statusColourLabels[2] =
@@ -171,7 +186,22 @@ void MainWindow::buildFilterPanel()
 
     clearFiltersButton = placed(new QPushButton(tr("Очистить запрос"), filterPanel),
                                 u"clearFiltersButton"_s, {813, 48});
-    clearFiltersButton->resize(99, 25);
+    clearFiltersButton->resize(fittingSize(clearFiltersButton, {99, 25}));
+    // The status filter's row goes on with the highlight switch above the colour labels.
+    highlightCheck->move(highlightCheck->x() + statusFilter->width() - 432, highlightCheck->y());
+    keepApart({{statusFilter, 432},
+               {statusColourLabels[0], 40},
+               {statusColourLabels[1], 40},
+               {statusColourLabels[2], 60},
+               {statusColourLabels[3], 60},
+               {statusColourLabels[4], 60},
+               {selectionColourLabel, 58},
+               {clearFiltersButton, 99}});
+
+    partNumberLabel->setBuddy(partNumberFilter);
+    nameLabel->setBuddy(nameFilter);
+    customerLabel->setBuddy(customerFilter);
+    supplierLabel->setBuddy(supplierFilter);
 
     setTabOrder(partNumberFilter, nameFilter);
     setTabOrder(nameFilter, customerFilter);
@@ -183,10 +213,10 @@ void MainWindow::buildFilterPanel()
 
 void MainWindow::buildMainMenu()
 {
-    fileMenu = menuBar()->addMenu(tr("Файл"));
+    fileMenu = menuBar()->addMenu(tr("&Файл"));
     fileMenu->setObjectName(u"fileMenu"_s);
     exitAction = menuItem(fileMenu, u"exitAction"_s, tr("В&ыход"));
-    helpMenu = menuBar()->addMenu(tr("?"));
+    helpMenu = menuBar()->addMenu(tr("&?"));
     helpMenu->setObjectName(u"helpMenu"_s);
     aboutAction = menuItem(helpMenu, u"aboutAction"_s, tr("О программе"));
 }
@@ -298,6 +328,7 @@ void MainWindow::showEvent(QShowEvent* event)
     guarded([this] { restoreHighlighting(); });
     centreOnScreen();
     grid->scrollTo(grid->currentIndex());
+    partNumberFilter->setFocus(Qt::OtherFocusReason);
 }
 
 // The settings are saved after the close handler has recorded the highlight switch. Settings

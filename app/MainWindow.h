@@ -5,6 +5,7 @@
 #include "Highlighting.h"
 
 #include <QMainWindow>
+#include <QTableView>
 
 #include <array>
 #include <memory>
@@ -17,7 +18,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
-class QTableView;
 class QWidget;
 class RadioGroup;
 class RequestModel;
@@ -28,6 +28,16 @@ class XmlSessions;
 struct ShownRequest;
 struct SessionCollection;
 struct SessionProperty;
+
+// The request grid: a table view that never jumps to a row because the user typed letters.
+class RequestGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit RequestGrid(QWidget* parent = nullptr);
+    void keyboardSearch(const QString& search) override;
+};
 
 // The texts of a column in every row of a query, for a drop-down list.
 QStringList columnTexts(Query& query, const QString& column);
@@ -63,6 +73,8 @@ private:
     void buildMainMenu();
     void buildGridMenu();
     void connectHandlers();
+    void bindKeys();
+    void focusPartNumberFilter();
     void showCursorInGrid();
     void moveCursorToGridRow(int row);
     void centreOnScreen();
@@ -126,6 +138,7 @@ private:
     QAction* exitAction;
     QMenu* helpMenu;
     QAction* aboutAction;
+    QAction* findAction;
 
     QMenu* gridMenu;
     QAction* copyReplyLineAction;

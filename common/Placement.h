@@ -1,11 +1,13 @@
-// Small helpers for windows laid out at fixed positions: a named control put at its place, and
-// a named menu item.
+// Small helpers for windows laid out at fixed positions: a named control put at its place, a
+// control given its designed size or the more its caption needs, and a named menu item.
 #pragma once
 
 #include <QMenu>
 #include <QRect>
 #include <QString>
 #include <QWidget>
+
+#include <algorithm>
 
 template <typename Widget> Widget* placed(Widget* widget, const QString& name, const QPoint& at)
 {
@@ -20,6 +22,13 @@ Widget* placed(Widget* widget, const QString& name, const QRect& geometry)
     widget->setObjectName(name);
     widget->setGeometry(geometry);
     return widget;
+}
+
+// A desktop font wider than the design must never cut a caption: the control keeps its designed
+// size where the caption fits and grows wider where it does not.
+inline QSize fittingSize(const QWidget* widget, const QSize& designed)
+{
+    return {std::max(designed.width(), widget->sizeHint().width()), designed.height()};
 }
 
 inline QAction* menuItem(QMenu* menu, const QString& name, const QString& caption)

@@ -5,6 +5,7 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
@@ -105,6 +106,7 @@ DateField::DateField(QWidget* parent)
     row->addWidget(m_edit);
     row->addWidget(m_button);
     setFocusProxy(m_edit);
+    m_edit->installEventFilter(this);
     setFixedSize(EditWidth + ButtonWidth, Height);
 
     auto* popupLayout = new QHBoxLayout(m_popup);
@@ -113,10 +115,9 @@ DateField::DateField(QWidget* parent)
     m_calendar->setGridVisible(true);
     connect(m_edit, &QLineEdit::editingFinished, this, &DateField::showReadDateInFull);
     connect(m_button, &QToolButton::clicked, this, &DateField::dropDownCalendar);
-    connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& picked) {
-        setDate(picked);
-        m_popup->hide();
-    });
+    // A click picks a day, and so does Enter for a day chosen with the arrow keys.
+    for (auto picked : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
+        connect(m_calendar, picked, this, &DateField::pickDate);
 }
 
 QDate DateField::date() const
@@ -141,6 +142,28 @@ void DateField::setDate(const QDate& date)
 {
     const bool empty = !date.isValid() || date == dateZero();
     m_edit->setText(empty ? QString() : dateDisplayText(date));
+}
+
+// The keys of a drop-down list: Alt+Down as in a combo box, and F4.
+bool DateField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool altDown = key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier;
+        const bool f4 = key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier;
+        if (altDown || f4) {
+            dropDownCalendar();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DateField::pickDate(const QDate& date)
+{
+    setDate(date);
+    m_popup->hide();
+    m_edit->setFocus(Qt::PopupFocusReason);
 }
 
 void DateField::dropDownCalendar()

@@ -1,5 +1,5 @@
 // A date field that may be empty: an edit showing the regional short date with a four-digit
-// year, and a button beside it that drops down a calendar.
+// year, and a button beside it that drops down a calendar (also Alt+Down or F4 in the edit).
 #pragma once
 
 #include <QDate>
@@ -29,8 +29,12 @@ public:
     QToolButton* button() const { return m_button; }
     QCalendarWidget* calendar() const { return m_calendar; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void dropDownCalendar();
+    void pickDate(const QDate& date);
     void showReadDateInFull();
 
     QLineEdit* m_edit;

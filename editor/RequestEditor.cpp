@@ -93,7 +93,8 @@ void RequestEditor::buildFields()
     statusChoice =
         placed(new RadioGroup(
                    {tr("Ищу"), tr("Нашел"), tr("Сообщил"), tr("Заказали"), tr("Приехало")}, area),
-               u"statusChoice"_s, {16, 284, 417, 38});
+               u"statusChoice"_s, QPoint(16, 284));
+    statusChoice->resize(fittingSize(statusChoice, {417, 38}));
     statusChoice->setItemIndex(0);
 
     const QList<QWidget*> tabOrder{partNumberEdit,    nameEdit,     customerEdit,  supplierEdit,
@@ -107,9 +108,11 @@ void RequestEditor::buildButtons()
 {
     buttonsPanel = placed(new QWidget(this), u"buttonsPanel"_s,
                           {0, FieldAreaHeight, ClientWidth, ButtonStripHeight});
-    okButton = placed(new QPushButton(tr("ОК"), buttonsPanel), u"okButton"_s, {16, 4, 120, 25});
+    okButton = placed(new QPushButton(tr("ОК"), buttonsPanel), u"okButton"_s, QPoint(16, 4));
     cancelButton =
-        placed(new QPushButton(tr("Отмена"), buttonsPanel), u"cancelButton"_s, {312, 4, 120, 25});
+        placed(new QPushButton(tr("Отмена"), buttonsPanel), u"cancelButton"_s, QPoint(312, 4));
+    for (QPushButton* button : {okButton, cancelButton})
+        button->resize(fittingSize(button, {120, 25}));
     // Enter and Escape press neither button.
     for (QPushButton* button : {okButton, cancelButton}) {
         button->setAutoDefault(false);
@@ -161,11 +164,12 @@ void RequestEditor::connectHandlers()
             guardedSlot(this, &RequestEditor::appendCustomerDetails));
 }
 
-// Only OK, the cancel question and the title-bar button close the editor.
+// Escape is Отмена with its question, not QDialog's silent close; Enter presses no button.
 void RequestEditor::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        guarded([this] { cancelEditing(); });
         return;
     }
     QDialog::keyPressEvent(event);

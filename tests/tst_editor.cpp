@@ -12,6 +12,8 @@
 #include "SearchKey.h"
 #include "UserInput.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -62,7 +64,8 @@ private Q_SLOTS:
     void okHandsTheValuesToTheSave_data();
     void okHandsTheValuesToTheSave();
     void cancelAsksFirst();
-    void escapeDoesNotClose();
+    void escapeAsksAsCancelDoes();
+    void altDownOpensTheCalendar();
 };
 
 void TestEditor::cleanup()
@@ -436,16 +439,50 @@ void TestEditor::cancelAsksFirst()
              (QStringList{u"question: Отменить ?"_s, u"question: Отменить ?"_s}));
 }
 
-void TestEditor::escapeDoesNotClose()
+// Escape asks as Отмена does; Enter presses no button.
+void TestEditor::escapeAsksAsCancelDoes()
 {
     EditorFixture fixture;
     fixture.editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fixture.editor));
+    auto* partNumber = child<QLineEdit>(fixture.editor, u"partNumberEdit"_s);
+    typeText(partNumber, u"W712"_s);
 
-    QTest::keyClick(child<QLineEdit>(fixture.editor, u"partNumberEdit"_s), Qt::Key_Escape);
-    QTest::keyClick(child<QLineEdit>(fixture.editor, u"partNumberEdit"_s), Qt::Key_Return);
+    QTest::keyClick(partNumber, Qt::Key_Return);
     QVERIFY(fixture.editor.isVisible());
     QVERIFY(fixture.dialogs.shown.isEmpty());
+
+    QTest::keyClick(partNumber, Qt::Key_Escape);
+    QVERIFY(fixture.editor.isVisible());
+    QCOMPARE(partNumber->text(), u"W712"_s);
+    QCOMPARE(fixture.dialogs.shown, QStringList{u"question: Отменить ?"_s});
+
+    fixture.dialogs.questionAnswers = {true};
+    QTest::keyClick(partNumber, Qt::Key_Escape);
+    QVERIFY(!fixture.editor.isVisible());
+    QCOMPARE(fixture.editor.result(), int(QDialog::Rejected));
+}
+
+// The calendar opens from the keyboard, and the arrow keys and Enter pick a day in it.
+void TestEditor::altDownOpensTheCalendar()
+{
+    QLocale::setDefault(Russian);
+    EditorFixture fixture;
+    fixture.editor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.editor));
+    auto* field = child<DateField>(fixture.editor, u"priceDateEdit"_s);
+    field->setDate(QDate(2011, 3, 5));
+    field->edit()->setFocus();
+
+    QTest::keyClick(field->edit(), Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(field->calendar()->isVisible());
+    QCOMPARE(field->calendar()->selectedDate(), QDate(2011, 3, 5));
+    QTRY_VERIFY(field->calendar()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!field->calendar()->isVisible());
+    QCOMPARE(field->date(), QDate(2011, 3, 6));
+    QVERIFY(fixture.editor.isVisible());
 }
 
 QTEST_MAIN(TestEditor)

@@ -92,15 +92,16 @@ void TestMainWindow::placesTheFilterControls_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
     QTest::newRow("partNumberLabel")
-        << u"partNumberLabel"_s << QRect(16, 3, -1, -1) << u"Артикул"_s;
+        << u"partNumberLabel"_s << QRect(16, 3, -1, -1) << u"&Артикул"_s;
     QTest::newRow("partNumberFilter")
         << u"partNumberFilter"_s << QRect(16, 19, 200, 21) << QString();
-    QTest::newRow("nameLabel") << u"nameLabel"_s << QRect(248, 3, -1, -1) << u"Наименование"_s;
+    QTest::newRow("nameLabel") << u"nameLabel"_s << QRect(248, 3, -1, -1) << u"&Наименование"_s;
     QTest::newRow("nameFilter") << u"nameFilter"_s << QRect(248, 19, 200, 21) << QString();
     QTest::newRow("customerLabel")
-        << u"customerLabel"_s << QRect(480, 3, -1, -1) << u"Кто просил"_s;
+        << u"customerLabel"_s << QRect(480, 3, -1, -1) << u"&Кто просил"_s;
     QTest::newRow("customerFilter") << u"customerFilter"_s << QRect(480, 19, 200, 21) << QString();
-    QTest::newRow("supplierLabel") << u"supplierLabel"_s << QRect(712, 3, -1, -1) << u"Где нашел"_s;
+    QTest::newRow("supplierLabel")
+        << u"supplierLabel"_s << QRect(712, 3, -1, -1) << u"&Где нашел"_s;
     QTest::newRow("supplierFilter") << u"supplierFilter"_s << QRect(712, 19, 200, 21) << QString();
     QTest::newRow("statusFilter") << u"statusFilter"_s << QRect(16, 40, 432, 40) << QString();
     QTest::newRow("highlightCheck")
@@ -133,9 +134,11 @@ void TestMainWindow::placesTheFilterControls()
 
     auto* control = child<QWidget>(*fixture.window, u"filterPanel"_s)->findChild<QWidget*>(name);
     QVERIFY(control);
-    QCOMPARE(control->pos(), geometry.topLeft());
+    // A caption wider than the design widens its control and moves those after it in its row.
+    QCOMPARE(control->y(), geometry.y());
+    QVERIFY(control->x() >= geometry.x());
     if (geometry.width() > 0)
-        QCOMPARE(control->width(), geometry.width());
+        QCOMPARE(control->width(), std::max(geometry.width(), control->sizeHint().width()));
     if (geometry.height() > 0)
         QCOMPARE(control->height(), geometry.height());
     if (auto* label = qobject_cast<QLabel*>(control))
@@ -179,7 +182,7 @@ void TestMainWindow::offersTheMenus()
     fixture.start();
     MainWindow& window = *fixture.window;
 
-    QCOMPARE(captions(window.menuBar()->actions()), (QStringList{u"Файл"_s, u"?"_s}));
+    QCOMPARE(captions(window.menuBar()->actions()), (QStringList{u"&Файл"_s, u"&?"_s}));
     QCOMPARE(captions(child<QMenu>(window, u"fileMenu"_s)->actions()), QStringList{u"В&ыход"_s});
     QCOMPARE(captions(child<QMenu>(window, u"helpMenu"_s)->actions()),
              QStringList{u"О программе"_s});

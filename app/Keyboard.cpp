@@ -1,0 +1,73 @@
+// Daily work from the keyboard: the shortcuts of the copies and the record commands, the way to
+// the filters, and a grid that does nothing on a key the user did not mean as a command.
+#include "MainWindow.h"
+
+#include "ErrorGuard.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QShortcut>
+#include <QTableView>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// An action that fires wherever the window has the focus.
+void bindInWindow(QWidget* window, QAction* action, const QList<QKeySequence>& keys)
+{
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+}
+
+// An action on the grid's current request, which fires only while the grid has the focus: in a
+// filter, Delete and Ctrl+Insert keep their meaning for the text.
+void bindInGrid(QTableView* grid, QAction* action, const QList<QKeySequence>& keys)
+{
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    grid->addAction(action);
+}
+
+} // namespace
+
+RequestGrid::RequestGrid(QWidget* parent) : QTableView(parent) {}
+
+// Typing letters in the grid would jump to a row whose text begins with them, and a following
+// command would then act on another request than the one the user chose.
+void RequestGrid::keyboardSearch(const QString&) {}
+
+void MainWindow::bindKeys()
+{
+    bindInWindow(this, copyReplyLineAction, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+    bindInWindow(this, copyPartNumberAndNameAction,
+                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)});
+    bindInWindow(this, copyPartNumberAction, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)});
+    bindInWindow(this, addRequestAction, {QKeySequence(Qt::Key_Insert)});
+    bindInGrid(
+        grid, editRequestAction,
+        {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_F2)});
+    bindInGrid(grid, copyRequestAction, {QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+    bindInGrid(grid, deleteRequestAction, {QKeySequence(Qt::Key_Delete)});
+    exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    // In the grid Ctrl+C copies what the user copies all day, not the text of one cell.
+    auto* copyInGrid = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), grid, nullptr, nullptr,
+                                     Qt::WidgetShortcut);
+    copyInGrid->setObjectName(u"copyInGridShortcut"_s);
+    connect(copyInGrid, &QShortcut::activated, this, guardedSlot(this, &MainWindow::copyReplyLine));
+
+    findAction = new QAction(this);
+    findAction->setObjectName(u"findAction"_s);
+    bindInWindow(this, findAction, {QKeySequence(Qt::CTRL | Qt::Key_F)});
+    connect(findAction, &QAction::triggered, this, &MainWindow::focusPartNumberFilter);
+}
+
+void MainWindow::focusPartNumberFilter()
+{
+    partNumberFilter->setFocus(Qt::ShortcutFocusReason);
+    partNumberFilter->selectAll();
+}
