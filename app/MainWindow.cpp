@@ -215,6 +215,8 @@ void MainWindow::buildMainMenu()
 {
     fileMenu = menuBar()->addMenu(tr("&Файл"));
     fileMenu->setObjectName(u"fileMenu"_s);
+    exportAction = menuItem(fileMenu, u"exportAction"_s, tr("Экспорт списка…"));
+    fileMenu->addSeparator();
     exitAction = menuItem(fileMenu, u"exitAction"_s, tr("В&ыход"));
     helpMenu = menuBar()->addMenu(tr("&?"));
     helpMenu->setObjectName(u"helpMenu"_s);
@@ -242,6 +244,8 @@ void MainWindow::connectHandlers()
 {
     connect(exitAction, &QAction::triggered, this, guardedSlot(this, &MainWindow::exitProgram));
     connect(aboutAction, &QAction::triggered, this, guardedSlot(this, &MainWindow::showAbout));
+    connect(exportAction, &QAction::triggered, this,
+            guardedSlot(this, &MainWindow::exportListToFile));
 
     for (QLineEdit* filter : {partNumberFilter, nameFilter, customerFilter, supplierFilter})
         connect(filter, &QLineEdit::textChanged, this,

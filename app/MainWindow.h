@@ -24,6 +24,7 @@ class RequestModel;
 class Query;
 class RequestEditor;
 class RequestStore;
+struct ExportColumn;
 class XmlSessions;
 struct ShownRequest;
 struct SessionCollection;
@@ -90,6 +91,8 @@ private:
     void restoreHighlighting();
     void closeStoreAndKeepHighlighting();
     void showAbout();
+    QList<ExportColumn> exportedColumns() const;
+    void exportListToFile();
     void exitProgram();
 
     void filterTextChanged();
@@ -135,6 +138,7 @@ private:
     QPushButton* clearFiltersButton;
 
     QMenu* fileMenu;
+    QAction* exportAction;
     QAction* exitAction;
     QMenu* helpMenu;
     QAction* aboutAction;

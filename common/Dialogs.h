@@ -25,6 +25,10 @@ public:
     // An error that escaped an event handler; true when the user goes on, false to end the
     // program.
     virtual bool continueAfterError(const QString& text) = 0;
+    // The file the user chose to save to in a file dialog that starts on the suggested path, or
+    // nothing when it was cancelled. The filter is the dialog's, e.g. "Files (*.csv)".
+    virtual std::optional<QString> saveFileName(const QString& title, const QString& suggested,
+                                                const QString& filter) = 0;
     // Shows a window modally and returns when it has closed.
     virtual void showModal(QDialog& window) = 0;
 

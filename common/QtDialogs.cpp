@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -62,6 +63,16 @@ bool QtDialogs::continueAfterError(const QString& text)
     box.setDefaultButton(goOn);
     box.exec();
     return box.clickedButton() == goOn;
+}
+
+std::optional<QString> QtDialogs::saveFileName(const QString& title, const QString& suggested,
+                                               const QString& filter)
+{
+    const QString chosen =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
 }
 
 void QtDialogs::showModal(QDialog& window)

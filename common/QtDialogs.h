@@ -1,4 +1,4 @@
-// The boxes a user sees: Qt's message, input and colour dialogs over the active window.
+// The boxes a user sees: Qt's message, input, colour and file dialogs over the active window.
 #pragma once
 
 #include "Dialogs.h"
@@ -11,5 +11,7 @@ public:
     std::optional<QString> input(const QString& title, const QString& prompt) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     bool continueAfterError(const QString& text) override;
+    std::optional<QString> saveFileName(const QString& title, const QString& suggested,
+                                        const QString& filter) override;
     void showModal(QDialog& window) override;
 };

@@ -183,7 +183,8 @@ void TestMainWindow::offersTheMenus()
     MainWindow& window = *fixture.window;
 
     QCOMPARE(captions(window.menuBar()->actions()), (QStringList{u"&Файл"_s, u"&?"_s}));
-    QCOMPARE(captions(child<QMenu>(window, u"fileMenu"_s)->actions()), QStringList{u"В&ыход"_s});
+    QCOMPARE(captions(child<QMenu>(window, u"fileMenu"_s)->actions()),
+             (QStringList{u"Экспорт списка…"_s, QString(), u"В&ыход"_s}));
     QCOMPARE(captions(child<QMenu>(window, u"helpMenu"_s)->actions()),
              QStringList{u"О программе"_s});
     QCOMPARE(captions(child<QMenu>(window, u"gridMenu"_s)->actions()),

@@ -42,6 +42,13 @@ bool ScriptedDialogs::continueAfterError(const QString& text)
     return nextOr(errorAnswers, true);
 }
 
+std::optional<QString> ScriptedDialogs::saveFileName(const QString& title, const QString& suggested,
+                                                     const QString& filter)
+{
+    shown.append(u"save: "_s + title + u" / "_s + suggested + u" / "_s + filter);
+    return nextOr(fileNameAnswers, std::optional<QString>());
+}
+
 void ScriptedDialogs::showModal(QDialog& window)
 {
     shown.append(u"window: "_s + window.windowTitle());

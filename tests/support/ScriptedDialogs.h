@@ -15,18 +15,19 @@ public:
     ~ScriptedDialogs() override { Dialogs::install(nullptr); }
 
     // Answers for the next boxes of each kind, taken first in first out. A question without an
-    // answer gets Cancel, an input or a colour without one is cancelled, an escaped error
-    // without one goes on.
+    // answer gets Cancel, an input, a colour or a file name without one is cancelled, an escaped
+    // error without one goes on.
     QList<bool> questionAnswers;
     QList<std::optional<QString>> inputAnswers;
     QList<std::optional<QColor>> colorAnswers;
     QList<bool> errorAnswers;
+    QList<std::optional<QString>> fileNameAnswers;
     // What the user does in the next modal windows: each script gets the window shown
     // (not modally) and acts on it; a window its script leaves open is closed afterwards.
     QList<std::function<void(QDialog&)>> modalScripts;
 
     // Every text shown, in order: plain messages as they are, the others with a prefix
-    // ("question: ", "input: ", "colour: ", "error: ", "window: ").
+    // ("question: ", "input: ", "colour: ", "error: ", "save: ", "window: ").
     QStringList shown;
 
     void message(const QString& text) override;
@@ -34,5 +35,7 @@ public:
     std::optional<QString> input(const QString& title, const QString& prompt) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     bool continueAfterError(const QString& text) override;
+    std::optional<QString> saveFileName(const QString& title, const QString& suggested,
+                                        const QString& filter) override;
     void showModal(QDialog& window) override;
 };

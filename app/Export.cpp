@@ -1,0 +1,59 @@
+// Файл → Экспорт списка…: the listed requests as the grid shows them, to a CSV file the user
+// chooses, with a progress dialog that can cancel a long export.
+#include "MainWindow.h"
+
+#include "Dialogs.h"
+#include "ListExport.h"
+#include "RequestModel.h"
+#include "RequestStore.h"
+#include "Schema.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QProgressDialog>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A short export ends before the progress dialog would appear.
+constexpr int ProgressDelayMs = 500;
+constexpr int RowsPerProgressStep = 500;
+
+} // namespace
+
+// Every column of the grid in the order the user sees them, the hidden status too.
+QList<ExportColumn> MainWindow::exportedColumns() const
+{
+    const QHeaderView* header = grid->horizontalHeader();
+    QList<ExportColumn> columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const GridColumn& column = model->columns().at(header->logicalIndex(visual));
+        const bool status = column.fieldName == Schema::Status && column.title.isEmpty();
+        columns.append({status ? tr("Статус") : column.title, column.fieldName});
+    }
+    return columns;
+}
+
+void MainWindow::exportListToFile()
+{
+    const std::optional<QString> path = Dialogs::current().saveFileName(
+        tr("Экспорт списка"), QDir::current().filePath(tr("Запросы.csv")), tr("Файлы CSV (*.csv)"));
+    if (!path)
+        return;
+    QProgressDialog progress(tr("Экспорт списка…"), tr("Отмена"), 0, store.list.recordCount(),
+                             this);
+    progress.setObjectName(u"exportProgress"_s);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(ProgressDelayMs);
+    const ExportResult result =
+        exportList(store.list, exportedColumns(), *path, [&progress](int written) {
+            if (written % RowsPerProgressStep == 0)
+                progress.setValue(written);
+            return !progress.wasCanceled();
+        });
+    progress.reset();
+    if (result.outcome == ExportOutcome::Failed)
+        Dialogs::current().message(tr("Список не сохранён в файл %1.\r%2")
+                                       .arg(QDir::toNativeSeparators(*path), result.error));
+}

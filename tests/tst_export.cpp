@@ -1,0 +1,274 @@
+// Файл → Экспорт списка…: the listed requests in a CSV file that reads back to what the grid
+// shows, in either regional format, and a file that appears only once it is whole.
+#include "Controls.h"
+#include "ListExport.h"
+#include "MainWindowFixture.h"
+#include "RadioGroup.h"
+#include "RequestModel.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using Table = QList<QStringList>;
+
+// Reads a whole CSV text as RFC 4180 writes it: fields split at the separator, a quoted field
+// may hold separators, doubled quotes and line breaks, and every record ends with CR LF.
+Table readCsv(const QString& text, QChar separator)
+{
+    Table records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (quoted) {
+            if (c == u'"' && at + 1 < text.size() && text[at + 1] == u'"') {
+                field += u'"';
+                ++at;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"' && field.isEmpty()) {
+            quoted = true;
+        } else if (c == separator) {
+            record.append(field);
+            field.clear();
+        } else if (c == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') {
+            record.append(field);
+            records.append(record);
+            record.clear();
+            field.clear();
+            ++at;
+        } else {
+            field += c;
+        }
+    }
+    if (!record.isEmpty() || !field.isEmpty())
+        records.append(record << field);
+    return records;
+}
+
+// Every listed row of the grid as it shows it, in the grid's column order; the status as its
+// name.
+Table gridRows(const MainWindow& window)
+{
+    const QTableView* grid = child<QTableView>(window, u"grid"_s);
+    const QHeaderView* header = grid->horizontalHeader();
+    const QStringList statusNames{u"Ищу"_s, u"Нашел"_s, u"Сообщил"_s, u"Заказано"_s, u"Приехало"_s};
+    Table rows;
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        QStringList texts;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const QModelIndex cell = grid->model()->index(row, header->logicalIndex(visual));
+            texts.append(grid->isColumnHidden(cell.column())
+                             ? statusNames.value(cell.data(RequestModel::StatusRole).toInt(),
+                                                 cell.data().toString())
+                             : cell.data().toString());
+        }
+        rows.append(texts);
+    }
+    return rows;
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Requests whose texts hold everything a CSV file must quote, NULLs and Cyrillic.
+QList<Request> awkwardRequests()
+{
+    const Request plain = Request()
+                              .with(&Request::partNumber, u"W712"_s)
+                              .with(&Request::name, u"Фильтр масляный"_s)
+                              .with(&Request::salePrice, 1234.5)
+                              .with(&Request::purchasePrice, 1000);
+    return {plain,
+            plain.with(&Request::partNumber, u"12\" x 3;4,5"_s)
+                .with(&Request::name, u"\"Кавычки\" в начале"_s)
+                .with(&Request::customer, u"ООО «Ромашка»; отдел, снабжения"_s)
+                .with(&Request::status, 2),
+            plain.with(&Request::name, u"две\r\nстроки\nи ещё одна"_s)
+                .with(&Request::customer, QString())
+                .with(&Request::currency, QString())
+                .with(&Request::salePrice, QVariant())
+                .with(&Request::priceDate, QVariant())
+                .with(&Request::status, 3),
+            plain.with(&Request::partNumber, u" пробелы "_s).with(&Request::status, 7)};
+}
+
+} // namespace
+
+class TestExport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void quotesOnlyWhatMustBeQuoted_data();
+    void quotesOnlyWhatMustBeQuoted();
+    void writesTheListAsTheGridShowsIt_data();
+    void writesTheListAsTheGridShowsIt();
+    void followsTheGridsColumnOrder();
+    void cancelledDialogWritesNothing();
+    void cancelledExportLeavesNoFile();
+    void reportsAFileThatCannotBeWritten();
+};
+
+void TestExport::cleanup()
+{
+    QLocale::setDefault(QLocale::system());
+}
+
+void TestExport::quotesOnlyWhatMustBeQuoted_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("plain") << u"W712 масляный"_s << QChar(u';') << u"W712 масляный"_s;
+    QTest::newRow("empty") << QString() << QChar(u';') << QString();
+    QTest::newRow("the separator") << u"a;b"_s << QChar(u';') << u"\"a;b\""_s;
+    QTest::newRow("the other separator") << u"a,b"_s << QChar(u';') << u"a,b"_s;
+    QTest::newRow("a comma where it separates") << u"12,5"_s << QChar(u',') << u"\"12,5\""_s;
+    QTest::newRow("quotes doubled") << u"12\" \"x\""_s << QChar(u',') << u"\"12\"\" \"\"x\"\"\""_s;
+    QTest::newRow("line feed") << u"a\nb"_s << QChar(u',') << u"\"a\nb\""_s;
+    QTest::newRow("carriage return") << u"a\rb"_s << QChar(u',') << u"\"a\rb\""_s;
+}
+
+void TestExport::quotesOnlyWhatMustBeQuoted()
+{
+    QFETCH(QString, text);
+    QFETCH(QChar, separator);
+    QFETCH(QString, field);
+    QCOMPARE(csvField(text, separator), field);
+}
+
+void TestExport::writesTheListAsTheGridShowsIt_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QChar>("separator");
+    QTest::newRow("ru_RU: decimal comma, semicolons")
+        << QLocale(QLocale::Russian, QLocale::Russia) << QChar(u';');
+    QTest::newRow("en_US: decimal point, commas")
+        << QLocale(QLocale::English, QLocale::UnitedStates) << QChar(u',');
+}
+
+void TestExport::writesTheListAsTheGridShowsIt()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QChar, separator);
+    QLocale::setDefault(locale);
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests(awkwardRequests());
+    fixture.start();
+    // "Все": every status is listed.
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
+    const QString path = fixture.directory.path() + u"/список.csv"_s;
+    fixture.dialogs.fileNameAnswers = {path};
+
+    child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
+    QCOMPARE(fixture.dialogs.shown.size(), 1);
+    QVERIFY(fixture.dialogs.shown[0].startsWith(u"save: Экспорт списка / "_s));
+    const QByteArray bytes = contentsOf(path);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const Table table = readCsv(QString::fromUtf8(bytes.mid(3)), separator);
+
+    QCOMPARE(table.value(0), (QStringList{u"Партномер"_s, u"Наименование"_s, u"Продажа"_s,
+                                          u"Закуп"_s, u"Валюта"_s, u"Кто просил"_s, u"Где нашел"_s,
+                                          u"Дата Цены"_s, u"Дата Запроса"_s, u"Статус"_s}));
+    const Table shown = gridRows(*fixture.window);
+    QCOMPARE(shown.size(), 4);
+    QCOMPARE(table.mid(1), shown);
+    QCOMPARE(table[1][2], u"1234"_s + locale.decimalPoint() + u"5"_s);
+    QCOMPARE(table[2][9], u"Сообщил"_s);
+    QCOMPARE(table[3][1], u"две\r\nстроки\nи ещё одна"_s);
+    QCOMPARE(table[3][2], QString());
+    QCOMPARE(table[3][9], u"Заказано"_s);
+    QCOMPARE(table[4][9], u"7"_s);
+}
+
+void TestExport::followsTheGridsColumnOrder()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({awkwardRequests().first()});
+    fixture.start();
+    QHeaderView* header = child<QTableView>(*fixture.window, u"grid"_s)->horizontalHeader();
+    header->moveSection(1, 0);
+    const QString path = fixture.directory.path() + u"/moved.csv"_s;
+    fixture.dialogs.fileNameAnswers = {path};
+
+    child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
+    const Table table = readCsv(QString::fromUtf8(contentsOf(path).mid(3)), csvSeparator());
+    QCOMPARE(table.value(0).mid(0, 2), (QStringList{u"Наименование"_s, u"Партномер"_s}));
+    QCOMPARE(table.value(1).mid(0, 2), (QStringList{u"Фильтр масляный"_s, u"W712"_s}));
+}
+
+void TestExport::cancelledDialogWritesNothing()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+
+    child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
+    QCOMPARE(fixture.dialogs.shown.size(), 1);
+    QCOMPARE(QDir(fixture.directory.path()).entryList({u"*.csv"_s}), QStringList());
+}
+
+// Cancelled half-way, the file is not there, and a file of the same name keeps its contents.
+void TestExport::cancelledExportLeavesNoFile()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests(awkwardRequests());
+    fixture.start();
+    const QList<ExportColumn> columns{{u"Партномер"_s, u"Art"_s}};
+    const QString fresh = fixture.directory.path() + u"/fresh.csv"_s;
+    const QString kept = fixture.directory.path() + u"/kept.csv"_s;
+    QFile old(kept);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("before");
+    old.close();
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
+    QCOMPARE(fixture.store->list.recordCount(), 4);
+    const auto stopAtSecondRow = [](int written) { return written < 1; };
+
+    for (const QString& path : {fresh, kept}) {
+        const ExportResult result = exportList(fixture.store->list, columns, path, stopAtSecondRow);
+        QCOMPARE(result.outcome, ExportOutcome::Cancelled);
+    }
+    QVERIFY(!QFile::exists(fresh));
+    QCOMPARE(contentsOf(kept), QByteArray("before"));
+    QCOMPARE(QDir(fixture.directory.path()).entryList({u"*.csv*"_s}), QStringList{u"kept.csv"_s});
+}
+
+void TestExport::reportsAFileThatCannotBeWritten()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+    const QString path = fixture.directory.path() + u"/no such folder/список.csv"_s;
+    fixture.dialogs.fileNameAnswers = {path};
+
+    child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
+    QCOMPARE(fixture.dialogs.shown.size(), 2);
+    QVERIFY2(fixture.dialogs.shown[1].startsWith(u"Список не сохранён в файл "_s + path + u".\r"_s),
+             qPrintable(fixture.dialogs.shown[1]));
+    QVERIFY(fixture.dialogs.shown[1].size() > path.size() + 30);
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"
