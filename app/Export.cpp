@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QProgressDialog>
+#include <QTableView>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,5 +1,5 @@
-// Daily work from the keyboard: the shortcuts of the copies and the record commands, the way to
-// the filters, and a grid that does nothing on a key the user did not mean as a command.
+// Daily work from the keyboard: the shortcuts of the copies and the record commands, and the way
+// to the filters.
 #include "MainWindow.h"
 
 #include "ErrorGuard.h"
@@ -33,12 +33,6 @@ void bindInGrid(QTableView* grid, QAction* action, const QList<QKeySequence>& ke
 }
 
 } // namespace
-
-RequestGrid::RequestGrid(QWidget* parent) : QTableView(parent) {}
-
-// Typing letters in the grid would jump to a row whose text begins with them, and a following
-// command would then act on another request than the one the user chose.
-void RequestGrid::keyboardSearch(const QString&) {}
 
 void MainWindow::bindKeys()
 {

@@ -8,6 +8,7 @@
 #include "ErrorGuard.h"
 #include "Placement.h"
 #include "RadioGroup.h"
+#include "RequestGrid.h"
 #include "RequestModel.h"
 #include "RequestStore.h"
 #include "SettingsKeys.h"
@@ -35,6 +36,7 @@ constexpr int ClientHeight = 381;
 constexpr int FilterPanelHeight = 86;
 constexpr int MaxFilterLength = 1000;
 
+constexpr int StatusFilterWidth = 432;
 constexpr int ColourLabelHeight = 14;
 
 ClickableLabel* colourLabel(QWidget* parent, const QString& name, const QString& caption, int x,
@@ -167,7 +169,7 @@ void MainWindow::buildFilterPanel()
                                           tr("Заказано"), tr("Приехало")},
                                          filterPanel),
                           u"statusFilter"_s, {16, 40});
-    statusFilter->resize(fittingSize(statusFilter, {432, 40}));
+    statusFilter->resize(fittingSize(statusFilter, {StatusFilterWidth, 40}));
     statusFilter->setItemIndex(1);
 
     highlightCheck =
@@ -188,8 +190,9 @@ void MainWindow::buildFilterPanel()
                                 u"clearFiltersButton"_s, {813, 48});
     clearFiltersButton->resize(fittingSize(clearFiltersButton, {99, 25}));
     // The status filter's row goes on with the highlight switch above the colour labels.
-    highlightCheck->move(highlightCheck->x() + statusFilter->width() - 432, highlightCheck->y());
-    keepApart({{statusFilter, 432},
+    highlightCheck->move(highlightCheck->x() + statusFilter->width() - StatusFilterWidth,
+                         highlightCheck->y());
+    keepApart({{statusFilter, StatusFilterWidth},
                {statusColourLabels[0], 40},
                {statusColourLabels[1], 40},
                {statusColourLabels[2], 60},

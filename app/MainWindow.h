@@ -5,7 +5,6 @@
 #include "Highlighting.h"
 
 #include <QMainWindow>
-#include <QTableView>
 
 #include <array>
 #include <memory>
@@ -18,27 +17,18 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QTableView;
 class QWidget;
 class RadioGroup;
 class RequestModel;
 class Query;
 class RequestEditor;
 class RequestStore;
-struct ExportColumn;
 class XmlSessions;
+struct ExportColumn;
 struct ShownRequest;
 struct SessionCollection;
 struct SessionProperty;
-
-// The request grid: a table view that never jumps to a row because the user typed letters.
-class RequestGrid : public QTableView
-{
-    Q_OBJECT
-
-public:
-    explicit RequestGrid(QWidget* parent = nullptr);
-    void keyboardSearch(const QString& search) override;
-};
 
 // The texts of a column in every row of a query, for a drop-down list.
 QStringList columnTexts(Query& query, const QString& column);

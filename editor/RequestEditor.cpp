@@ -113,7 +113,7 @@ void RequestEditor::buildButtons()
         placed(new QPushButton(tr("Отмена"), buttonsPanel), u"cancelButton"_s, QPoint(312, 4));
     for (QPushButton* button : {okButton, cancelButton})
         button->resize(fittingSize(button, {120, 25}));
-    // Enter and Escape press neither button.
+    // Enter presses neither button; Escape asks as Отмена does (keyPressEvent).
     for (QPushButton* button : {okButton, cancelButton}) {
         button->setAutoDefault(false);
         button->setDefault(false);

@@ -1,0 +1,5 @@
+#include "RequestGrid.h"
+
+RequestGrid::RequestGrid(QWidget* parent) : QTableView(parent) {}
+
+void RequestGrid::keyboardSearch(const QString&) {}
