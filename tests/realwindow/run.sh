@@ -5,6 +5,7 @@
 #     request's reply line through the grid's context menu and reads the X clipboard;
 #   - adds a request through the editor, with a price and a date typed as a user may, and
 #     finds it in db as meant;
+#   - exports the listed requests through Файл → Экспорт списка… and reads the CSV file;
 #   - quits through Файл → Выход and finds the settings written to sessions_fm.
 # The data directory is made by scripts/new-db, which must then refuse to make it again.
 #
@@ -82,6 +83,12 @@ new_name="Test part 42"
 case $locale in
     ru_*) typed_price="15.75" typed_date="5.3.11" stored_price=15.75 ;;
     *) typed_price="1,234.56" typed_date="3/5/11" stored_price=1234.56 ;;
+esac
+# GX-1500 as the export writes it: the locale's dates, and ";" between the fields where the
+# decimal separator is a comma.
+case $locale in
+    ru_*) exported_row="GX-1500;Фильтр воздушный;1500;1200;руб.;ООО «Ромашка»;АвтоЛидер;01.03.2025;02.03.2025;Ищу" ;;
+    *) exported_row="GX-1500,Фильтр воздушный,1500,1200,руб.,ООО «Ромашка»,АвтоЛидер,3/1/2025,3/2/2025,Ищу" ;;
 esac
 
 x11_start_xvfb 1280x1024 "$tmp"
@@ -173,8 +180,38 @@ fi
 [[ "$(sql 'SELECT count(*) FROM T1')" == 4 ]] || x11_fail "ОК wrote more than one request"
 echo "$x11_who: ok: add a request through the editor"
 
-# --- Quit through the menu; the settings are written on a proper close only.
-x11_quit_through_menu "$main"
+# --- Export the list, still filtered to GX-1500: Экспорт списка… is the first item of Файл.
+exported="$tmp/exported.csv"
+x11_open_menu "$main" 20 8 1
+x11_choose Down Return
+save_dialog="$(x11_wait_window "Экспорт списка" 15)"
+x11_focus "$save_dialog"
+xdotool key ctrl+a
+xdotool type --delay 30 "$exported"
+xdotool key Return
+exported_file_written()
+{
+    [[ -s "$exported" ]]
+}
+wait_until 10 "the exported file" exported_file_written
+exported_lines="$(tr -d '\r' <"$exported")"
+[[ "$exported_lines" == $'\xEF\xBB\xBF'* ]] || x11_fail "the exported file has no byte-order mark"
+[[ "$(sed -n 2p <<<"$exported_lines")" == "$exported_row" ]] ||
+    x11_fail "the export wrote
+$exported_lines
+instead of the titles and
+$exported_row"
+[[ "$(wc -l <"$exported")" == 2 ]] || x11_fail "the export wrote more than the listed request"
+echo "$x11_who: ok: export the list to a CSV file"
+
+# --- Quit through the menu (Выход is the last item of Файл); the settings are written on a
+# proper close only.
+x11_open_menu "$main" 20 8 1
+x11_choose Up Return
+wait_until 20 "the program to end after Файл → Выход" x11_program_ended
+x11_exit_status=0
+wait "$x11_app_pid" || x11_exit_status=$?
+x11_app_pid=""
 if ((x11_exit_status != 0)); then
     x11_fail "the program ended with status $x11_exit_status"
 fi
