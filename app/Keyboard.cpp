@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QMenu>
 #include <QShortcut>
 #include <QTableView>
 
