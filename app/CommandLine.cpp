@@ -1,3 +1,4 @@
+// The command line's options: help, version, and Qt's own left for the toolkit.
 #include "CommandLine.h"
 
 #include <QCommandLineOption>

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <sqlite3.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -57,13 +59,19 @@ QStringList runLauncher(const QString& dataHome, const QStringList& arguments)
     return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-// The number of requests in the data folder's db, read from inside that folder.
+// The number of requests in the folder's db, or -1 when it has no request table (or no db).
 qint64 requestsIn(const QString& folder)
 {
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder);
-    const qint64 count = scalar(u"SELECT count(*) FROM T1"_s).toLongLong();
-    QDir::setCurrent(previous);
+    const QByteArray path = QDir(folder).filePath(u"db"_s).toUtf8();
+    sqlite3* db = nullptr;
+    qint64 count = -1;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM T1", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        count = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
     return count;
 }
 
