@@ -1,28 +1,69 @@
-// Starts the program: the application title, the toolkit and its translations, the data
-// module, then the main window, whose creation opens the request file and lists the requests.
+// Starts the program: the application's name and version, the command line, the toolkit and its
+// translations, the data module, then the main window, whose creation opens the request file and
+// lists the requests.
+#include "CommandLine.h"
 #include "MainWindow.h"
 #include "RequestStore.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-int main(int argc, char* argv[])
+#include <cstdlib>
+
+namespace {
+
+// Qt's own texts (standard buttons, the command line's help) in the user's language; and the
+// program's texts, Russian in the code, translated for the user's language by
+// tarvelo_<language>.qm from "translations" beside the program.
+void installTranslations(QTranslator& qtTranslations, QTranslator& programTranslations)
 {
-    QApplication::setApplicationName(QStringLiteral("Тарвело"));
-    QApplication application(argc, argv);
-    QTranslator qtTranslations;
     if (qtTranslations.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslations);
-    // The program's own texts are Russian in the code; a translation of them for the user's
-    // language, tarvelo_<language>.qm, is taken from "translations" beside the program.
-    QTranslator programTranslations;
+        QCoreApplication::installTranslator(&qtTranslations);
     if (programTranslations.load(QLocale(), QStringLiteral("tarvelo"), QStringLiteral("_"),
-                                 QApplication::applicationDirPath() +
+                                 QCoreApplication::applicationDirPath() +
                                      QStringLiteral("/translations")))
-        QApplication::installTranslator(&programTranslations);
+        QCoreApplication::installTranslator(&programTranslations);
+}
+
+// The window's icon: packaging/tarvelo.svg drawn once in each size a desktop asks for, kept as
+// PNG files, which Qt reads without an image plugin.
+QIcon applicationIcon()
+{
+    QIcon icon;
+    const QDir sizes(QStringLiteral(":/icons"));
+    for (const QString& file : sizes.entryList(QDir::Files))
+        icon.addFile(sizes.filePath(file));
+    return icon;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Тарвело"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARVELO_VERSION));
+    QTranslator qtTranslations;
+    QTranslator programTranslations;
+    {
+        // The command line is read with no display and no window: --help, --version and a
+        // wrong option need neither.
+        QCoreApplication commandLine(argc, argv);
+        installTranslations(qtTranslations, programTranslations);
+        if (!acceptCommandLine(commandLine))
+            return EXIT_FAILURE;
+    }
+
+    QApplication application(argc, argv);
+    installTranslations(qtTranslations, programTranslations);
+    // The name of the menu entry, tarvelo.desktop, by which the desktop matches the window to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarvelo"));
+    QApplication::setWindowIcon(applicationIcon());
 
     RequestStore store;
     MainWindow window(store);

@@ -24,7 +24,7 @@ x11_who="realwindow($locale)"
 # shellcheck source=SCRIPTDIR/../../scripts/lib/x11.sh
 source "$root/scripts/lib/x11.sh"
 
-for tool in Xvfb xdotool xclip sqlite3; do
+for tool in Xvfb xdotool xclip xprop sqlite3; do
     command -v "$tool" >/dev/null || x11_fail "$tool is missing (scripts/setup installs it)"
 done
 [[ -x "$program" ]] || x11_fail "no program at $1"
@@ -96,6 +96,8 @@ x11_start_program "$program" "$data" "$locale"
 
 main="$(x11_wait_window "Тарвело  0.0.5a" 30)"
 x11_geometry "$main"
+# The icon the desktop shows for the window, in its sizes, from the program's own resources.
+[[ "$(xprop -id "$main" _NET_WM_ICON)" == *"Icon (16 x 16)"* ]] || x11_fail "the window has no icon"
 # There is no window manager: give the window the keyboard focus directly.
 x11_focus "$main"
 

@@ -1,0 +1,85 @@
+// The command line's options: help, version, and Qt's own left for the toolkit.
+#include "CommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct ToolkitOption {
+    const char* name;
+    bool takesValue;
+};
+
+// Qt's own options (QGuiApplication, QApplication and the X11 platform), taken out of the
+// arguments only when the QApplication is made, after this reading: they are accepted here,
+// unlisted, and left in place for it ("tarvelo -style fusion", "-platform xcb").
+constexpr ToolkitOption ToolkitOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"reverse", false},
+    {"session", true},         {"display", true},
+    {"geometry", true},        {"name", true},
+    {"title", true},           {"style", true},
+    {"stylesheet", true},      {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
+    {"sync", false},
+};
+
+void acceptToolkitOptions(QCommandLineParser& parser)
+{
+    for (const ToolkitOption& toolkitOption : ToolkitOptions) {
+        QCommandLineOption option(QString::fromLatin1(toolkitOption.name));
+        if (toolkitOption.takesValue)
+            option.setValueName(u"value"_s);
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+QString description()
+{
+    return QCoreApplication::translate(
+        "CommandLine",
+        "Журнал запросов клиентов на запчасти.\n"
+        "Работает с файлом db в папке, из которой запущен, и хранит там же настройки "
+        "(sessions_fm).\n"
+        "Новую папку с пустым файлом db делает команда tarvelo-new-db ПАПКА.");
+}
+
+void refuseArguments(const QStringList& arguments)
+{
+    const QString text =
+        QCoreApplication::applicationName() + u": "_s +
+        QCoreApplication::translate(
+            "CommandLine", "лишние аргументы: %1. Программа принимает только параметры (см. "
+                           "--help) и работает с файлом db в текущей папке.")
+            .arg(arguments.join(u' ')) +
+        u'\n';
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+}
+
+} // namespace
+
+bool acceptCommandLine(const QCoreApplication& application)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(description());
+    // Qt's options are single words behind one dash, so every option is read that way.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    acceptToolkitOptions(parser);
+    parser.process(application);
+    if (!parser.positionalArguments().isEmpty()) {
+        refuseArguments(parser.positionalArguments());
+        return false;
+    }
+    return true;
+}
