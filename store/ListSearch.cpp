@@ -11,6 +11,10 @@
 
 #include <sqlite3.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The list statement's parameters in the order of its conditions, as the index keeps columns.
@@ -56,6 +60,15 @@ ReadIndex readIndex(const QByteArray& file, const std::atomic_bool& cancelled)
     }
 }
 
+// Reading the index grew and dropped many buffers on the worker's heap: the pages they leave free
+// go back to the system instead of staying with the program.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 ListSearch::ListSearch(Connection& connection, QObject* parent)
@@ -95,6 +108,7 @@ std::optional<ListedKeys> ListSearch::listedKeys(const QString& sql,
     }
     if (!followOwnChanges())
         return std::nullopt;
+    ++m_answeredLists;
     return ListedKeys(m_index->rowIds(), m_index->positionsMatching(patterns));
 }
 
@@ -178,6 +192,7 @@ void ListSearch::indexRead(std::shared_ptr<SearchIndex> index, bool unsuitable, 
     m_index = std::move(index);
     m_indexSource = source;
     m_changedRows = std::move(m_changedWhileReading);
+    releaseFreedMemory();
     Q_EMIT ready();
 }
 

@@ -40,6 +40,9 @@ public:
     void statementListed(const QString& sql, qint64 tableRows);
 
     bool isReady() const { return m_index != nullptr; }
+    bool isReading() const { return m_reader != nullptr; }
+    // How many lists the index has answered.
+    quint64 answeredLists() const { return m_answeredLists; }
     void setMinimumRows(qint64 rows) { m_minimumRows = rows; }
 
 Q_SIGNALS:
@@ -76,6 +79,7 @@ private:
     QSet<qint64> m_rowsInTransaction;
     // While the index is read: rows changed since, which it may have missed.
     QSet<qint64> m_changedWhileReading;
+    quint64 m_answeredLists = 0;
     QThread* m_reader = nullptr;
     std::atomic_bool m_cancelled = false;
     // A table found not to suit the index is not read again until the file changes.

@@ -9,9 +9,7 @@
 
 namespace {
 
-// Remembered texts while building: enough for every customer, supplier and status, and for the
-// part numbers and names that come again.
-constexpr quint32 RecentSlots = 1 << 16;
+constexpr size_t FirstHashSlots = 1 << 10;
 // Patterns whose matches are kept: enough to type and delete a word.
 constexpr size_t RecentPatterns = 8;
 
@@ -38,7 +36,7 @@ int widthFor(quint32 value)
 
 } // namespace
 
-SearchColumn::SearchColumn() : m_recentValues(RecentSlots, Null)
+SearchColumn::SearchColumn() : m_valuesByHash(FirstHashSlots, Null)
 {
     m_starts.append(0);
     m_texts.append('\0');
@@ -47,12 +45,31 @@ SearchColumn::SearchColumn() : m_recentValues(RecentSlots, Null)
 quint32 SearchColumn::addText(const char* text, int size)
 {
     const QByteArray compared = LikeMatching::comparedBytes(QByteArrayView(text, size));
-    if (m_recentValues.empty())
+    if (m_valuesByHash.empty())
         return appendText(compared);
-    quint32& recent = m_recentValues[qHash(compared) & (RecentSlots - 1)];
-    if (recent == Null || compared != textOf(recent))
-        recent = appendText(compared);
-    return recent;
+    if (size_t(valueCount()) * 2 >= m_valuesByHash.size())
+        growValuesByHash();
+    const size_t mask = m_valuesByHash.size() - 1;
+    for (size_t slot = qHash(compared) & mask;; slot = (slot + 1) & mask) {
+        quint32& value = m_valuesByHash[slot];
+        if (value == Null)
+            return value = appendText(compared);
+        if (compared == textOf(value))
+            return value;
+    }
+}
+
+void SearchColumn::growValuesByHash()
+{
+    std::vector<quint32> grown(m_valuesByHash.size() * 2, Null);
+    const size_t mask = grown.size() - 1;
+    for (quint32 value = 1; value < quint32(valueCount()); ++value) {
+        size_t slot = qHash(QByteArrayView(textOf(value))) & mask;
+        while (grown[slot] != Null)
+            slot = (slot + 1) & mask;
+        grown[slot] = value;
+    }
+    m_valuesByHash = std::move(grown);
 }
 
 quint32 SearchColumn::appendText(const QByteArray& compared)
@@ -198,7 +215,7 @@ void SearchColumn::keepRowsWith(const ValueBits& values, ValueBits& rows) const
 
 void SearchColumn::finishBuilding()
 {
-    m_recentValues = {};
+    m_valuesByHash = {};
     m_texts.squeeze();
     m_starts.squeeze();
     m_rows.squeeze();

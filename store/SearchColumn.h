@@ -19,8 +19,8 @@ public:
 
     SearchColumn();
 
-    // The value for a stored text (its bytes as SQLite gives them); equal texts read one after
-    // another share a value.
+    // The value for a stored text (its bytes as SQLite gives them); while building, equal texts
+    // share a value.
     quint32 addText(const char* text, int size);
 
     qsizetype rowCount() const { return m_rows.size() / m_width; }
@@ -44,6 +44,7 @@ public:
 private:
     const char* textOf(quint32 value) const { return m_texts.constData() + m_starts[value]; }
     quint32 appendText(const QByteArray& compared);
+    void growValuesByHash();
     void widenRowsFor(quint32 value);
     ValueBits decide(const QByteArray& pattern) const;
     void matchContainedText(const QByteArray& text, const QByteArray& pattern,
@@ -59,6 +60,6 @@ private:
     int m_width = 1;
     qsizetype m_nullRows = 0;
     mutable std::vector<std::pair<QByteArray, ValueBits>> m_recentMatches;
-    // While building: the last value added for each hash of a text.
-    std::vector<quint32> m_recentValues;
+    // While building: every value by the hash of its text, open addressing, at most half full.
+    std::vector<quint32> m_valuesByHash;
 };

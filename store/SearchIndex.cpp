@@ -61,9 +61,10 @@ bool SearchIndex::read(sqlite3* database, const std::atomic_bool& cancelled)
             ++read;
         }
         sqlite3_reset(slice.handle());
-        if (read < SliceRows || m_rowIds->constLast() == std::numeric_limits<qint64>::max())
+        const qint64 last = rowCount() > 0 ? m_rowIds->at(rowCount() - 1) : 0;
+        if (read < SliceRows || last == std::numeric_limits<qint64>::max())
             break;
-        from = m_rowIds->constLast() + 1;
+        from = last + 1;
     }
     for (SearchColumn& column : m_columns)
         column.finishBuilding();
@@ -75,7 +76,7 @@ void SearchIndex::reread(sqlite3* database, qint64 rowid)
 {
     Statement row(database, rowSql());
     sqlite3_bind_int64(row.handle(), 1, rowid);
-    const qsizetype position = positionOf(rowid);
+    const qsizetype position = m_rowIds->lowerBound(rowid);
     const bool listed = position < rowCount() && m_rowIds->at(position) == rowid;
     if (row.step()) {
         putRow(row.handle(), position, !listed);
@@ -84,11 +85,6 @@ void SearchIndex::reread(sqlite3* database, qint64 rowid)
         for (SearchColumn& column : m_columns)
             column.removeRow(position);
     }
-}
-
-qsizetype SearchIndex::positionOf(qint64 rowid) const
-{
-    return std::lower_bound(m_rowIds->cbegin(), m_rowIds->cend(), rowid) - m_rowIds->cbegin();
 }
 
 // The list keeps a request's key, and the key must be the rowid that orders the table.
@@ -121,10 +117,10 @@ quint32 SearchIndex::searchedValue(SearchColumn& column, sqlite3_stmt* statement
     return text ? column.addText(text, sqlite3_column_bytes(statement, field)) : SearchColumn::Null;
 }
 
-SearchIndex::RowIds& SearchIndex::ownRowIds()
+RowIdList& SearchIndex::ownRowIds()
 {
     if (m_rowIds.use_count() > 1)
-        m_rowIds = std::make_shared<RowIds>(*m_rowIds);
+        m_rowIds = std::make_shared<RowIdList>(*m_rowIds);
     return *m_rowIds;
 }
 

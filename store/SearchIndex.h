@@ -3,6 +3,7 @@
 // here with exactly the list statement's result, in a few milliseconds for a million requests.
 #pragma once
 
+#include "RowIdList.h"
 #include "SearchColumn.h"
 
 #include <QByteArray>
@@ -22,7 +23,6 @@ public:
     // The searched columns in the order of the list statement's conditions.
     static constexpr int ColumnCount = 5;
     using Patterns = std::array<QByteArray, ColumnCount>;
-    using RowIds = QList<qint64>;
 
     // Reads every request of the table, a slice at a time so that no lock on the file is held
     // for long. Throws DbError when the file cannot be read, and ShapeError when a request's
@@ -36,19 +36,18 @@ public:
     qsizetype rowCount() const { return m_rowIds->size(); }
     // The rowids of the requests, shared with the lists made from them; a change of the table
     // makes a new copy, so a list keeps its own.
-    std::shared_ptr<const RowIds> rowIds() const { return m_rowIds; }
+    std::shared_ptr<const RowIdList> rowIds() const { return m_rowIds; }
 
     // The positions in rowIds() of the requests the list statement lists for these patterns,
     // in its order.
     std::vector<quint32> positionsMatching(const Patterns& patterns) const;
 
 private:
-    qsizetype positionOf(qint64 rowid) const;
     void putRow(sqlite3_stmt* statement, qsizetype position, bool isNew);
     static quint32 searchedValue(SearchColumn& column, sqlite3_stmt* statement, int field);
-    RowIds& ownRowIds();
+    RowIdList& ownRowIds();
 
-    std::shared_ptr<RowIds> m_rowIds = std::make_shared<RowIds>();
+    std::shared_ptr<RowIdList> m_rowIds = std::make_shared<RowIdList>();
     std::array<SearchColumn, ColumnCount> m_columns;
 };
 
