@@ -9,10 +9,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTableView>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -128,6 +130,17 @@ void showList(MainWindow& window)
     window.findChild<QTableView*>(u"grid"_s)->viewport()->repaint();
 }
 
+// Until the search index serves the list: it is read after the first list is shown, for a
+// table long enough to need it.
+double waitForSearchMs(RequestStore& store)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (store.search.isReading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 double programMs(MainWindow& window, const FilterCase& filterCase, int runs)
 {
     return medianMs(
@@ -144,10 +157,42 @@ double programMs(MainWindow& window, const FilterCase& filterCase, int runs)
         });
 }
 
-// Whole-process figures from a child: its running time in milliseconds and its peak memory
-// in bytes, as it prints them.
+// A key held down in the name filter: Backspace over a 40-character text, one press every
+// 40 ms as X repeats a key by default. The time from the last press until the window has
+// handled every press and painted the list.
+double autoRepeatMs(MainWindow& window)
+{
+    constexpr int Presses = 40;
+    constexpr int RepeatIntervalMs = 40;
+    setFilters(window, {1, {}, u"подшипник ступицы skf 6204-2rs 0 986 12"_s.left(Presses)});
+    showList(window);
+    auto* nameFilter = window.findChild<QLineEdit*>(u"nameFilter"_s);
+    nameFilter->setFocus();
+    nameFilter->end(false);
+    int pressed = 0;
+    QElapsedTimer sinceLast;
+    QTimer repeat;
+    repeat.setInterval(RepeatIntervalMs);
+    QObject::connect(&repeat, &QTimer::timeout, [&] {
+        QCoreApplication::postEvent(nameFilter,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, {}));
+        if (++pressed == Presses) {
+            repeat.stop();
+            sinceLast.start();
+        }
+    });
+    repeat.start();
+    while (pressed < Presses || !nameFilter->text().isEmpty())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    showList(window);
+    return double(sinceLast.nsecsElapsed()) / 1e6;
+}
+
+// Whole-process figures from a child: its running time in milliseconds, and the memory it
+// holds and its peak memory in bytes, as it prints them.
 struct ChildRun {
     double ms = 0;
+    double keptBytes = 0;
     double peakBytes = 0;
 };
 
@@ -159,7 +204,9 @@ ChildRun runChildProcess(const QStringList& arguments)
     timer.start();
     child.start(QCoreApplication::applicationFilePath(), arguments);
     child.waitForFinished(-1);
-    return {double(timer.nsecsElapsed()) / 1e6, child.readAllStandardOutput().trimmed().toDouble()};
+    const QList<QByteArray> printed = child.readAllStandardOutput().simplified().split(' ');
+    return {double(timer.nsecsElapsed()) / 1e6, printed.value(0).toDouble(),
+            printed.value(1).toDouble()};
 }
 
 double childMedianMs(const QStringList& arguments, int runs)
@@ -173,25 +220,25 @@ double childMedianMs(const QStringList& arguments, int runs)
     return median(times);
 }
 
-double peakKilobytes()
+// A figure of /proc/self/status in bytes: VmRSS what the process holds, VmHWM its peak.
+double statusBytes(const QByteArray& name)
 {
     QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toDouble() * 1024;
     }
     return 0;
 }
 
-// Shows the window, paints it once and ends at once, printing the peak memory in bytes.
+// Paints the window and ends at once, printing the memory held and the peak in bytes.
 [[noreturn]] void finishChild(QWidget& window)
 {
-    window.show();
     QCoreApplication::processEvents();
     window.repaint();
-    QTextStream(stdout) << peakKilobytes() * 1024 << Qt::endl;
+    QTextStream(stdout) << statusBytes("VmRSS") << ' ' << statusBytes("VmHWM") << Qt::endl;
     std::_Exit(EXIT_SUCCESS);
 }
 
@@ -206,13 +253,19 @@ int runChild(int argc, char* argv[])
         QMainWindow window;
         window.setCentralWidget(new QTableView);
         window.resize(933, 400);
+        window.show();
         finishChild(window);
     }
     QDir::setCurrent(arguments.value(3));
     RequestStore store;
     MainWindow window(store);
-    if (kind == u"whole-table"_s)
-        window.findChild<RadioGroup*>(u"statusFilter"_s)->setItemIndex(0);
+    window.show();
+    // The whole table listed by the search index, once it has been read.
+    if (kind == u"whole-table"_s) {
+        showList(window);
+        waitForSearchMs(store);
+        setFilters(window, {0, {}, {}});
+    }
     finishChild(window);
 }
 
@@ -226,14 +279,19 @@ QList<Figure> measureSize(const QString& directory, const QString& empty, int ro
         MainWindow window(store);
         window.show();
         showList(window);
+        const double searchReadyMs = waitForSearchMs(store);
         for (const FilterCase& filterCase : filterCases()) {
             const double floor = floorMs(directory, filterCase, runs);
             const bool wholeTable = filterCase.before.status == 0;
             figures.append({rows, filterCase.measure, programMs(window, filterCase, runs), floor,
                             u"ms"_s,
-                            wholeTable ? u"at most 1.5 x floor at 1M"_s
-                                       : u"at most 1.2 x floor at 100k and 1M"_s});
+                            wholeTable ? u"at most 0.3 x floor"_s
+                                       : u"at most 0.1 x floor at 1M, 0.2 x at 100k"_s});
         }
+        figures.append({rows, u"40 auto-repeats of Backspace: last handled"_s, autoRepeatMs(window),
+                        1000, u"ms"_s, u"within 1 s of the last press at 1M"_s});
+        figures.append({rows, u"search index ready after the first list"_s, searchReadyMs, 0,
+                        u"ms"_s, u"(read on a worker thread)"_s});
         window.hide();
         QDir::setCurrent(previous);
     }
@@ -243,10 +301,14 @@ QList<Figure> measureSize(const QString& directory, const QString& empty, int ro
     figures.append({rows, u"start-up to the first painted list"_s, startUp,
                     bare + 1.5 * startUpFloor, u"ms"_s,
                     u"at most bare window + 1.5 x floor (floor column) at 1M"_s});
-    const double listed = runChildProcess({u"--child"_s, u"whole-table"_s, directory}).peakBytes;
-    const double none = runChildProcess({u"--child"_s, u"whole-table"_s, empty}).peakBytes;
-    figures.append({rows, u"memory per listed row (whole table)"_s,
-                    rows > 0 ? (listed - none) / rows : 0, 64, u"bytes"_s,
-                    u"at most 64 bytes per row at 1M"_s});
+    const ChildRun listed = runChildProcess({u"--child"_s, u"whole-table"_s, directory});
+    const ChildRun none = runChildProcess({u"--child"_s, u"whole-table"_s, empty});
+    const auto perRequest = [rows](double bytes) { return rows > 0 ? bytes / rows : 0; };
+    figures.append({rows, u"memory kept per request (list + search)"_s,
+                    perRequest(listed.keptBytes - none.keptBytes), 64, u"bytes"_s,
+                    u"at most 64 bytes per request at 1M"_s});
+    figures.append({rows, u"peak memory per request"_s,
+                    perRequest(listed.peakBytes - none.peakBytes), 0, u"bytes"_s,
+                    u"(while the search index is read)"_s});
     return figures;
 }

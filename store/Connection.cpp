@@ -30,6 +30,33 @@ void Connection::open()
             QString::fromUtf8(database ? sqlite3_errmsg(database) : sqlite3_errstr(result)));
     sqlite3_busy_timeout(database, BusyTimeoutMs);
     m_database = std::move(opened);
+    ++m_openings;
+    listenForChanges();
+}
+
+void Connection::setChangeListener(RowChangeListener* listener)
+{
+    m_changeListener = listener;
+    if (isOpen())
+        listenForChanges();
+}
+
+void Connection::listenForChanges()
+{
+    if (!m_changeListener) {
+        sqlite3_update_hook(handle(), nullptr, nullptr);
+        sqlite3_rollback_hook(handle(), nullptr, nullptr);
+        return;
+    }
+    sqlite3_update_hook(
+        handle(),
+        [](void* listener, int, const char*, const char* table, sqlite3_int64 rowid) {
+            static_cast<RowChangeListener*>(listener)->rowChanged(table, rowid);
+        },
+        m_changeListener);
+    sqlite3_rollback_hook(
+        handle(), [](void* listener) { static_cast<RowChangeListener*>(listener)->rolledBack(); },
+        m_changeListener);
 }
 
 void Connection::close()

@@ -9,6 +9,16 @@
 struct sqlite3;
 class Transaction;
 
+// Told of every row of the program's own inserts, updates and deletes, and of every rollback,
+// so that what is kept of a table in memory can follow the file.
+class RowChangeListener
+{
+public:
+    virtual ~RowChangeListener() = default;
+    virtual void rowChanged(const char* table, qint64 rowid) = 0;
+    virtual void rolledBack() = 0;
+};
+
 class Connection
 {
 public:
@@ -33,15 +43,24 @@ public:
     qint64 changedRows() const;
 
     void setTransaction(Transaction* transaction) { m_transaction = transaction; }
+    // One listener at a time; none stops telling.
+    void setChangeListener(RowChangeListener* listener);
+    // Counts the openings of the file: what was learnt through one opening may not hold for
+    // the next.
+    quint64 openings() const { return m_openings; }
 
 private:
     struct Closer {
         void operator()(sqlite3* database) const;
     };
 
+    void listenForChanges();
+
     QString m_databaseName;
     std::unique_ptr<sqlite3, Closer> m_database;
     Transaction* m_transaction = nullptr;
+    RowChangeListener* m_changeListener = nullptr;
+    quint64 m_openings = 0;
 };
 
 // While it lives, a statement on the connection that finds the file held by another program

@@ -16,8 +16,9 @@ constexpr int RetryAfterMs = 200;
 
 } // namespace
 
-KeyedRows::KeyedRows(Statement lookup, QList<FieldType> types, int keyColumn)
-    : m_lookup(std::move(lookup)), m_keyColumn(keyColumn), m_cache(std::move(types))
+KeyedRows::KeyedRows(Statement lookup, QList<FieldType> types, int keyColumn, ListedKeys keys)
+    : m_lookup(std::move(lookup)), m_keyColumn(keyColumn), m_keys(std::move(keys)),
+      m_cache(std::move(types))
 {
 }
 
@@ -53,7 +54,7 @@ FieldValue KeyedRows::keyValue(int row) const
     FieldValue key;
     key.type = FieldType::Integer;
     key.isNull = false;
-    key.integer = m_keys[static_cast<size_t>(row)];
+    key.integer = m_keys.at(row);
     return key;
 }
 
@@ -90,7 +91,7 @@ bool KeyedRows::readIntoCache(int row, Waiting waiting) const
     std::optional<NoBusyWait> noWait;
     if (waiting == Waiting::NotAllowed)
         noWait.emplace(sqlite3_db_handle(lookup));
-    sqlite3_bind_int64(lookup, 1, m_keys[static_cast<size_t>(row)]);
+    sqlite3_bind_int64(lookup, 1, m_keys.at(row));
     bool readable = true;
     try {
         if (m_lookup.step())

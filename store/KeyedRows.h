@@ -4,6 +4,7 @@
 // scan.
 #pragma once
 
+#include "ListedKeys.h"
 #include "ResultRows.h"
 #include "Statement.h"
 
@@ -17,11 +18,9 @@ class KeyedRows : public Rows
 {
 public:
     // lookup selects the result's columns from the table by the key bound to ?1.
-    KeyedRows(Statement lookup, QList<FieldType> types, int keyColumn);
+    KeyedRows(Statement lookup, QList<FieldType> types, int keyColumn, ListedKeys keys);
 
-    void appendKey(qint64 key) { m_keys.push_back(key); }
-
-    int count() const override { return static_cast<int>(m_keys.size()); }
+    int count() const override { return m_keys.count(); }
     FieldValue value(int row, int column) const override;
     FieldValue valueWithoutWaiting(int row, int column) const override;
     bool takeRowsLeftUnread() const override;
@@ -36,7 +35,7 @@ private:
 
     mutable Statement m_lookup;
     int m_keyColumn;
-    std::vector<qint64> m_keys;
+    ListedKeys m_keys;
     mutable ResultRows m_cache;
     mutable QHash<int, int> m_cacheIndex;
     // After the file was found held, reads without waiting are not tried again until then.

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DbError.h"
 #include "KeyedRows.h"
+#include "ListSearch.h"
 #include "ResultRows.h"
 #include "Statement.h"
 #include "Transaction.h"
@@ -107,10 +108,17 @@ std::unique_ptr<Rows> Query::readRows(Statement& statement, const QStringList& n
         }
     }
     if (lookup) {
-        auto keyed = std::make_unique<KeyedRows>(std::move(*lookup), types, keyColumn);
-        while (statement.step())
-            keyed->appendKey(sqlite3_column_int64(handle, keyColumn));
-        return keyed;
+        std::optional<ListedKeys> keys =
+            m_search ? m_search->listedKeys(m_sql, m_params) : std::nullopt;
+        if (!keys) {
+            keys.emplace();
+            while (statement.step())
+                keys->append(sqlite3_column_int64(handle, keyColumn));
+            if (m_search)
+                m_search->statementListed(
+                    m_sql, sqlite3_stmt_status(handle, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0));
+        }
+        return std::make_unique<KeyedRows>(std::move(*lookup), types, keyColumn, std::move(*keys));
     }
     auto rows = std::make_unique<ResultRows>(types);
     while (statement.step())

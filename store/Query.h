@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class ListSearch;
 class Statement;
 class Transaction;
 
@@ -31,6 +32,9 @@ public:
     // From now on a result that has the key column keeps only its keys and reads each row's
     // values from the table by its key when they are asked for.
     void readRowsByKey(const QString& keyField, const QString& table);
+    // From now on the search answers the statements it knows instead of SQLite stepping them,
+    // with the same rows; it needs the rows kept by their keys.
+    void answerFrom(ListSearch& search) { m_search = &search; }
 
     // Runs the statement in the transaction and puts the cursor on the first row. Throws
     // DbError with the database's own message; the query then stays closed.
@@ -82,6 +86,7 @@ private:
     bool m_open = false;
     QString m_keyField;
     QString m_keyTable;
+    ListSearch* m_search = nullptr;
     QStringList m_fieldNames;
     std::unique_ptr<Rows> m_rows;
     int m_recNo = 0;

@@ -7,6 +7,19 @@ using namespace Qt::Literals::StringLiterals;
 void MainWindowFixture::start()
 {
     store = std::make_unique<RequestStore>();
+    startWindow();
+}
+
+void MainWindowFixture::startWithSearchIndex()
+{
+    store = std::make_unique<RequestStore>();
+    store->search.setMinimumRows(0);
+    startWindow();
+    QTRY_VERIFY(store->search.isReady());
+}
+
+void MainWindowFixture::startWindow()
+{
     window = std::make_unique<MainWindow>(*store);
     QObject::connect(&store->list, &Query::reset, window.get(), [this] {
         if (store->list.isOpen())

@@ -20,8 +20,14 @@ struct MainWindowFixture {
 
     // Creates the request store and the window, which lists the requests at once.
     void start();
+    // The same with the search index read for a table of any length, once the first list is
+    // shown; returns when it answers the list.
+    void startWithSearchIndex();
     // The Number of every listed request, in list order.
     QList<int> listedNumbers() const;
     // How many times the list statement ran since start() returned.
     int listRuns = 0;
+
+private:
+    void startWindow();
 };

@@ -1,0 +1,254 @@
+// The search index against the list statement: a small request table of random declared types
+// holding values of every storage class, random filter texts and a random status. Wherever the
+// index answers, it must list exactly the statement's rows in the statement's order; after
+// random writes read again row by row, it must still. A table the index does not suit may only
+// be refused, never answered wrongly.
+#include "DbError.h"
+#include "FuzzCheck.h"
+#include "LikeMatching.h"
+#include "RequestList.h"
+#include "SearchIndex.h"
+#include "SearchableTable.h"
+#include "Statement.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+#include <sqlite3.h>
+
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const char* const DeclaredTypes[] = {"VARCHAR(100)", "INTEGER", "REAL", "BLOB",  "",
+                                     "TEXT",         "NUMERIC", "DATE", "FLOAT", "INT"};
+
+// The request table's shapes: the usual one most of the time.
+const char* const KeyDeclarations[] = {
+    "Number INTEGER PRIMARY KEY",     "Number INTEGER PRIMARY KEY", "Number INTEGER PRIMARY KEY",
+    "Number INTEGER PRIMARY KEY",     "Number INT PRIMARY KEY",     "Number INTEGER",
+    "Number INTEGER PRIMARY KEY DESC"};
+
+struct DatabaseCloser {
+    void operator()(sqlite3* database) const { sqlite3_close_v2(database); }
+};
+
+void execute(sqlite3* database, const QString& sql)
+{
+    sqlite3_exec(database, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+void makeTable(sqlite3* database, FuzzedDataProvider& input)
+{
+    const auto type = [&input] { return QString::fromUtf8(input.PickValueInArray(DeclaredTypes)); };
+    QString sql =
+        u"create table T1 ("_s + QString::fromUtf8(input.PickValueInArray(KeyDeclarations));
+    for (const char* column : {"Art", "Name", "Who", "Gde"}) {
+        sql += u", %1 VARCHAR(100), %1Ind %2"_s.arg(QString::fromUtf8(column), type());
+    }
+    sql += u", Valuta VARCHAR(10), PriceZ FLOAT, PriceP FLOAT, Srok VARCHAR(8192), DateP DATE, "
+           u"DateZ DATE, Flag1 %1)"_s.arg(type());
+    if (input.ConsumeIntegralInRange(0, 15) == 0)
+        sql += u" without rowid"_s;
+    execute(database, sql);
+}
+
+void bindRandomValue(sqlite3_stmt* statement, int index, FuzzedDataProvider& input)
+{
+    switch (input.ConsumeIntegralInRange(0, 5)) {
+    case 0:
+        sqlite3_bind_null(statement, index);
+        break;
+    case 1:
+        sqlite3_bind_int64(statement, index, input.ConsumeIntegral<int64_t>());
+        break;
+    case 2:
+        sqlite3_bind_int64(statement, index, input.ConsumeIntegralInRange<int64_t>(-5, 5));
+        break;
+    case 3:
+        sqlite3_bind_double(statement, index, input.ConsumeFloatingPoint<double>());
+        break;
+    case 4: {
+        const std::string bytes = input.ConsumeRandomLengthString(12);
+        sqlite3_bind_blob(statement, index, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const std::string text = input.ConsumeRandomLengthString(12);
+        sqlite3_bind_text(statement, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+// Inserts, replaces or deletes the request with this key.
+void writeRow(sqlite3* database, qint64 number, FuzzedDataProvider& input)
+{
+    if (input.ConsumeIntegralInRange(0, 4) == 0) {
+        execute(database, u"delete from T1 where Number = %1"_s.arg(number));
+        return;
+    }
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(database,
+                       "insert or replace into T1 (Number, ArtInd, NameInd, WhoInd, GdeInd, "
+                       "Flag1) values (?, ?, ?, ?, ?, ?)",
+                       -1, &raw, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> insert(raw, sqlite3_finalize);
+    sqlite3_bind_int64(raw, 1, number);
+    for (int index = 2; index <= 6; ++index)
+        bindRandomValue(raw, index, input);
+    sqlite3_step(raw);
+}
+
+qint64 randomNumber(FuzzedDataProvider& input)
+{
+    return input.ConsumeBool() ? input.ConsumeIntegralInRange<qint64>(-3, 40)
+                               : input.ConsumeIntegral<qint64>();
+}
+
+struct Filters {
+    QStringList texts;
+    int status = 0;
+};
+
+Filters randomFilters(FuzzedDataProvider& input)
+{
+    Filters filters;
+    for (int index = 0; index < 4; ++index) {
+        const std::string text = input.ConsumeRandomLengthString(6);
+        filters.texts.append(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+    filters.status = input.ConsumeIntegralInRange(0, 5);
+    return filters;
+}
+
+SearchIndex::Patterns patternsOf(const Filters& filters)
+{
+    SearchIndex::Patterns patterns;
+    for (int index = 0; index < 4; ++index)
+        patterns[size_t(index)] = RequestList::containsPattern(filters.texts[index]).toUtf8();
+    patterns[4] = RequestList::statusPattern(filters.status).toUtf8();
+    return patterns;
+}
+
+// The keys the list statement lists, in its order; nothing when it fails.
+std::optional<std::vector<qint64>> statementKeys(sqlite3* database, const Filters& filters)
+{
+    try {
+        Statement list(database, RequestList::Statement);
+        list.bindText(RequestList::PartNumberParameter,
+                      RequestList::containsPattern(filters.texts[0]));
+        list.bindText(RequestList::NameParameter, RequestList::containsPattern(filters.texts[1]));
+        list.bindText(RequestList::CustomerParameter,
+                      RequestList::containsPattern(filters.texts[2]));
+        list.bindText(RequestList::SupplierParameter,
+                      RequestList::containsPattern(filters.texts[3]));
+        list.bindText(RequestList::StatusParameter, RequestList::statusPattern(filters.status));
+        std::vector<qint64> keys;
+        while (list.step())
+            keys.push_back(sqlite3_column_int64(list.handle(), 0));
+        return keys;
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<qint64> indexKeys(const SearchIndex& index, const SearchIndex::Patterns& patterns)
+{
+    std::vector<qint64> keys;
+    const auto rowIds = index.rowIds();
+    for (const quint32 position : index.positionsMatching(patterns))
+        keys.push_back(rowIds->at(position));
+    return keys;
+}
+
+// The table's definition and every row's searched values, as SQL literals.
+QString tableText(sqlite3* database)
+{
+    QString text;
+    Statement rows(database, u"select sql from sqlite_schema where name = 'T1' union all "
+                             u"select format('%d: %s %s %s %s %s', Number, quote(ArtInd), "
+                             u"quote(NameInd), quote(WhoInd), quote(GdeInd), quote(Flag1)) "
+                             u"from T1"_s);
+    while (rows.step())
+        text += QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(rows.handle(), 0))) +
+                u'\n';
+    return text;
+}
+
+QString describe(sqlite3* database, const SearchIndex::Patterns& patterns,
+                 const std::vector<qint64>& expected, const std::vector<qint64>& listed)
+{
+    QString text = tableText(database) + u"patterns:"_s;
+    for (const QByteArray& pattern : patterns)
+        text += u' ' + QString::fromLatin1(pattern.toPercentEncoding());
+    text += u"\nstatement:"_s;
+    for (const qint64 key : expected)
+        text += u' ' + QString::number(key);
+    text += u"\nindex:"_s;
+    for (const qint64 key : listed)
+        text += u' ' + QString::number(key);
+    return text;
+}
+
+void compare(sqlite3* database, const SearchIndex& index, const Filters& filters)
+{
+    const SearchIndex::Patterns patterns = patternsOf(filters);
+    const int limit = sqlite3_limit(database, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
+    const bool fits =
+        std::all_of(patterns.cbegin(), patterns.cend(),
+                    [limit](const QByteArray& pattern) { return pattern.size() <= limit; });
+    const std::optional<std::vector<qint64>> expected = statementKeys(database, filters);
+    if (!fits)
+        return; // the program runs the statement itself then
+    require(expected.has_value(), "the statement runs whenever every pattern fits the limit",
+            filters.texts.join(u" | "_s));
+    const std::vector<qint64> listed = indexKeys(index, patterns);
+    require(listed == *expected, "the index lists exactly the statement's rows",
+            describe(database, patterns, *expected, listed));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    sqlite3* opened = nullptr;
+    sqlite3_open(":memory:", &opened);
+    const std::unique_ptr<sqlite3, DatabaseCloser> database(opened);
+    sqlite3_limit(opened, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, input.ConsumeIntegralInRange(2, 40));
+    makeTable(opened, input);
+    const int rows = input.ConsumeIntegralInRange(0, 12);
+    for (int row = 0; row < rows; ++row)
+        writeRow(opened, randomNumber(input), input);
+
+    SearchIndex index;
+    try {
+        if (!isSearchableTable(opened) || !index.read(opened, std::atomic_bool(false)))
+            return 0;
+    } catch (const ShapeError&) {
+        return 0;
+    } catch (const DbError&) {
+        return 0;
+    }
+    while (input.remaining_bytes() > 0) {
+        compare(opened, index, randomFilters(input));
+        const int writes = input.ConsumeIntegralInRange(0, 3);
+        try {
+            for (int write = 0; write < writes; ++write) {
+                const qint64 number = randomNumber(input);
+                writeRow(opened, number, input);
+                index.reread(opened, number);
+            }
+        } catch (const ShapeError&) {
+            return 0;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,31 @@
+// What SQLite's LIKE compares, so that the list can be matched in memory with exactly the
+// statement's result. LIKE reads both texts up to their first NUL, folds A to Z only, and
+// decodes UTF-8 leniently: a stored text in well-formed UTF-8 can then be matched by a plain
+// byte search, any other text only by SQLite's own matcher.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+namespace LikeMatching {
+
+// The bytes of a text that LIKE compares (up to the first NUL), A to Z folded to a to z.
+QByteArray comparedBytes(QByteArrayView text);
+
+// True when SQLite reads the bytes as the very characters they encode: well-formed UTF-8
+// without NUL, overlong forms, surrogates, U+FFFE or U+FFFF.
+bool isPlainUtf8(QByteArrayView bytes);
+
+// For a pattern "%text%" whose text has no wildcard and is plain UTF-8: the text as LIKE
+// compares it, which a matching value contains byte for byte. Nothing for any other pattern.
+std::optional<QByteArray> containedText(const QByteArray& pattern);
+
+// True for a pattern that every text matches: percent signs alone.
+bool matchesEveryText(const QByteArray& pattern);
+
+// SQLite's LIKE without an escape character; both texts end at their first NUL.
+bool likeMatches(const char* pattern, const char* text);
+
+} // namespace LikeMatching

@@ -1,0 +1,215 @@
+#include "ListSearch.h"
+
+#include "DbError.h"
+#include "RequestList.h"
+#include "Schema.h"
+#include "SearchIndex.h"
+#include "SearchableTable.h"
+#include "Statement.h"
+
+#include <QThread>
+
+#include <sqlite3.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// The list statement's parameters in the order of its conditions, as the index keeps columns.
+const QStringList& parameterOrder()
+{
+    static const QStringList order{RequestList::PartNumberParameter, RequestList::NameParameter,
+                                   RequestList::CustomerParameter, RequestList::SupplierParameter,
+                                   RequestList::StatusParameter};
+    return order;
+}
+
+enum class Reading { Read, Unsuitable, Failed, Cancelled };
+
+struct ReadIndex {
+    Reading outcome = Reading::Failed;
+    std::shared_ptr<SearchIndex> index;
+};
+
+struct DatabaseCloser {
+    void operator()(sqlite3* database) const { sqlite3_close_v2(database); }
+};
+
+// Runs on the worker thread, through a read-only connection of its own.
+ReadIndex readIndex(const QByteArray& file, const std::atomic_bool& cancelled)
+{
+    sqlite3* opened = nullptr;
+    const int result = sqlite3_open_v2(file.constData(), &opened, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, DatabaseCloser> database(opened);
+    if (result != SQLITE_OK)
+        return {};
+    sqlite3_busy_timeout(opened, Connection::BusyTimeoutMs);
+    try {
+        if (!isSearchableTable(opened))
+            return {Reading::Unsuitable, nullptr};
+        auto index = std::make_shared<SearchIndex>();
+        if (!index->read(opened, cancelled))
+            return {Reading::Cancelled, nullptr};
+        return {Reading::Read, std::move(index)};
+    } catch (const ShapeError&) {
+        return {Reading::Unsuitable, nullptr};
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+// Reading the index grew and dropped many buffers on the worker's heap: the pages they leave free
+// go back to the system instead of staying with the program.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
+
+ListSearch::ListSearch(Connection& connection, QObject* parent)
+    : QObject(parent), m_connection(connection)
+{
+    m_connection.setChangeListener(this);
+}
+
+ListSearch::~ListSearch()
+{
+    m_connection.setChangeListener(nullptr);
+    m_cancelled = true;
+    if (m_reader) {
+        m_reader->wait();
+        delete m_reader;
+    }
+}
+
+std::optional<ListedKeys> ListSearch::listedKeys(const QString& sql,
+                                                 const QHash<QString, QString>& parameters)
+{
+    if (sql != RequestList::Statement || !m_index)
+        return std::nullopt;
+    SearchIndex::Patterns patterns;
+    for (int index = 0; index < SearchIndex::ColumnCount; ++index) {
+        const auto parameter = parameters.constFind(parameterOrder()[index]);
+        if (parameter == parameters.cend())
+            return std::nullopt;
+        patterns[size_t(index)] = parameter->toUtf8();
+    }
+    // A pattern over SQLite's limit fails the statement, when and as SQLite decides.
+    if (!patternsFit(patterns))
+        return std::nullopt;
+    if (!(currentSource() == m_indexSource)) {
+        m_index.reset();
+        return std::nullopt;
+    }
+    if (!followOwnChanges())
+        return std::nullopt;
+    ++m_answeredLists;
+    return ListedKeys(m_index->rowIds(), m_index->positionsMatching(patterns));
+}
+
+void ListSearch::statementListed(const QString& sql, qint64 tableRows)
+{
+    if (sql != RequestList::Statement || m_index || m_reader || tableRows < m_minimumRows)
+        return;
+    Source source;
+    try {
+        source = currentSource();
+    } catch (const DbError&) {
+        return;
+    }
+    if (m_unsuitableSource && *m_unsuitableSource == source)
+        return;
+    startReading(source);
+}
+
+ListSearch::Source ListSearch::currentSource() const
+{
+    Statement version(m_connection.handle(), QStringLiteral("pragma data_version"));
+    version.step();
+    return {m_connection.openings(), sqlite3_column_int64(version.handle(), 0)};
+}
+
+bool ListSearch::patternsFit(const SearchIndex::Patterns& patterns) const
+{
+    const int limit = sqlite3_limit(m_connection.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
+    return std::all_of(patterns.cbegin(), patterns.cend(),
+                       [limit](const QByteArray& pattern) { return pattern.size() <= limit; });
+}
+
+// Reads again every row the program changed since the index last looked. Once no write is
+// open, every change is committed or was rolled back and has been noted as such.
+bool ListSearch::followOwnChanges()
+{
+    sqlite3* database = m_connection.handle();
+    if (sqlite3_txn_state(database, nullptr) != SQLITE_TXN_WRITE)
+        m_rowsInTransaction.clear();
+    try {
+        while (!m_changedRows.isEmpty()) {
+            const qint64 rowid = *m_changedRows.cbegin();
+            m_index->reread(database, rowid);
+            m_changedRows.remove(rowid);
+        }
+    } catch (const ShapeError&) {
+        m_index.reset();
+        return false;
+    }
+    return true;
+}
+
+void ListSearch::startReading(Source source)
+{
+    const char* file = sqlite3_db_filename(m_connection.handle(), "main");
+    if (!file || !*file)
+        return;
+    m_changedWhileReading = m_rowsInTransaction;
+    m_cancelled = false;
+    m_reader = QThread::create([this, file = QByteArray(file), source] {
+        ReadIndex read = readIndex(file, m_cancelled);
+        QMetaObject::invokeMethod(
+            this,
+            [this, read, source] {
+                indexRead(read.index, read.outcome == Reading::Unsuitable, source);
+            },
+            Qt::QueuedConnection);
+    });
+    m_reader->start();
+}
+
+void ListSearch::indexRead(std::shared_ptr<SearchIndex> index, bool unsuitable, Source source)
+{
+    m_reader->wait();
+    delete m_reader;
+    m_reader = nullptr;
+    if (unsuitable)
+        m_unsuitableSource = source;
+    if (!index || source.opening != m_connection.openings())
+        return;
+    m_index = std::move(index);
+    m_indexSource = source;
+    m_changedRows = std::move(m_changedWhileReading);
+    releaseFreedMemory();
+    Q_EMIT ready();
+}
+
+void ListSearch::rowChanged(const char* table, qint64 rowid)
+{
+    if (qstricmp(table, Schema::RequestTable.toUtf8().constData()) != 0)
+        return;
+    m_changedRows.insert(rowid);
+    m_rowsInTransaction.insert(rowid);
+    if (m_reader)
+        m_changedWhileReading.insert(rowid);
+}
+
+void ListSearch::rolledBack()
+{
+    m_changedRows.unite(m_rowsInTransaction);
+    if (m_reader)
+        m_changedWhileReading.unite(m_rowsInTransaction);
+    m_rowsInTransaction.clear();
+}

@@ -1,0 +1,87 @@
+// Serves the list statement from the search index when it can, with exactly the statement's
+// result: the index is read from the file on a worker thread once the table is long enough to
+// need it, follows the program's own writes row by row, and is dropped as soon as the file
+// shows a change by anyone else (PRAGMA data_version). Until it is ready, and for a table of
+// another shape, the statement itself lists the requests.
+#pragma once
+
+#include "Connection.h"
+#include "ListedKeys.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class QThread;
+class SearchIndex;
+
+class ListSearch : public QObject, private RowChangeListener
+{
+    Q_OBJECT
+
+public:
+    // Tables shorter than this are listed by the statement alone, which is quick enough.
+    static constexpr qint64 DefaultMinimumRows = 20000;
+
+    explicit ListSearch(Connection& connection, QObject* parent = nullptr);
+    ~ListSearch() override;
+
+    // The keys the statement would list with these parameters, or nothing when the index cannot
+    // say: the statement runs then. Throws DbError when the file cannot be read.
+    std::optional<ListedKeys> listedKeys(const QString& sql,
+                                         const QHash<QString, QString>& parameters);
+    // The statement listed the requests itself after reading `tableRows` rows of the table.
+    void statementListed(const QString& sql, qint64 tableRows);
+
+    bool isReady() const { return m_index != nullptr; }
+    bool isReading() const { return m_reader != nullptr; }
+    // How many lists the index has answered.
+    quint64 answeredLists() const { return m_answeredLists; }
+    void setMinimumRows(qint64 rows) { m_minimumRows = rows; }
+
+Q_SIGNALS:
+    // The index has been read and serves the next list.
+    void ready();
+
+private:
+    // What the index was read from: an opening of the file and its data version then.
+    struct Source {
+        quint64 opening = 0;
+        qint64 dataVersion = 0;
+        bool operator==(const Source& other) const
+        {
+            return opening == other.opening && dataVersion == other.dataVersion;
+        }
+    };
+
+    Source currentSource() const;
+    bool patternsFit(const std::array<QByteArray, 5>& patterns) const;
+    bool followOwnChanges();
+    void startReading(Source source);
+    void indexRead(std::shared_ptr<SearchIndex> index, bool unsuitable, Source source);
+
+    void rowChanged(const char* table, qint64 rowid) override;
+    void rolledBack() override;
+
+    Connection& m_connection;
+    qint64 m_minimumRows = DefaultMinimumRows;
+    std::shared_ptr<SearchIndex> m_index;
+    Source m_indexSource;
+    // Rows the program changed that the index has not read again yet.
+    QSet<qint64> m_changedRows;
+    // Rows changed in the open transaction: read again if it is rolled back.
+    QSet<qint64> m_rowsInTransaction;
+    // While the index is read: rows changed since, which it may have missed.
+    QSet<qint64> m_changedWhileReading;
+    quint64 m_answeredLists = 0;
+    QThread* m_reader = nullptr;
+    std::atomic_bool m_cancelled = false;
+    // A table found not to suit the index is not read again until the file changes.
+    std::optional<Source> m_unsuitableSource;
+};

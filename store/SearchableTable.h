@@ -1,0 +1,9 @@
+// Whether the request table is of the shape the search index assumes: an ordinary table with
+// rowids, read by the list statement in rowid order, whose rows the program's own writes change
+// only in ways it is told of. Any other table is listed by the statement alone.
+#pragma once
+
+struct sqlite3;
+
+// Throws DbError when the file cannot be read.
+bool isSearchableTable(sqlite3* database);

@@ -1,0 +1,320 @@
+// The search index that answers the list once it has been read: exactly the list statement's
+// rows for every kind of stored value, fresh after the program's own writes and after those of
+// any other program, and the statement alone where the table is not of the index's shape.
+#include "Controls.h"
+#include "MainWindowFixture.h"
+#include "RadioGroup.h"
+#include "RequestList.h"
+#include "Requests.h"
+#include "Statement.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Filters {
+    QString partNumber;
+    QString name;
+    QString customer;
+    QString supplier;
+    int status = 0;
+};
+
+Filters status(int item)
+{
+    Filters filters;
+    filters.status = item;
+    return filters;
+}
+
+Filters partNumber(const QString& text, const QString& name = QString())
+{
+    Filters filters;
+    filters.partNumber = text;
+    filters.name = name;
+    return filters;
+}
+
+Filters name(const QString& text, int item = 0)
+{
+    Filters filters;
+    filters.name = text;
+    filters.status = item;
+    return filters;
+}
+
+// Requests whose search keys and statuses are everything a file may hold: NULL, numbers in
+// text columns, upper-case ASCII, bytes that are no UTF-8, a NUL inside a text, the wildcards
+// themselves, a blob, and statuses as text, as real numbers and outside the codes.
+void insertHostileRequests()
+{
+    createRequestTable();
+    execSql(uR"(insert into T1 (Number, ArtInd, NameInd, WhoInd, GdeInd, Flag1) values
+        (1, 'w712', 'фильтр масляный', 'иванов', 'автодок', 0),
+        (2, NULL, 'фильтр', 'иванов', 'автодок', 0),
+        (3, 'oc 90', NULL, 'петров', 'exist', 1),
+        (4, 'oc 91', 'oil', NULL, 'exist', 1),
+        (5, 'oc 92', 'oil', 'петров', NULL, 2),
+        (6, 'oc 93', 'oil', 'петров', 'exist', NULL),
+        (7, 712, 1.5, 'иванов', 'exist', 0),
+        (8, 'W712 UPPER', 'OIL FILTER', 'PETROV', 'EXIST', 0),
+        (9, cast(x'77d184d184ff' as text), cast(x'd184d184d1' as text), 'a', 'b', 0),
+        (10, cast(x'7700373132' as text), 'name', 'x', 'y', 0),
+        (11, 'a%b', 'a_b', 'x', 'y', 3),
+        (12, x'773731', 'blob', 'x', 'y', 0),
+        (13, 'w1', 'status as text', 'x', 'y', '1'),
+        (14, 'w2', 'status as real', 'x', 'y', 1.0),
+        (15, 'w3', 'status outside', 'x', 'y', 7),
+        (16, 'w4', 'negative status', 'x', 'y', -1),
+        (17, 'w5', 'ёмкость', 'x', 'y', 0))"_s);
+}
+
+// The same list run by SQLite itself on a connection of its own.
+QList<int> statementNumbers(const Filters& filters)
+{
+    sqlite3* database = nullptr;
+    sqlite3_open_v2("db", &database, SQLITE_OPEN_READONLY, nullptr);
+    QList<int> numbers;
+    {
+        Statement list(database, RequestList::Statement);
+        list.bindText(RequestList::PartNumberParameter,
+                      RequestList::containsPattern(filters.partNumber));
+        list.bindText(RequestList::NameParameter, RequestList::containsPattern(filters.name));
+        list.bindText(RequestList::CustomerParameter,
+                      RequestList::containsPattern(filters.customer));
+        list.bindText(RequestList::SupplierParameter,
+                      RequestList::containsPattern(filters.supplier));
+        list.bindText(RequestList::StatusParameter, RequestList::statusPattern(filters.status));
+        while (list.step())
+            numbers.append(sqlite3_column_int(list.handle(), 0));
+    }
+    sqlite3_close(database);
+    return numbers;
+}
+
+void setFilters(MainWindow& window, const Filters& filters)
+{
+    child<RadioGroup>(window, u"statusFilter"_s)->setItemIndex(filters.status);
+    child<QLineEdit>(window, u"partNumberFilter"_s)->setText(filters.partNumber);
+    child<QLineEdit>(window, u"nameFilter"_s)->setText(filters.name);
+    child<QLineEdit>(window, u"customerFilter"_s)->setText(filters.customer);
+    child<QLineEdit>(window, u"supplierFilter"_s)->setText(filters.supplier);
+}
+
+// Lists again with the filters as they are, as a keystroke does.
+void typeAndDelete(MainWindow& window)
+{
+    QLineEdit* filter = child<QLineEdit>(window, u"customerFilter"_s);
+    typeText(filter, u"%"_s);
+    QTest::keyClick(filter, Qt::Key_Backspace);
+}
+
+RequestValues requestValues(int statusIndex)
+{
+    RequestValues values;
+    values.partNumber = u"NEW 1"_s;
+    values.name = u"Насос"_s;
+    values.statusIndex = statusIndex;
+    return values;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Filters)
+
+class TestListSearch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listsWhatTheStatementLists_data();
+    void listsWhatTheStatementLists();
+    void showsAnotherProgramsCommitAtTheNextKeystroke();
+    void showsOwnWritesAtOnce_data();
+    void showsOwnWritesAtOnce();
+    void followsARolledBackWrite();
+    void aFilterOverTheLikeLimitFailsAsTheStatementDoes();
+    void tablesOfAnotherShapeAreListedByTheStatement_data();
+    void tablesOfAnotherShapeAreListedByTheStatement();
+};
+
+void TestListSearch::listsWhatTheStatementLists_data()
+{
+    QTest::addColumn<Filters>("filters");
+
+    QTest::newRow("whole table") << Filters{};
+    QTest::newRow("searched, no text") << status(1);
+    QTest::newRow("status 1: text and integer, not real") << status(2);
+    QTest::newRow("status 3") << status(4);
+    QTest::newRow("number in a text column") << partNumber(u"71"_s);
+    QTest::newRow("real in a text column") << name(u"1.5"_s);
+    QTest::newRow("upper-case ASCII stored") << partNumber(u"w712"_s);
+    QTest::newRow("upper-case typed") << name(u"OIL"_s);
+    QTest::newRow("Cyrillic") << name(u"МАСЛ"_s);
+    QTest::newRow("yo") << name(u"Ём"_s);
+    QTest::newRow("bytes that are no UTF-8") << name(u"ф"_s);
+    QTest::newRow("before and after a NUL") << partNumber(u"w"_s);
+    QTest::newRow("after a NUL only") << partNumber(u"712"_s, u"name"_s);
+    QTest::newRow("typed percent") << partNumber(u"a%b"_s);
+    QTest::newRow("typed underscore") << partNumber(u"w_1"_s);
+    QTest::newRow("stored wildcards") << name(u"_"_s);
+    QTest::newRow("blob") << partNumber(u"w7"_s, u"blob"_s);
+    QTest::newRow("all four edits") << Filters{u"oc"_s, u"oil"_s, u"пет"_s, u"ex"_s, 0};
+    QTest::newRow("nothing matches") << partNumber(u"нет такого"_s);
+}
+
+void TestListSearch::listsWhatTheStatementLists()
+{
+    QFETCH(Filters, filters);
+    MainWindowFixture fixture;
+    insertHostileRequests();
+    fixture.startWithSearchIndex();
+    const quint64 answered = fixture.store->search.answeredLists();
+
+    setFilters(*fixture.window, filters);
+    typeAndDelete(*fixture.window);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(filters));
+    QVERIFY(fixture.store->search.answeredLists() > answered);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+void TestListSearch::showsAnotherProgramsCommitAtTheNextKeystroke()
+{
+    MainWindowFixture fixture;
+    insertHostileRequests();
+    fixture.startWithSearchIndex();
+    const Filters oil = name(u"oil"_s);
+    setFilters(*fixture.window, oil);
+    const QList<int> before = fixture.listedNumbers();
+
+    execSql(u"insert into T1 (Number, ArtInd, NameInd, WhoInd, GdeInd, Flag1) "
+            "values (40, 'x', 'oil pump', 'x', 'x', 0)"_s);
+    execSql(u"delete from T1 where Number = 4"_s);
+    typeAndDelete(*fixture.window);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(oil));
+    QVERIFY(fixture.listedNumbers() != before);
+
+    // Read again, the index answers with the new rows.
+    QTRY_VERIFY(fixture.store->search.isReady());
+    const quint64 answered = fixture.store->search.answeredLists();
+    typeAndDelete(*fixture.window);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(oil));
+    QVERIFY(fixture.store->search.answeredLists() > answered);
+}
+
+void TestListSearch::showsOwnWritesAtOnce_data()
+{
+    QTest::addColumn<QString>("write");
+
+    // Each changes which requests "Ищу" lists.
+    QTest::newRow("insert a searched request") << u"insert"_s;
+    QTest::newRow("update a searched request to found") << u"update"_s;
+    QTest::newRow("delete a searched request") << u"delete"_s;
+}
+
+void TestListSearch::showsOwnWritesAtOnce()
+{
+    QFETCH(QString, write);
+    MainWindowFixture fixture;
+    insertHostileRequests();
+    fixture.startWithSearchIndex();
+    const Filters filters = status(1);
+    setFilters(*fixture.window, filters);
+    const QList<int> before = fixture.listedNumbers();
+    const quint64 answered = fixture.store->search.answeredLists();
+
+    RequestStore& store = *fixture.store;
+    const WriteFailure failure = write == u"insert"_s   ? insertRequest(store, requestValues(0))
+                                 : write == u"update"_s ? updateRequest(store, requestValues(1), 17)
+                                                        : deleteRequest(store, 1);
+    QCOMPARE(failure, WriteFailure::None);
+    typeAndDelete(*fixture.window);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(filters));
+    QVERIFY(fixture.listedNumbers() != before);
+    QVERIFY(fixture.store->search.answeredLists() > answered);
+}
+
+void TestListSearch::followsARolledBackWrite()
+{
+    MainWindowFixture fixture;
+    insertHostileRequests();
+    fixture.startWithSearchIndex();
+    const Filters pump = name(u"pump"_s);
+    setFilters(*fixture.window, pump);
+    QVERIFY(fixture.listedNumbers().isEmpty());
+
+    RequestStore& store = *fixture.store;
+    store.transaction.makeActive();
+    store.connection.execute("update T1 set NameInd = 'pump' where Number = 1");
+    typeAndDelete(*fixture.window);
+    QCOMPARE(fixture.listedNumbers(), QList<int>{1});
+
+    store.transaction.rollBack();
+    typeAndDelete(*fixture.window);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(pump));
+    QVERIFY(fixture.listedNumbers().isEmpty());
+}
+
+void TestListSearch::aFilterOverTheLikeLimitFailsAsTheStatementDoes()
+{
+    MainWindowFixture fixture;
+    insertHostileRequests();
+    fixture.startWithSearchIndex();
+    sqlite3_limit(fixture.store->connection.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 6);
+
+    // The fifth letter makes the pattern "%oilfi%" one byte too long.
+    typeText(child<QLineEdit>(*fixture.window, u"nameFilter"_s), u"oilfi"_s);
+    QCOMPARE(fixture.dialogs.shown, (QStringList{u"Ошибка чтения данных из БД!"_s,
+                                                 u"Ошибка при выполнении процедуры выборки!"_s}));
+    QVERIFY(!fixture.store->list.isOpen());
+}
+
+void TestListSearch::tablesOfAnotherShapeAreListedByTheStatement_data()
+{
+    QTest::addColumn<QString>("schema");
+
+    const QString columns = u"ArtInd, NameInd, WhoInd, GdeInd, Flag1, Art, Name, Who, Gde, "
+                            "Valuta, PriceZ, PriceP, Srok, DateP, DateZ"_s;
+    QTest::newRow("a view") << u"create table Requests (Number INTEGER PRIMARY KEY, %1); "
+                               "create view T1 as select * from Requests"_s.arg(columns);
+    QTest::newRow("without rowid") << u"create table T1 (Number INTEGER PRIMARY KEY, %1) "
+                                      "without rowid"_s.arg(columns);
+    QTest::newRow("key not the rowid")
+        << u"create table T1 (Number INT PRIMARY KEY, %1)"_s.arg(columns);
+    QTest::newRow("keys that differ from the rowids")
+        << u"create table T1 (Number INTEGER, %1)"_s.arg(columns);
+    QTest::newRow("a trigger") << u"create table T1 (Number INTEGER PRIMARY KEY, %1); "
+                                  "create trigger Stamp after insert on T1 begin "
+                                  "update T1 set Valuta = 'x' where Number = new.Number; end"_s.arg(
+                                      columns);
+}
+
+void TestListSearch::tablesOfAnotherShapeAreListedByTheStatement()
+{
+    QFETCH(QString, schema);
+    MainWindowFixture fixture;
+    execSql(schema);
+    const QString table = schema.contains(u"view"_s) ? u"Requests"_s : u"T1"_s;
+    execSql(u"insert into %1 (Number, ArtInd, NameInd, WhoInd, GdeInd, Flag1) values "
+            "(3, 'a', 'oil', 'x', 'y', 0), (1, 'b', 'oil filter', 'x', 'y', 0), "
+            "(2, 'c', 'pump', 'x', 'y', 0)"_s.arg(table));
+    fixture.store = std::make_unique<RequestStore>();
+    fixture.store->search.setMinimumRows(0);
+    fixture.window = std::make_unique<MainWindow>(*fixture.store);
+    QTRY_VERIFY(!fixture.store->search.isReading());
+
+    const Filters oil = name(u"oil"_s, 1);
+    setFilters(*fixture.window, oil);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(oil));
+    QVERIFY(!fixture.listedNumbers().isEmpty());
+    QVERIFY(!fixture.store->search.isReady());
+    QCOMPARE(fixture.store->search.answeredLists(), quint64(0));
+}
+
+QTEST_MAIN(TestListSearch)
+#include "tst_listsearch.moc"
