@@ -197,7 +197,8 @@ x11_quit_through_menu()
 {
     local window=$1
     x11_open_menu "$window" 20 8 1
-    x11_choose Down Return
+    # Выход is the last item of Файл: Up from the first wraps round to it.
+    x11_choose Up Return
     wait_until 20 "the program to end after Файл → Выход" x11_program_ended
     x11_exit_status=0
     wait "$x11_app_pid" || x11_exit_status=$?

@@ -208,12 +208,7 @@ echo "$x11_who: ok: export the list to a CSV file"
 
 # --- Quit through the menu (Выход is the last item of Файл); the settings are written on a
 # proper close only.
-x11_open_menu "$main" 20 8 1
-x11_choose Up Return
-wait_until 20 "the program to end after Файл → Выход" x11_program_ended
-x11_exit_status=0
-wait "$x11_app_pid" || x11_exit_status=$?
-x11_app_pid=""
+x11_quit_through_menu "$main"
 if ((x11_exit_status != 0)); then
     x11_fail "the program ended with status $x11_exit_status"
 fi
