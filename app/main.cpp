@@ -1,6 +1,7 @@
 // Starts the program: the application title, the toolkit and its translations, the data
 // module, then the main window, whose creation opens the request file and lists the requests.
 #include "MainWindow.h"
+#include "MemoryUse.h"
 #include "RequestStore.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    mapLargeBuffersApart();
     QApplication::setApplicationName(QStringLiteral("Тарвело"));
     QApplication application(argc, argv);
     QTranslator qtTranslations;
