@@ -3,6 +3,7 @@
 // lists the requests.
 #include "CommandLine.h"
 #include "MainWindow.h"
+#include "MemoryUse.h"
 #include "RequestStore.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ QIcon applicationIcon()
 
 int main(int argc, char* argv[])
 {
+    mapLargeBuffersApart();
     QCoreApplication::setApplicationName(QStringLiteral("Тарвело"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVELO_VERSION));
     QTranslator qtTranslations;

@@ -6,6 +6,7 @@
 // Each figure is the median of the runs after one run that is not counted. The request files
 // are made once in DIR (bench-data by default) and kept.
 #include "Measurements.h"
+#include "MemoryUse.h"
 #include "RequestGenerator.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ void writeCsv(const QString& path, const QList<Figure>& figures)
 
 int main(int argc, char* argv[])
 {
+    mapLargeBuffersApart();
     if (argc > 1 && QByteArrayView(argv[1]) == "--child")
         return runChild(argc, argv);
 

@@ -237,18 +237,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const DbError&) {
         return 0;
     }
+    // As the program does, the rows its writes changed are read again by the rowids SQLite
+    // reports.
+    std::vector<qint64> changed;
+    sqlite3_update_hook(
+        opened,
+        [](void* rows, int, const char*, const char*, sqlite3_int64 rowid) {
+            static_cast<std::vector<qint64>*>(rows)->push_back(rowid);
+        },
+        &changed);
     while (input.remaining_bytes() > 0) {
         compare(opened, index, randomFilters(input));
         const int writes = input.ConsumeIntegralInRange(0, 3);
+        for (int write = 0; write < writes; ++write)
+            writeRow(opened, randomNumber(input), input);
         try {
-            for (int write = 0; write < writes; ++write) {
-                const qint64 number = randomNumber(input);
-                writeRow(opened, number, input);
-                index.reread(opened, number);
-            }
+            for (const qint64 rowid : changed)
+                index.reread(opened, rowid);
         } catch (const ShapeError&) {
             return 0;
         }
+        changed.clear();
     }
     return 0;
 }

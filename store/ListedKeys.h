@@ -17,7 +17,7 @@ public:
           m_everyRow(m_positions.size() == size_t(m_rowIds->size()))
     {
         if (m_everyRow)
-            m_positions = {};
+            m_positions = std::vector<quint32>();
     }
 
     void append(qint64 key) { m_keys.push_back(key); }

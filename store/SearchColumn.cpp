@@ -215,7 +215,7 @@ void SearchColumn::keepRowsWith(const ValueBits& values, ValueBits& rows) const
 
 void SearchColumn::finishBuilding()
 {
-    m_valuesByHash = {};
+    m_valuesByHash = std::vector<quint32>();
     m_texts.squeeze();
     m_starts.squeeze();
     m_rows.squeeze();

@@ -135,10 +135,5 @@ std::vector<quint32> SearchIndex::positionsMatching(const Patterns& patterns) co
         if (column.hasNulls() || !LikeMatching::matchesEveryText(pattern))
             column.keepRowsWith(column.valuesMatching(pattern), listed);
     }
-    std::vector<quint32> positions;
-    for (qsizetype row = 0; row < rows; ++row) {
-        if (listed.test(quint32(row)))
-            positions.push_back(quint32(row));
-    }
-    return positions;
+    return listed.setBelow(quint32(rows));
 }

@@ -1,0 +1,13 @@
+#include "MemoryUse.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+void mapLargeBuffersApart()
+{
+#ifdef __GLIBC__
+    // A fixed threshold also stops glibc from raising it after each large buffer it frees.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
