@@ -46,6 +46,14 @@ bool stillAsListed(MainWindow& window, RequestStore& store, const ListedRequest&
     return false;
 }
 
+// A price the request does not have shows as none, not as 0.
+std::optional<double> storedPrice(const FieldValue& price)
+{
+    if (price.isNull)
+        return std::nullopt;
+    return price.asFloat();
+}
+
 struct ChoiceList {
     ChoiceField choice;
     QString statement;
@@ -103,9 +111,9 @@ ShownRequest MainWindow::currentShownRequest(bool withStatus) const
     request.name = list.fieldByName(Schema::Name).asString();
     request.customer = list.fieldByName(Schema::Customer).asString();
     request.supplier = list.fieldByName(Schema::Supplier).asString();
-    request.purchasePrice = list.fieldByName(Schema::PurchasePrice).asFloat();
+    request.purchasePrice = storedPrice(list.fieldByName(Schema::PurchasePrice));
     request.currency = list.fieldByName(Schema::Currency).asString();
-    request.salePrice = list.fieldByName(Schema::SalePrice).asFloat();
+    request.salePrice = storedPrice(list.fieldByName(Schema::SalePrice));
     request.priceDate = list.fieldByName(Schema::PriceDate).asDate();
     request.deliveryTerms = list.fieldByName(Schema::DeliveryTerms).asString();
     if (withStatus)
@@ -142,9 +150,19 @@ void MainWindow::editCurrentRequest()
 
 void MainWindow::copyCurrentRequest()
 {
-    if (!stillAsListed(*this, store, currentListedRequest(store.list)))
+    const ListedRequest listed = currentListedRequest(store.list);
+    if (!stillAsListed(*this, store, listed))
         return;
-    RequestEditor editor(EditorMode::Copy, saveOfNewRequest(store), this);
+    // What the user leaves as shown is copied exactly as the request stores it.
+    StoredValues copied;
+    try {
+        if (!listed.values.isEmpty())
+            copied = readStoredValues(store, listed.key, copiedColumns());
+    } catch (const std::exception&) {
+        Dialogs::current().message(tr("Ошибка чтения данных из БД!"));
+        return;
+    }
+    RequestEditor editor(EditorMode::Copy, saveOfNewRequest(store, copied), this);
     if (!fillChoiceLists(editor))
         return;
     editor.showRequest(currentShownRequest(false));

@@ -40,6 +40,8 @@ bool mayWriteOver(RequestStore& store, const ListedRequest& edited)
 // change: the edit is not saved, and the user is told so.
 bool updateEditedRequest(RequestStore& store, const RequestValues& values, qint64 key)
 {
+    if (changesNothing(values))
+        return true;
     if (!writeSucceeded(updateRequest(store, values, key)))
         return false;
     if (store.connection.changedRows() > 0)
@@ -81,11 +83,11 @@ bool writeAndReopen(RequestStore& store, Write write, PlaceCursor placeCursor)
 
 } // namespace
 
-SaveRequest saveOfNewRequest(RequestStore& store)
+SaveRequest saveOfNewRequest(RequestStore& store, const StoredValues& copied)
 {
-    return [&store](const RequestValues& values) {
+    return [&store, copied](const RequestValues& values) {
         return writeAndReopen(
-            store, [&] { return writeSucceeded(insertRequest(store, values)); },
+            store, [&] { return writeSucceeded(insertRequest(store, values, copied)); },
             [](Query& list, int, int) { list.last(); });
     };
 }

@@ -4,12 +4,15 @@
 #pragma once
 
 #include "RequestEditor.h"
+#include "StoredValue.h"
 
 class RequestStore;
 struct ListedRequest;
 
-// Inserts a new request; the cursor goes to the last listed row.
-SaveRequest saveOfNewRequest(RequestStore& store);
-// Rewrites the request stored under the key, as long as it is still stored as it was listed;
-// the cursor stays on its row, or on the row before when the request left the list.
+// Inserts a new request, a copy taking the copied request's stored values for the fields the user
+// left untouched; the cursor goes to the last listed row.
+SaveRequest saveOfNewRequest(RequestStore& store, const StoredValues& copied = {});
+// Rewrites the fields the user changed of the request stored under the key, as long as it is
+// still stored as it was listed; the cursor stays on its row, or on the row before when the
+// request left the list. Nothing changed, nothing is written.
 SaveRequest saveOfEditedRequest(RequestStore& store, qint64 key, const ListedRequest& listed);

@@ -203,9 +203,13 @@ std::optional<DecimalNumber> readTypedPrice(const QString& text, const QLocale& 
     if (const auto grouped = readPrice(price, decimal[0], groupSeparators))
         return grouped;
     const QChar other = decimal == u","_s ? u'.' : u',';
-    if (price.count(other) == 1)
-        return readPrice(price, other, QString());
-    return std::nullopt;
+    if (price.count(other) != 1)
+        return std::nullopt;
+    // Three digits after it could as well be a group of thousands, as the region on the other
+    // side would write it ("1.500"): no price is guessed.
+    if (price.size() - price.indexOf(other) - 1 == 3)
+        return std::nullopt;
+    return readPrice(price, other, QString());
 }
 
 std::optional<DecimalNumber> readRegionalNumber(const QString& text, const QLocale& locale)

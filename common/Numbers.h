@@ -29,8 +29,9 @@ std::optional<DecimalNumber> readRegionalNumber(const QString& text,
 // the regional decimal separator and at most one of it; between groups of three digits before
 // it, blanks, no-break spaces or the regional thousands separator. As a convenience, the other
 // one of "," and "." stands for the decimal separator when it is the only separator in the text
-// ("15.75" under a decimal comma, "15,75" under a decimal point). No sign, no exponent; blanks
-// at both ends are dropped.
+// ("15.75" under a decimal comma, "15,75" under a decimal point), unless exactly three digits
+// follow it ("1.500" is a thousand and a half in one region and one and a half in another). No
+// sign, no exponent; blanks at both ends are dropped.
 std::optional<DecimalNumber> readTypedPrice(const QString& text, const QLocale& locale = QLocale());
 
 // The nearest double; an exponent beyond the double's range gives infinity or zero.

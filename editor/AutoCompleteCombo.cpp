@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 #include <limits>
 
@@ -33,6 +34,19 @@ AutoCompleteCombo::AutoCompleteCombo(QWidget* parent) : QComboBox(parent)
     setItemDelegate(new CompactRows(this));
     lineEdit()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, &AutoCompleteCombo::complete);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &AutoCompleteCombo::userEdited);
+    connect(this, &QComboBox::activated, this, &AutoCompleteCombo::userEdited);
+    // The wheel over a list the user is not in must not change its text.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void AutoCompleteCombo::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 // Deleting never completes, or the user could not delete a completed tail. Keys reach the edit

@@ -1,6 +1,7 @@
 // An editable drop-down list whose items are only suggestions: while the caret is at the end of
 // the text the user types, the first item that begins with it (letter case aside) completes it,
-// in the item's own letter case, with the completed tail selected.
+// in the item's own letter case, with the completed tail selected. Only the list with the focus
+// takes the mouse wheel.
 #pragma once
 
 #include <QComboBox>
@@ -12,9 +13,14 @@ class AutoCompleteCombo : public QComboBox
 public:
     explicit AutoCompleteCombo(QWidget* parent = nullptr);
 
+Q_SIGNALS:
+    // The user typed into the field or chose an item.
+    void userEdited();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void complete(const QString& typed);

@@ -24,9 +24,17 @@ void RequestEditor::showRequest(const ShownRequest& request)
     currencyEdit->setEditText(request.currency);
     salePriceEdit->setStoredPrice(request.salePrice);
     priceDateEdit->setDate(request.priceDate);
-    deliveryTermsEdit->setStoredText(request.deliveryTerms);
-    if (request.statusIndex)
+    deliveryTermsEdit->setPlainText(request.deliveryTerms);
+    QList<RequestField> shown{RequestField::PartNumber,    RequestField::Name,
+                              RequestField::Customer,      RequestField::Supplier,
+                              RequestField::PurchasePrice, RequestField::Currency,
+                              RequestField::SalePrice,     RequestField::PriceDate,
+                              RequestField::DeliveryTerms};
+    if (request.statusIndex) {
         statusChoice->setItemIndex(*request.statusIndex);
+        shown.append(RequestField::Status);
+    }
+    rememberShownFields(shown);
 }
 
 RequestValues RequestEditor::requestValues() const
@@ -42,6 +50,7 @@ RequestValues RequestEditor::requestValues() const
     values.deliveryTerms = deliveryTermsEdit->writtenText();
     values.priceDate = priceDateEdit->date();
     values.statusIndex = statusChoice->itemIndex();
+    values.untouched = untouchedFields();
     return values;
 }
 

@@ -20,6 +20,9 @@ constexpr int EditWidth = 80;
 constexpr int ButtonWidth = 23;
 constexpr int Height = 21;
 constexpr int YearsAheadOfToday = 20;
+// The years a date is typed and stored with: four digits, and no year zero or before.
+const QDate FirstDate(1, 1, 1);
+const QDate LastDate(9999, 12, 31);
 
 enum class DatePart { Day, Month, Year };
 
@@ -86,10 +89,12 @@ std::optional<QDate> readRegionalDate(const QString& text, const QDate& today)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return dateZero();
-    const QDate shown = QLocale().toDate(trimmed, regionalDateFormat());
-    if (shown.isValid())
-        return shown;
-    return readNumericDate(trimmed, today.year());
+    QDate date = QLocale().toDate(trimmed, regionalDateFormat());
+    if (!date.isValid())
+        date = readNumericDate(trimmed, today.year()).value_or(QDate());
+    if (!date.isValid() || date < FirstDate || date > LastDate)
+        return std::nullopt;
+    return date;
 }
 
 DateField::DateField(QWidget* parent)
@@ -113,7 +118,9 @@ DateField::DateField(QWidget* parent)
     popupLayout->setContentsMargins(0, 0, 0, 0);
     popupLayout->addWidget(m_calendar);
     m_calendar->setGridVisible(true);
+    m_calendar->setDateRange(FirstDate, LastDate);
     connect(m_edit, &QLineEdit::editingFinished, this, &DateField::showReadDateInFull);
+    connect(m_edit, &QLineEdit::textEdited, this, &DateField::userEdited);
     connect(m_button, &QToolButton::clicked, this, &DateField::dropDownCalendar);
     // A click picks a day, and so does Enter for a day chosen with the arrow keys.
     for (auto picked : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
@@ -162,6 +169,7 @@ bool DateField::eventFilter(QObject* watched, QEvent* event)
 void DateField::pickDate(const QDate& date)
 {
     setDate(date);
+    Q_EMIT userEdited();
     m_popup->hide();
     m_edit->setFocus(Qt::PopupFocusReason);
 }

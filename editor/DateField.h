@@ -29,6 +29,10 @@ public:
     QToolButton* button() const { return m_button; }
     QCalendarWidget* calendar() const { return m_calendar; }
 
+Q_SIGNALS:
+    // The user typed into the field or picked a day from the calendar.
+    void userEdited();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -46,7 +50,7 @@ private:
 // Reads a date as the user types it: the regional short format as shown, or day, month and year
 // as numbers in the regional order, separated by ".", "/" or "-", with one or two digits for the
 // day and the month and two or four for the year. Nothing when the text is no date of the
-// calendar; the date zero for an empty text.
+// calendar or its year is not one of 1 to 9999; the date zero for an empty text.
 std::optional<QDate> readRegionalDate(const QString& text,
                                       const QDate& today = QDate::currentDate());
 

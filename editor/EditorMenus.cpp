@@ -5,8 +5,7 @@
 #include "Dialogs.h"
 #include "Markup.h"
 #include "PriceSpinBox.h"
-
-#include <QPlainTextEdit>
+#include "Requests.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,8 +21,10 @@ DecimalNumber percent(int whole)
 void RequestEditor::applyMarkup(const DecimalNumber& markup)
 {
     const std::optional<qint64> cents = markedUpCents(centsOf(purchasePriceEdit->value()), markup);
-    if (cents)
+    if (cents) {
         salePriceEdit->setCents(*cents);
+        markEdited(RequestField::SalePrice);
+    }
 }
 
 void RequestEditor::markUpByPercent(int whole)
@@ -47,25 +48,17 @@ void RequestEditor::markUpByTypedPercent()
         return;
     }
     salePriceEdit->setCents(*cents);
-}
-
-// Each line goes below what is there; a last line without its line break gets one first.
-void RequestEditor::appendTermsLines(const QStringList& lines)
-{
-    QString terms = deliveryTermsEdit->toPlainText();
-    if (!terms.isEmpty() && !terms.endsWith(u'\n'))
-        terms += u'\n';
-    deliveryTermsEdit->setPlainText(terms + lines.join(u'\n'));
+    markEdited(RequestField::SalePrice);
 }
 
 void RequestEditor::appendFiveToTenDays()
 {
-    appendTermsLines({tr("5-10 дней")});
+    deliveryTermsEdit->appendLines({tr("5-10 дней")});
 }
 
 void RequestEditor::appendCustomerDetails()
 {
-    appendTermsLines({tr("Для заказа требуются реквизиты конечника:"), tr("Наименование: "),
+    deliveryTermsEdit->appendLines({tr("Для заказа требуются реквизиты конечника:"), tr("Наименование: "),
                       tr("ИНН: "), tr("Адрес: "), tr("Контактное лицо: "), tr("E-Mail: "),
                       tr("тел (с кодом города): ")});
 }

@@ -1,11 +1,13 @@
 // The editor's check before a write: a field whose text cannot be stored as the user sees it is
-// refused, in tab order, and the editor stays open with everything typed.
+// refused, in tab order, and the editor stays open with everything typed. A field the user left
+// as it showed a stored request is kept as stored, and so never refused.
 #include "RequestEditor.h"
 
 #include "DateField.h"
 #include "Dialogs.h"
 #include "PriceSpinBox.h"
 #include "RadioGroup.h"
+#include "Requests.h"
 
 #include <QLineEdit>
 
@@ -15,19 +17,21 @@ using namespace Qt::Literals::StringLiterals;
 // every field reads.
 bool RequestEditor::refuseUnreadableField()
 {
-    for (PriceSpinBox* price : {purchasePriceEdit, salePriceEdit}) {
-        if (!price->holdsReadablePrice()) {
+    const std::pair<RequestField, PriceSpinBox*> prices[]{
+        {RequestField::PurchasePrice, purchasePriceEdit}, {RequestField::SalePrice, salePriceEdit}};
+    for (const auto& [field, price] : prices) {
+        if (!isUntouched(field) && !price->holdsReadablePrice()) {
             Dialogs::current().message(tr("Неверная цена: ") + price->text());
             price->setFocus();
             return true;
         }
     }
-    if (!priceDateEdit->typedDate()) {
+    if (!isUntouched(RequestField::PriceDate) && !priceDateEdit->typedDate()) {
         Dialogs::current().message(tr("Неверная дата: ") + priceDateEdit->edit()->text());
         priceDateEdit->setFocus();
         return true;
     }
-    if (statusChoice->itemIndex() < 0) {
+    if (!isUntouched(RequestField::Status) && statusChoice->itemIndex() < 0) {
         Dialogs::current().message(tr("Выберите статус"));
         statusChoice->setFocus();
         return true;

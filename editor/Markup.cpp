@@ -115,3 +115,12 @@ QString pointText(qint64 cents)
     const QString sign = cents < 0 ? u"-"_s : QString();
     return sign + u"%1.%2"_s.arg(magnitude / 100).arg(magnitude % 100, 2, 10, QChar(u'0'));
 }
+
+bool hasFractionOfACent(const DecimalNumber& number)
+{
+    const qsizetype beyondCents = qsizetype(-2) - number.exponent;
+    if (beyondCents <= 0)
+        return false;
+    const QByteArray tail = number.digits.right(beyondCents);
+    return std::any_of(tail.begin(), tail.end(), [](char digit) { return digit != '0'; });
+}

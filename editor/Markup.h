@@ -14,6 +14,10 @@
 // qint64 (infinite, NaN or beyond ±9.2e16) gives 0.
 qint64 centsOf(double price);
 
+// Whether a typed number has a digit other than 0 after the second decimal: a price that would
+// have to be rounded to be stored in cents.
+bool hasFractionOfACent(const DecimalNumber& number);
+
 // price × (1 + percent / 100), rounded to cents with a half rounded up (away from zero); nothing
 // when the product cannot be formed (an overflow). The result may be negative or beyond any
 // price field's range: the field limits it.

@@ -6,20 +6,38 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QWheelEvent>
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 constexpr double HighestPrice = 9999999;
 
-// The shortest decimal that reads back as the same double: what the request file holds.
+// The shortest decimal that reads back as the same double, with the regional decimal separator
+// and at least the field's two decimals when it has no exponent: "-5,50", "15,755", "1e+300".
 QString exactText(double value)
 {
-    char text[32];
-    const char* end = std::to_chars(std::begin(text), std::end(text), value).ptr;
-    return QString::fromLatin1(text, end - text);
+    if (!std::isfinite(value))
+        return QLocale().toString(value);
+    char digits[32];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    QString text = QString::fromLatin1(digits, end - digits);
+    if (!text.contains(u'e')) {
+        if (!text.contains(u'.'))
+            text += u'.';
+        while (text.size() - text.indexOf(u'.') <= 2)
+            text += u'0';
+    }
+    return text.replace(u'.', QLocale().decimalPoint());
+}
+
+// Whether a price is a whole number of cents.
+bool isInCents(double price)
+{
+    return double(centsOf(price)) / 100 == price;
 }
 
 } // namespace
@@ -30,6 +48,9 @@ PriceSpinBox::PriceSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
     setRange(0, HighestPrice);
     setSingleStep(1);
     setValue(0);
+    // The wheel over a field the user is not in must not change its price.
+    setFocusPolicy(Qt::StrongFocus);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &PriceSpinBox::userEdited);
 }
 
 void PriceSpinBox::setCents(qint64 cents)
@@ -37,22 +58,30 @@ void PriceSpinBox::setCents(qint64 cents)
     setValue(limited(double(cents) / 100));
 }
 
-void PriceSpinBox::setStoredPrice(double price)
+void PriceSpinBox::setStoredPrice(std::optional<double> price)
 {
-    setCents(centsOf(price));
-    m_storedText = exactText(price);
-    m_shownForStored = text();
+    m_storedTextToShow.reset();
+    if (price && *price >= minimum() && *price <= maximum() && isInCents(*price)) {
+        setValue(*price);
+        return;
+    }
+    setValue(0);
+    const QString text = price ? exactText(*price) : QString();
+    lineEdit()->setText(text);
+    if (!isVisible())
+        m_storedTextToShow = text;
 }
 
-// A price outside the range is no price the user typed by mistake into a limited field: it is
-// refused as well, rather than written as the limit.
+// A price outside the range is no price the user typed by mistake into a limited field, and one
+// with a fraction of a cent would be rounded: both are refused, rather than stored as another
+// number.
 std::optional<qint64> PriceSpinBox::typedCents() const
 {
     const std::optional<DecimalNumber> typed = readTypedPrice(text());
     if (!typed)
         return std::nullopt;
     const double price = toDouble(*typed);
-    if (!(price >= minimum() && price <= maximum()))
+    if (!(price >= minimum() && price <= maximum()) || hasFractionOfACent(*typed))
         return std::nullopt;
     return centsOf(price);
 }
@@ -65,8 +94,6 @@ bool PriceSpinBox::holdsReadablePrice() const
 // The shown text may still be typing in progress; what it reads as wins over the value.
 QString PriceSpinBox::writtenText() const
 {
-    if (!m_storedText.isEmpty() && text() == m_shownForStored)
-        return m_storedText;
     return pointText(typedCents().value_or(centsOf(value())));
 }
 
@@ -87,7 +114,7 @@ double PriceSpinBox::valueFromText(const QString& text) const
 QValidator::State PriceSpinBox::validate(QString& text, int&) const
 {
     const std::optional<DecimalNumber> typed = readTypedPrice(text);
-    if (!typed)
+    if (!typed || hasFractionOfACent(*typed))
         return QValidator::Intermediate;
     const double price = toDouble(*typed);
     return price >= minimum() && price <= maximum() ? QValidator::Acceptable
@@ -108,6 +135,28 @@ void PriceSpinBox::focusOutEvent(QFocusEvent* event)
     }
     static_cast<QObject*>(lineEdit())->event(event);
     QWidget::focusOutEvent(event);
+}
+
+void PriceSpinBox::stepBy(int steps)
+{
+    QDoubleSpinBox::stepBy(steps);
+    Q_EMIT userEdited();
+}
+
+void PriceSpinBox::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QDoubleSpinBox::wheelEvent(event);
+}
+
+void PriceSpinBox::showEvent(QShowEvent* event)
+{
+    QDoubleSpinBox::showEvent(event);
+    if (m_storedTextToShow)
+        lineEdit()->setText(*std::exchange(m_storedTextToShow, std::nullopt));
 }
 
 void PriceSpinBox::keyPressEvent(QKeyEvent* event)

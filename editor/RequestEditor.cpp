@@ -162,6 +162,7 @@ void RequestEditor::connectHandlers()
             guardedSlot(this, &RequestEditor::appendFiveToTenDays));
     connect(customerDetailsAction, &QAction::triggered, this,
             guardedSlot(this, &RequestEditor::appendCustomerDetails));
+    watchUserEdits();
 }
 
 // Escape is Отмена with its question, not QDialog's silent close; Enter presses no button.

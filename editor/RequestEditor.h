@@ -10,7 +10,9 @@
 #include <QDialog>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 
 class AutoCompleteCombo;
 class DateField;
@@ -23,6 +25,7 @@ class QPushButton;
 class RadioGroup;
 struct DecimalNumber;
 struct RequestValues;
+enum class RequestField;
 
 // What OK leads to: a new request (added or copied), or the edited request rewritten.
 enum class EditorMode { Add, Copy, Edit };
@@ -33,9 +36,9 @@ struct ShownRequest {
     QString name;
     QString customer;
     QString supplier;
-    double purchasePrice = 0;
+    std::optional<double> purchasePrice; // none for a price not stored
     QString currency;
-    double salePrice = 0;
+    std::optional<double> salePrice;
     QDate priceDate;
     QString deliveryTerms;
     // -1 selects no status button; none leaves the status as a new request starts.
@@ -72,8 +75,13 @@ private:
     void buildButtons();
     void buildMenus();
     void connectHandlers();
+    void watchUserEdits();
+    void markEdited(RequestField field);
+    QString shownState(RequestField field) const;
+    void rememberShownFields(const QList<RequestField>& fields);
+    bool isUntouched(RequestField field) const;
+    QList<RequestField> untouchedFields() const;
     void applyMarkup(const DecimalNumber& percent);
-    void appendTermsLines(const QStringList& lines);
     bool refuseUnreadableField();
 
     void confirmEditing();
@@ -119,4 +127,7 @@ private:
 
     EditorMode m_mode;
     SaveRequest m_save;
+    // What each field showed of a stored request, and the fields the user has edited since.
+    std::map<RequestField, QString> m_shownStates;
+    std::set<RequestField> m_editedFields;
 };

@@ -1,11 +1,9 @@
 // The delivery-terms memo: several lines of free text, with Tab moving the focus on. It gives
-// back a stored text exactly as it was read until the user changes it, and a typed text with
-// its no-break spaces kept.
+// back what it shows with its no-break spaces kept, and appends ready lines without touching
+// what is there.
 #pragma once
 
 #include <QPlainTextEdit>
-
-#include <optional>
 
 class TermsEdit : public QPlainTextEdit
 {
@@ -14,14 +12,8 @@ class TermsEdit : public QPlainTextEdit
 public:
     explicit TermsEdit(QWidget* parent = nullptr);
 
-    // Shows a stored text; until the user changes it, writtenText() gives it back unchanged
-    // (line ends, no-break spaces and paragraph separators included).
-    void setStoredText(const QString& text);
     // The text as it is written to the request file.
     QString writtenText() const;
-
-private:
-    // Reading back the shown text turns CR LF into LF, and a paragraph separator into a line
-    // feed, so the stored text is kept aside for as long as nothing was typed.
-    std::optional<QString> m_stored;
+    // Puts the lines below the text, a last line without its line break getting one first.
+    void appendLines(const QStringList& lines);
 };

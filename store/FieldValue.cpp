@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -52,6 +53,28 @@ QDate dateFromStoredText(QByteArrayView text)
         return dateZero();
     const QDate date(year, month, day);
     return date.isValid() ? date : dateZero();
+}
+
+std::optional<double> decimalCommaNumber(QByteArrayView text)
+{
+    const qsizetype digitsFrom = text.startsWith('-') ? 1 : 0;
+    const qsizetype comma = text.indexOf(',');
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (comma <= digitsFrom || comma + 1 >= text.size())
+        return std::nullopt;
+    const QByteArrayView whole = text.sliced(digitsFrom, comma - digitsFrom);
+    const QByteArrayView fraction = text.sliced(comma + 1);
+    if (!std::all_of(whole.begin(), whole.end(), isDigit) ||
+        !std::all_of(fraction.begin(), fraction.end(), isDigit))
+        return std::nullopt;
+    // from_chars reads a point whatever the process's C locale is.
+    QByteArray pointed = text.toByteArray();
+    pointed[comma] = '.';
+    double value = 0;
+    const auto result = std::from_chars(pointed.cbegin(), pointed.cend(), value);
+    if (result.ec != std::errc() || result.ptr != pointed.cend())
+        return std::nullopt;
+    return value;
 }
 
 QDate dateFromDayCount(double days)

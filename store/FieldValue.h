@@ -31,6 +31,11 @@ struct FieldValue {
 // that is not in the calendar, reads as the date zero.
 QDate dateFromStoredText(QByteArrayView text);
 
+// A stored text of digits with one decimal comma and an optional minus ("12,50", "-3,5"): how
+// prices typed under a decimal comma were stored by earlier versions. It reads as its number
+// wherever a price is read; any other text reads by SQLite's rule (its leading number).
+std::optional<double> decimalCommaNumber(QByteArrayView text);
+
 // A stored number counts the days after the date zero.
 QDate dateFromDayCount(double days);
 

@@ -3,63 +3,163 @@
 #include "RequestStore.h"
 #include "Schema.h"
 #include "SearchKey.h"
+#include "Statement.h"
 
 #include <QList>
 
 #include <exception>
 #include <utility>
+#include <variant>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Named text parameters of a write; a parameter left out is stored as NULL.
-using Params = QList<std::pair<QString, QString>>;
+// The columns that hold a field, the search key beside a text included.
+struct FieldColumns {
+    RequestField field;
+    QString column;
+    QString keyColumn;
+};
+
+const QList<FieldColumns>& fieldColumns()
+{
+    static const QList<FieldColumns> columns{
+        {RequestField::PartNumber, Schema::PartNumber, Schema::PartNumberKey},
+        {RequestField::Name, Schema::Name, Schema::NameKey},
+        {RequestField::Customer, Schema::Customer, Schema::CustomerKey},
+        {RequestField::Supplier, Schema::Supplier, Schema::SupplierKey},
+        {RequestField::Currency, Schema::Currency, {}},
+        {RequestField::PurchasePrice, Schema::PurchasePrice, {}},
+        {RequestField::SalePrice, Schema::SalePrice, {}},
+        {RequestField::DeliveryTerms, Schema::DeliveryTerms, {}},
+        {RequestField::PriceDate, Schema::PriceDate, {}},
+        {RequestField::Status, Schema::Status, {}},
+    };
+    return columns;
+}
+
+// A column's new value: a typed text, bound as text so that the column's type decides how it is
+// stored, or a value kept exactly as it was stored.
+using ColumnValue = std::variant<QString, StoredValue>;
+using ColumnValues = QList<std::pair<QString, ColumnValue>>;
 
 QString storedDate(const QDate& date)
 {
     return DateText(date.isValid() ? date : dateZero());
 }
 
-// The columns an insert and an update both write.
-Params requestParams(const RequestValues& values)
+QString typedText(const RequestValues& values, RequestField field)
 {
-    Params params = {
-        {Schema::PartNumber, values.partNumber},
-        {Schema::PartNumberKey, SearchKey(values.partNumber)},
-        {Schema::Name, values.name},
-        {Schema::NameKey, SearchKey(values.name)},
-        {Schema::Customer, values.customer},
-        {Schema::CustomerKey, SearchKey(values.customer)},
-        {Schema::Supplier, values.supplier},
-        {Schema::SupplierKey, SearchKey(values.supplier)},
-        {Schema::Currency, values.currency},
-        {Schema::PurchasePrice, values.purchasePriceText},
-        {Schema::SalePrice, values.salePriceText},
-        {Schema::DeliveryTerms, values.deliveryTerms},
-        {Schema::PriceDate, storedDate(values.priceDate)},
-        {Schema::Status, QString::number(values.statusIndex)},
-    };
-    return params;
+    switch (field) {
+    case RequestField::PartNumber:
+        return values.partNumber;
+    case RequestField::Name:
+        return values.name;
+    case RequestField::Customer:
+        return values.customer;
+    case RequestField::Supplier:
+        return values.supplier;
+    case RequestField::PurchasePrice:
+        return values.purchasePriceText;
+    case RequestField::Currency:
+        return values.currency;
+    case RequestField::SalePrice:
+        return values.salePriceText;
+    case RequestField::PriceDate:
+        return storedDate(values.priceDate);
+    case RequestField::DeliveryTerms:
+        return values.deliveryTerms;
+    case RequestField::Status:
+        break;
+    }
+    return QString::number(values.statusIndex);
+}
+
+bool isUntouched(const RequestValues& values, RequestField field)
+{
+    return values.untouched.contains(field);
+}
+
+void appendTyped(ColumnValues& columns, const RequestValues& values, const FieldColumns& field)
+{
+    const QString text = typedText(values, field.field);
+    columns.append({field.column, text});
+    if (!field.keyColumn.isEmpty())
+        columns.append({field.keyColumn, SearchKey(text)});
+}
+
+// The columns an update writes: those of the fields the user changed.
+ColumnValues changedColumns(const RequestValues& values)
+{
+    ColumnValues columns;
+    for (const FieldColumns& field : fieldColumns()) {
+        if (!isUntouched(values, field.field))
+            appendTyped(columns, values, field);
+    }
+    return columns;
+}
+
+// The columns an insert writes: a copy's untouched fields as the copied request stored them.
+ColumnValues insertedColumns(const RequestValues& values, const StoredValues& copied)
+{
+    ColumnValues columns;
+    for (const FieldColumns& field : fieldColumns()) {
+        const bool kept = isUntouched(values, field.field) && copied.contains(field.column) &&
+                          (field.keyColumn.isEmpty() || copied.contains(field.keyColumn));
+        if (!kept) {
+            appendTyped(columns, values, field);
+            continue;
+        }
+        columns.append({field.column, copied.value(field.column)});
+        if (!field.keyColumn.isEmpty())
+            columns.append({field.keyColumn, copied.value(field.keyColumn)});
+    }
+    columns.append({Schema::RequestDate, DateText(QDate::currentDate())});
+    return columns;
 }
 
 // A request without one of the five statuses would be stored with none and never be listed
-// again: it is refused.
+// again: it is refused, unless it keeps the status it has.
 bool hasStatus(const RequestValues& values)
 {
-    return values.statusIndex >= 0 && values.statusIndex <= 4;
+    return isUntouched(values, RequestField::Status) ||
+           (values.statusIndex >= 0 && values.statusIndex <= 4);
 }
 
-std::pair<QString, QString> idParam(qint64 currentId)
+void bind(Statement& statement, const QString& name, const ColumnValue& value)
 {
-    return {u"ID"_s, QString::number(currentId)};
+    if (const auto* text = std::get_if<QString>(&value)) {
+        statement.bindText(name, *text);
+        return;
+    }
+    statement.bindStored(name, std::get<StoredValue>(value));
+}
+
+QString insertStatement(const ColumnValues& columns)
+{
+    QStringList names;
+    QStringList parameters;
+    for (const auto& column : columns) {
+        names.append(column.first);
+        parameters.append(u':' + column.first);
+    }
+    return u"insert into T1 (%1) values (%2)"_s.arg(names.join(u','), parameters.join(u','));
+}
+
+QString updateStatement(const ColumnValues& columns)
+{
+    QStringList assignments;
+    for (const auto& column : columns)
+        assignments.append(column.first + u"=:"_s + column.first);
+    return u"update T1 set %1 where Number=:ID"_s.arg(assignments.join(u','));
 }
 
 // Runs one statement in the transaction and commits it. A failure is reported as the given one,
 // never with the database's own text, and the failed write is rolled back: what the user was
 // told is not saved must not be saved by the next commit, and must not keep the file locked.
 // Nothing else can be lost, since every write that succeeded has been committed at once.
-WriteFailure writeAndCommit(RequestStore& store, const QString& sql, const Params& params,
+WriteFailure writeAndCommit(RequestStore& store, const QString& sql, const ColumnValues& values,
                             WriteFailure failure)
 {
     try {
@@ -68,10 +168,13 @@ WriteFailure writeAndCommit(RequestStore& store, const QString& sql, const Param
         return WriteFailure::NoTransaction;
     }
     try {
-        store.lookup.setSql(sql); // closes lookup first
-        for (const auto& [name, value] : params)
-            store.lookup.setParam(name, value);
-        store.lookup.execSql();
+        store.lookup.close();
+        {
+            Statement statement(store.connection.handle(), sql);
+            for (const auto& [name, value] : values)
+                bind(statement, name, value);
+            statement.step();
+        }
         store.transaction.commit(); // closes the list as well; the caller reopens it
         return WriteFailure::None;
     } catch (const std::exception&) {
@@ -80,41 +183,71 @@ WriteFailure writeAndCommit(RequestStore& store, const QString& sql, const Param
     }
 }
 
+ColumnValue keyValue(qint64 key)
+{
+    return QString::number(key);
+}
+
 } // namespace
 
-WriteFailure insertRequest(RequestStore& store, const RequestValues& values)
+bool changesNothing(const RequestValues& values)
+{
+    return changedColumns(values).isEmpty();
+}
+
+WriteFailure insertRequest(RequestStore& store, const RequestValues& values,
+                           const StoredValues& copied)
 {
     if (!hasStatus(values))
         return WriteFailure::NoStatus;
-    Params params = requestParams(values);
-    params.append({Schema::RequestDate, DateText(QDate::currentDate())});
-    return writeAndCommit(
-        store,
-        u"insert into T1 (Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,PriceP,Srok,"
-        u"DateP,DateZ,Flag1) \n"
-        u" values (:Art,:ArtInd,:Name,:NameInd,:Who,:WhoInd,:Gde,:GdeInd,:Valuta,:PriceZ,:PriceP,"
-        u":Srok,:DateP,:DateZ,:Flag1) ;"_s,
-        params, WriteFailure::SaveFailed);
+    const ColumnValues columns = insertedColumns(values, copied);
+    return writeAndCommit(store, insertStatement(columns), columns, WriteFailure::SaveFailed);
 }
 
 WriteFailure updateRequest(RequestStore& store, const RequestValues& values, qint64 currentId)
 {
     if (!hasStatus(values))
         return WriteFailure::NoStatus;
-    Params params = requestParams(values);
-    params.append(idParam(currentId));
-    return writeAndCommit(
-        store,
-        u"update T1 set "
-        u"Art=:Art,ArtInd=:ArtInd,Name=:Name,NameInd=:NameInd,Who=:Who,WhoInd=:WhoInd,"
-        u"Gde=:Gde,GdeInd=:GdeInd,Valuta=:Valuta,PriceZ=:PriceZ,PriceP=:PriceP,Srok=:Srok,"
-        u"DateP=:DateP,Flag1=:Flag1 \n"
-        u" where Number=:ID ;"_s,
-        params, WriteFailure::SaveFailed);
+    ColumnValues columns = changedColumns(values);
+    if (columns.isEmpty())
+        return WriteFailure::None;
+    const QString sql = updateStatement(columns);
+    columns.append({u"ID"_s, keyValue(currentId)});
+    return writeAndCommit(store, sql, columns, WriteFailure::SaveFailed);
 }
 
 WriteFailure deleteRequest(RequestStore& store, qint64 currentId)
 {
-    return writeAndCommit(store, u"delete from T1 where Number=:ID "_s, {idParam(currentId)},
-                          WriteFailure::DeleteFailed);
+    return writeAndCommit(store, u"delete from T1 where Number=:ID "_s,
+                          {{u"ID"_s, keyValue(currentId)}}, WriteFailure::DeleteFailed);
+}
+
+QStringList copiedColumns()
+{
+    QStringList columns;
+    for (const FieldColumns& field : fieldColumns()) {
+        if (field.field == RequestField::Status)
+            continue;
+        columns.append(field.column);
+        if (!field.keyColumn.isEmpty())
+            columns.append(field.keyColumn);
+    }
+    return columns;
+}
+
+StoredValues readStoredValues(RequestStore& store, qint64 key, const QStringList& columns)
+{
+    store.transaction.makeActive();
+    StoredValues values;
+    {
+        Statement statement(store.connection.handle(),
+                            u"select %1 from T1 where Number = :ID"_s.arg(columns.join(u',')));
+        statement.bindText(u"ID"_s, QString::number(key));
+        if (statement.step()) {
+            for (int column = 0; column < columns.size(); ++column)
+                values.insert(columns[column], StoredValue::ofColumn(statement.handle(), column));
+        }
+    }
+    store.transaction.endIfOnlyRead();
+    return values;
 }

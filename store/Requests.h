@@ -2,13 +2,30 @@
 // Each runs one statement in the request store's transaction and commits it, which closes the
 // list; each returns what failed, if anything, and leaves the wording of it to the application.
 // The caller reopens the list in every case. A request without a status (0 to 4) is refused and
-// nothing is written.
+// nothing is written. Fields the user did not touch keep their stored values exactly.
 #pragma once
 
+#include "StoredValue.h"
+
 #include <QDate>
+#include <QList>
 #include <QString>
 
 class RequestStore;
+
+// The fields of a request the editor shows.
+enum class RequestField {
+    PartNumber,
+    Name,
+    Customer,
+    Supplier,
+    PurchasePrice,
+    Currency,
+    SalePrice,
+    PriceDate,
+    DeliveryTerms,
+    Status,
+};
 
 // The values of the editor that a write takes, read from its controls at the moment of the
 // call.
@@ -23,7 +40,13 @@ struct RequestValues {
     QString deliveryTerms;
     QDate priceDate;      // an invalid or null date is written as the date zero
     int statusIndex = -1; // 0 to 4; with anything else the request is not written
+    // The fields the user left as they showed a stored request: an update leaves them as they
+    // are stored, and a copy stores the copied request's values for them, byte for byte.
+    QList<RequestField> untouched;
 };
+
+// Whether an update with these values would change nothing.
+bool changesNothing(const RequestValues& values);
 
 // What kept a write from being done; a failed statement or commit has been rolled back.
 enum class WriteFailure {
@@ -34,6 +57,14 @@ enum class WriteFailure {
     DeleteFailed,  // the delete, or its commit, failed
 };
 
-WriteFailure insertRequest(RequestStore& store, const RequestValues& values);
+// A copy passes the copied request's stored values (readStoredValues) for its untouched fields.
+WriteFailure insertRequest(RequestStore& store, const RequestValues& values,
+                           const StoredValues& copied = {});
 WriteFailure updateRequest(RequestStore& store, const RequestValues& values, qint64 currentId);
 WriteFailure deleteRequest(RequestStore& store, qint64 currentId);
+
+// The columns of the request stored under the key, exactly as stored; empty when there is no
+// such request. Throws DbError when the table cannot be read.
+StoredValues readStoredValues(RequestStore& store, qint64 key, const QStringList& columns);
+// The columns whose stored values a copy takes over.
+QStringList copiedColumns();

@@ -30,6 +30,18 @@ qsizetype payloadSize(FieldType type, const char* payload)
     return sizeof(quint32) + readAt<quint32>(payload);
 }
 
+double storedFloat(sqlite3_stmt* statement, int column, int storage)
+{
+    if (storage == SQLITE_TEXT) {
+        const std::optional<double> number = decimalCommaNumber(
+            QByteArrayView(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                           sqlite3_column_bytes(statement, column)));
+        if (number)
+            return *number;
+    }
+    return sqlite3_column_double(statement, column);
+}
+
 } // namespace
 
 ResultRows::ResultRows(QList<FieldType> types) : m_types(std::move(types)) {}
@@ -57,7 +69,7 @@ void ResultRows::append(sqlite3_stmt* statement)
             break;
         }
         case FieldType::Float: {
-            const double real = sqlite3_column_double(statement, column);
+            const double real = storedFloat(statement, column, storage);
             appendBytes(&real, sizeof real);
             break;
         }

@@ -1,6 +1,7 @@
 #include "Statement.h"
 
 #include "DbError.h"
+#include "StoredValue.h"
 
 #include <sqlite3.h>
 
@@ -20,15 +21,32 @@ Statement::Statement(sqlite3* database, const QString& sql) : m_database(databas
         throw DbError(QString::fromUtf8(sqlite3_errmsg(database)));
 }
 
+int Statement::parameterIndex(const QString& name) const
+{
+    return sqlite3_bind_parameter_index(handle(), (u':' + name).toUtf8().constData());
+}
+
+void Statement::checkBound(int result) const
+{
+    if (result != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_database)));
+}
+
 void Statement::bindText(const QString& name, const QString& value)
 {
-    const int index = sqlite3_bind_parameter_index(handle(), (u':' + name).toUtf8().constData());
+    const int index = parameterIndex(name);
     if (index == 0)
         return;
     const QByteArray text = value.toUtf8();
-    if (sqlite3_bind_text(handle(), index, text.constData(), int(text.size()), SQLITE_TRANSIENT) !=
-        SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_database)));
+    checkBound(
+        sqlite3_bind_text(handle(), index, text.constData(), int(text.size()), SQLITE_TRANSIENT));
+}
+
+void Statement::bindStored(const QString& name, const StoredValue& value)
+{
+    const int index = parameterIndex(name);
+    if (index != 0)
+        checkBound(value.bindTo(handle(), index));
 }
 
 bool Statement::step()

@@ -7,6 +7,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct StoredValue;
 
 class Statement
 {
@@ -16,6 +17,8 @@ public:
 
     // Binds a text to ":name"; a name the statement does not use is passed over.
     void bindText(const QString& name, const QString& value);
+    // Binds a value exactly as it was stored.
+    void bindStored(const QString& name, const StoredValue& value);
 
     // Steps once: true while a row is ready; throws DbError on failure.
     bool step();
@@ -23,6 +26,9 @@ public:
     sqlite3_stmt* handle() const { return m_statement.get(); }
 
 private:
+    int parameterIndex(const QString& name) const;
+    void checkBound(int result) const;
+
     struct Finalizer {
         void operator()(sqlite3_stmt* statement) const;
     };

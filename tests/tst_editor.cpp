@@ -190,7 +190,7 @@ void TestEditor::priceFieldReadsTheRegionalNumber_data()
         << Russian << u"12.5"_s << u"12,50"_s << u"12.50"_s;
     QTest::newRow("point") << English << u"12.5"_s << u"12.50"_s << u"12.50"_s;
     QTest::newRow("group separator") << English << u"1,200"_s << u"1200.00"_s << u"1200.00"_s;
-    QTest::newRow("more than two decimals") << Russian << u"0,285"_s << u"0,29"_s << u"0.29"_s;
+    QTest::newRow("zeros beyond two decimals") << Russian << u"0,280"_s << u"0,28"_s << u"0.28"_s;
 }
 
 void TestEditor::priceFieldReadsTheRegionalNumber()

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -117,8 +118,8 @@ private Q_SLOTS:
     void typedTermsKeepNoBreakSpaces();
     void pastedLongTextsAreNotCut();
     void tabLeavesTheTermsField();
-    void statusOutsideTheChoicesMustBeChosen_data();
-    void statusOutsideTheChoicesMustBeChosen();
+    void statusOutsideTheChoicesIsKeptUntilChosen_data();
+    void statusOutsideTheChoicesIsKeptUntilChosen();
 };
 
 void TestEntry::cleanup()
@@ -228,7 +229,7 @@ void TestEntry::typedPriceIsStoredOrRefused_data()
     QTest::newRow("ru groups by blank") << Russian << u"1 500,00"_s << u"1500.0"_s;
     QTest::newRow("ru groups by no-break space") << Russian << u"1\u00a0500,00"_s << u"1500.0"_s;
     QTest::newRow("ru blanks around") << Russian << u" 7 "_s << u"7.0"_s;
-    QTest::newRow("ru half a kopeck up") << Russian << u"1,005"_s << u"1.01"_s;
+    QTest::newRow("ru trailing zero beyond kopecks") << Russian << u"12,500"_s << u"12.5"_s;
     QTest::newRow("ru highest") << Russian << u"9 999 999,00"_s << u"9999999.0"_s;
     QTest::newRow("ru point and comma") << Russian << u"1.500,00"_s << QString();
     QTest::newRow("ru two points") << Russian << u"1.500.000"_s << QString();
@@ -238,6 +239,11 @@ void TestEntry::typedPriceIsStoredOrRefused_data()
     QTest::newRow("ru negative") << Russian << u"-5"_s << QString();
     QTest::newRow("ru above the range") << Russian << u"10000000"_s << QString();
     QTest::newRow("ru empty") << Russian << QString() << QString();
+    QTest::newRow("ru half a kopeck") << Russian << u"1,005"_s << QString();
+    QTest::newRow("ru tenth of a kopeck") << Russian << u"0,005"_s << QString();
+    QTest::newRow("ru point and three decimals") << Russian << u"15.755"_s << QString();
+    QTest::newRow("ru point and three digits") << Russian << u"1.500"_s << QString();
+    QTest::newRow("en comma and three digits") << English << u"1,500"_s << u"1500.0"_s;
     QTest::newRow("en point") << English << u"15.75"_s << u"15.75"_s;
     QTest::newRow("en comma alone") << English << u"15,75"_s << u"15.75"_s;
     QTest::newRow("en thousands") << English << u"1,200"_s << u"1200.0"_s;
@@ -250,6 +256,7 @@ void TestEntry::typedPriceIsStoredOrRefused_data()
     QTest::newRow("de thousands and cents") << German << u"1.234,56"_s << u"1234.56"_s;
     QTest::newRow("C thousands") << C << u"1,200"_s << u"1200.0"_s;
     QTest::newRow("C comma alone") << C << u"15,75"_s << u"15.75"_s;
+    QTest::newRow("C three decimals") << C << u"1.234"_s << QString();
     QTest::newRow("C exponent") << C << u"1e3"_s << QString();
 }
 
@@ -336,7 +343,7 @@ void TestEntry::requestSavedUnchangedKeepsEveryByte()
 
     child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Редактирование записи "_s});
-    QCOMPARE(pricesShown, (QStringList{u"0,29"_s, u"1,01"_s}));
+    QCOMPARE(pricesShown, (QStringList{u"0,285"_s, u"1,005"_s}));
     QCOMPARE(storedColumns(1), before);
 }
 
@@ -405,14 +412,16 @@ void TestEntry::tabLeavesTheTermsField()
     QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Добавление записи "_s});
 }
 
-void TestEntry::statusOutsideTheChoicesMustBeChosen_data()
+void TestEntry::statusOutsideTheChoicesIsKeptUntilChosen_data()
 {
     QTest::addColumn<int>("stored");
     QTest::newRow("-1") << -1;
     QTest::newRow("7") << 7;
 }
 
-void TestEntry::statusOutsideTheChoicesMustBeChosen()
+// The editor has no button for such a status: it shows none, keeps the stored one when the
+// user leaves it so, and writes the one the user picks.
+void TestEntry::statusOutsideTheChoicesIsKeptUntilChosen()
 {
     QFETCH(int, stored);
     MainWindowFixture fixture;
@@ -421,23 +430,25 @@ void TestEntry::statusOutsideTheChoicesMustBeChosen()
     fixture.start();
     child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0); // every status
     int statusShown = 0;
-    QString focused;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         RequestEditor& editor = editorOf(window);
         statusShown = child<RadioGroup>(editor, u"statusChoice"_s)->itemIndex();
-        child<QPushButton>(editor, u"okButton"_s)->click();
-        focused = fieldWithFocus(editor);
-        QVERIFY(editor.isVisible());
-        QCOMPARE(scalar(u"select quote(Flag1) from T1"_s).toString(), QString::number(stored));
-        child<RadioGroup>(editor, u"statusChoice"_s)->setItemIndex(3);
+        retype(child<QLineEdit>(editor, u"nameEdit"_s), u"Name"_s);
         child<QPushButton>(editor, u"okButton"_s)->click();
     });
-
     child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(statusShown, -1);
-    QCOMPARE(focused, u"status"_s);
-    QCOMPARE(fixture.dialogs.shown,
-             (QStringList{u"window: Редактирование записи "_s, u"Выберите статус"_s}));
+    QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Редактирование записи "_s});
+    QCOMPARE(scalar(u"select quote(Flag1)||' '||Name from T1"_s).toString(),
+             QString::number(stored) + u" Name"_s);
+
+    fixture.dialogs.modalScripts.append([](QDialog& window) {
+        const auto buttons =
+            child<RadioGroup>(window, u"statusChoice"_s)->findChildren<QRadioButton*>();
+        QTest::mouseClick(buttons.at(3), Qt::LeftButton);
+        child<QPushButton>(window, u"okButton"_s)->click();
+    });
+    child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(scalar(u"select quote(Flag1) from T1"_s).toString(), u"3"_s);
 }
 

@@ -246,8 +246,17 @@ void TestFieldReading::floatColumn_data()
     inBoth("15 significant digits", 0.1 + 0.2, u"real"_s, 0.1 + 0.2, u"0,3"_s, u"0.3"_s);
     inBoth("negative", -0.25, u"real"_s, -0.25, u"-0,25"_s, u"-0.25"_s);
     inBoth("integer", 7, u"real"_s, 7, u"7"_s, u"7"_s);
-    // A text SQLite cannot take as a number stays text; its longest leading number is read.
-    inBoth("text 12,50", u"12,50"_s, u"text"_s, 12, u"12"_s, u"12"_s);
+    // A text SQLite cannot take as a number stays text. Digits with one decimal comma are a
+    // price as earlier versions stored it, and read as that price; of any other text, its
+    // longest leading number is read.
+    inBoth("text 12,50", u"12,50"_s, u"text"_s, 12.5, u"12,5"_s, u"12.5"_s);
+    inBoth("text -3,5", u"-3,5"_s, u"text"_s, -3.5, u"-3,5"_s, u"-3.5"_s);
+    inBoth("text 1500,75", u"1500,75"_s, u"text"_s, 1500.75, u"1500,75"_s, u"1500.75"_s);
+    inBoth("comma without fraction", u"12,"_s, u"text"_s, 12, u"12"_s, u"12"_s);
+    inBoth("comma without whole", u",5"_s, u"text"_s, 0, u"0"_s, u"0"_s);
+    inBoth("two commas", u"1,500,25"_s, u"text"_s, 1, u"1"_s, u"1"_s);
+    inBoth("comma and blank", u"12,50 "_s, u"text"_s, 12, u"12"_s, u"12"_s);
+    inBoth("plus sign", u"+3,5"_s, u"text"_s, 3, u"3"_s, u"3"_s);
     inBoth("empty text", u""_s, u"text"_s, 0, u"0"_s, u"0"_s);
     inBoth("text abc", u"abc"_s, u"text"_s, 0, u"0"_s, u"0"_s);
 }

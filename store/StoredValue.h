@@ -1,0 +1,26 @@
+// A value exactly as the request table holds it: its storage class and its bytes. Written back
+// to the column it was read from, it is stored as the very same value, whatever it is: NULL, a
+// blob, a text that is not UTF-8, a number the editor cannot show.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+struct sqlite3_stmt;
+
+struct StoredValue {
+    enum class Storage { Null, Integer, Real, Text, Blob };
+
+    Storage storage = Storage::Null;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray bytes; // of a text or a blob
+
+    static StoredValue ofColumn(sqlite3_stmt* statement, int column);
+    // Binds the value to the statement's parameter; SQLite's result code.
+    int bindTo(sqlite3_stmt* statement, int parameter) const;
+};
+
+// Stored values by column name.
+using StoredValues = QHash<QString, StoredValue>;
