@@ -34,8 +34,8 @@ AutoCompleteCombo::AutoCompleteCombo(QWidget* parent) : QComboBox(parent)
     setItemDelegate(new CompactRows(this));
     lineEdit()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, &AutoCompleteCombo::complete);
+    // Not activated(): the combo box also emits it when the field is left with an item's text.
     connect(lineEdit(), &QLineEdit::textEdited, this, &AutoCompleteCombo::userEdited);
-    connect(this, &QComboBox::activated, this, &AutoCompleteCombo::userEdited);
     // The wheel over a list the user is not in must not change its text.
     setFocusPolicy(Qt::StrongFocus);
 }

@@ -14,7 +14,7 @@ public:
     explicit AutoCompleteCombo(QWidget* parent = nullptr);
 
 Q_SIGNALS:
-    // The user typed into the field or chose an item.
+    // The user typed into the field. Choosing an item shows as its text.
     void userEdited();
 
 protected:

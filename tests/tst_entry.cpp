@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +112,7 @@ private Q_SLOTS:
     void typedDateIsStoredOrRefused_data();
     void typedDateIsStoredOrRefused();
     void dateReadIsShownInFullOnLeaving();
+    void calendarStopsAtTheFirstDay();
     void typedPriceIsStoredOrRefused_data();
     void typedPriceIsStoredOrRefused();
     void unreadablePriceStaysAsTyped();
@@ -179,6 +181,12 @@ void TestEntry::typedDateIsStoredOrRefused_data()
     QTest::newRow("C as shown") << C << u"5 Mar 2011"_s << u"2011-03-05"_s;
     QTest::newRow("C as numbers") << C << u"5.3.2011"_s << u"2011-03-05"_s;
     QTest::newRow("C 29 February 1900") << C << u"29.2.1900"_s << QString();
+    QTest::newRow("ru negative year") << Russian << u"05.03.-2011"_s << QString();
+    QTest::newRow("ru year zero") << Russian << u"05.03.0000"_s << QString();
+    QTest::newRow("ru first year") << Russian << u"01.01.0001"_s << u"0001-01-01"_s;
+    QTest::newRow("ru last year") << Russian << u"31.12.9999"_s << u"9999-12-31"_s;
+    QTest::newRow("ru five-digit year") << Russian << u"01.01.10000"_s << QString();
+    QTest::newRow("en negative year") << English << u"3/5/-2011"_s << QString();
 }
 
 void TestEntry::typedDateIsStoredOrRefused()
@@ -216,6 +224,21 @@ void TestEntry::dateReadIsShownInFullOnLeaving()
     retype(field.edit(), u"31.02.2011"_s);
     QTest::keyClick(field.edit(), Qt::Key_Return);
     QCOMPARE(field.edit()->text(), u"31.02.2011"_s);
+}
+
+// The calendar offers the years a date can be stored with, and no day before the first.
+void TestEntry::calendarStopsAtTheFirstDay()
+{
+    QLocale::setDefault(Russian);
+    DateField field;
+    field.show();
+    typeText(field.edit(), u"01.01.0001"_s);
+
+    QTest::keyClick(field.edit(), Qt::Key_F4);
+    QTRY_VERIFY(field.calendar()->isVisible());
+    QTest::keyClick(field.calendar()->focusWidget(), Qt::Key_Left);
+    QTest::keyClick(field.calendar()->focusWidget(), Qt::Key_Return);
+    QCOMPARE(field.edit()->text(), u"01.01.0001"_s);
 }
 
 void TestEntry::typedPriceIsStoredOrRefused_data()
@@ -358,11 +381,12 @@ void TestEntry::typedTermsKeepNoBreakSpaces()
         RequestEditor& editor = editorOf(window);
         child<TermsEdit>(editor, u"deliveryTermsEdit"_s)->moveCursor(QTextCursor::End);
         typeText(child<TermsEdit>(editor, u"deliveryTermsEdit"_s), u"5\u00a0000 руб"_s);
+        child<QAction>(editor, u"fiveToTenDaysAction"_s)->trigger();
         child<QPushButton>(editor, u"okButton"_s)->click();
     });
 
     child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
-    QCOMPARE(scalar(u"select Srok from T1"_s).toString(), u"доставка\n5\u00a0000 руб"_s);
+    QCOMPARE(scalar(u"select Srok from T1"_s).toString(), u"доставка\n5\u00a0000 руб\n5-10 дней"_s);
 }
 
 void TestEntry::pastedLongTextsAreNotCut()
