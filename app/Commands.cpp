@@ -2,6 +2,7 @@
 // editor, and delete one after a question.
 #include "MainWindow.h"
 
+#include "DbError.h"
 #include "Dialogs.h"
 #include "EditorSave.h"
 #include "FieldValue.h"
@@ -19,12 +20,24 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The status as the position of the editor's status button; a status the editor has no button
-// for, or one that is no whole number, selects none, and the editor then asks the user to choose.
+// for, or one that is no whole number, selects none, and is kept until the user chooses one.
 int statusIndex(const FieldValue& status)
 {
     constexpr int StatusCount = 5;
     const std::optional<qint64> code = status.wholeNumber();
     return code && *code >= 0 && *code < StatusCount ? int(*code) : -1;
+}
+
+// The request under the cursor as listed; none after saying so when it cannot be read (another
+// program holds the file): a command never acts on a request it could not read.
+std::optional<ListedRequest> readCurrentRequest(const Query& list)
+{
+    try {
+        return currentListedRequest(list);
+    } catch (const RowReadError&) {
+        Dialogs::current().message(MainWindow::tr("Ошибка чтения данных из БД!"));
+        return std::nullopt;
+    }
 }
 
 // A command acts on the request the user saw or not at all: one that another copy of the
@@ -137,10 +150,10 @@ void MainWindow::editCurrentRequest()
         Dialogs::current().message(tr("Нет записей для редактирования!"));
         return;
     }
-    const ListedRequest listed = currentListedRequest(store.list);
-    if (!stillAsListed(*this, store, listed))
+    const std::optional<ListedRequest> listed = readCurrentRequest(store.list);
+    if (!listed || !stillAsListed(*this, store, *listed))
         return;
-    RequestEditor editor(EditorMode::Edit, saveOfEditedRequest(store, key.toLongLong(), listed),
+    RequestEditor editor(EditorMode::Edit, saveOfEditedRequest(store, key.toLongLong(), *listed),
                          this);
     if (!fillChoiceLists(editor))
         return;
@@ -150,14 +163,14 @@ void MainWindow::editCurrentRequest()
 
 void MainWindow::copyCurrentRequest()
 {
-    const ListedRequest listed = currentListedRequest(store.list);
-    if (!stillAsListed(*this, store, listed))
+    const std::optional<ListedRequest> listed = readCurrentRequest(store.list);
+    if (!listed || !stillAsListed(*this, store, *listed))
         return;
     // What the user leaves as shown is copied exactly as the request stores it.
     StoredValues copied;
     try {
-        if (!listed.values.isEmpty())
-            copied = readStoredValues(store, listed.key, copiedColumns());
+        if (!listed->values.isEmpty())
+            copied = readStoredValues(store, listed->key, copiedColumns());
     } catch (const std::exception&) {
         Dialogs::current().message(tr("Ошибка чтения данных из БД!"));
         return;
@@ -173,8 +186,8 @@ void MainWindow::deleteCurrentRequest()
 {
     const Query& list = store.list;
     const qint64 key = list.fieldByName(Schema::Number).asInteger();
-    const ListedRequest listed = currentListedRequest(list);
-    if (!stillAsListed(*this, store, listed))
+    const std::optional<ListedRequest> listed = readCurrentRequest(list);
+    if (!listed || !stillAsListed(*this, store, *listed))
         return;
     const QString question = tr("Удалить запрос %1 на %2 от %3 ?")
                                  .arg(list.fieldByName(Schema::Customer).asString(),
@@ -182,7 +195,7 @@ void MainWindow::deleteCurrentRequest()
                                       list.fieldByName(Schema::RequestDate).asString());
     if (Dialogs::current().question(question)) {
         // The question may have been open for a while.
-        if (!stillAsListed(*this, store, listed))
+        if (!stillAsListed(*this, store, *listed))
             return;
         writeSucceeded(deleteRequest(store, key));
     }

@@ -1,11 +1,15 @@
 // The three copies of the current request to the clipboard, as ready lines of a reply.
 #include "MainWindow.h"
 
+#include "DbError.h"
+#include "Dialogs.h"
 #include "RequestStore.h"
 #include "Schema.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,27 +20,45 @@ QString currentText(const Query& list, const QString& fieldName)
     return list.fieldByName(fieldName).asString();
 }
 
+// The clipboard takes the text only once every value in it has been read: a request that cannot
+// be read (another program holds the file) leaves the clipboard as it was.
+void copyToClipboard(const std::function<QString()>& readText)
+{
+    QString text;
+    try {
+        text = readText();
+    } catch (const RowReadError&) {
+        Dialogs::current().message(MainWindow::tr("Ошибка чтения данных из БД!"));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+}
+
 } // namespace
 
 void MainWindow::copyReplyLine()
 {
-    const QString partNumber = currentText(store.list, Schema::PartNumber);
-    const QString name = currentText(store.list, Schema::Name);
-    const QString price = currentText(store.list, Schema::SalePrice);
-    const QString currency = currentText(store.list, Schema::Currency);
-    const QString terms = currentText(store.list, Schema::DeliveryTerms);
-    QGuiApplication::clipboard()->setText(tr(" %1 |  %2 | Цена: %3 %4 | Срок поставки: %5")
-                                              .arg(partNumber, name, price, currency, terms));
+    copyToClipboard([this] {
+        const QString partNumber = currentText(store.list, Schema::PartNumber);
+        const QString name = currentText(store.list, Schema::Name);
+        const QString price = currentText(store.list, Schema::SalePrice);
+        const QString currency = currentText(store.list, Schema::Currency);
+        const QString terms = currentText(store.list, Schema::DeliveryTerms);
+        return tr(" %1 |  %2 | Цена: %3 %4 | Срок поставки: %5")
+            .arg(partNumber, name, price, currency, terms);
+    });
 }
 
 void MainWindow::copyPartNumberAndName()
 {
-    const QString partNumber = currentText(store.list, Schema::PartNumber);
-    const QString name = currentText(store.list, Schema::Name);
-    QGuiApplication::clipboard()->setText(u' ' + partNumber + u" |  "_s + name);
+    copyToClipboard([this] {
+        const QString partNumber = currentText(store.list, Schema::PartNumber);
+        const QString name = currentText(store.list, Schema::Name);
+        return u' ' + partNumber + u" |  "_s + name;
+    });
 }
 
 void MainWindow::copyPartNumber()
 {
-    QGuiApplication::clipboard()->setText(currentText(store.list, Schema::PartNumber));
+    copyToClipboard([this] { return currentText(store.list, Schema::PartNumber); });
 }

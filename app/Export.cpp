@@ -9,8 +9,11 @@
 #include "Schema.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QPointer>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QTableView>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,6 +23,21 @@ namespace {
 // A short export ends before the progress dialog would appear.
 constexpr int ProgressDelayMs = 500;
 constexpr int RowsPerProgressStep = 500;
+
+// A name typed without an extension is given the CSV one. The file dialog asked about replacing
+// the name as typed, so replacing the file of the full name is asked here; none when the user
+// declines.
+std::optional<QString> pathWithExtension(const QString& chosen)
+{
+    if (!QFileInfo(chosen).suffix().isEmpty())
+        return chosen;
+    const QString path = chosen + u".csv"_s;
+    if (QFileInfo::exists(path) &&
+        !Dialogs::current().question(MainWindow::tr("Файл %1 уже существует. Заменить его?")
+                                         .arg(QDir::toNativeSeparators(path))))
+        return std::nullopt;
+    return path;
+}
 
 } // namespace
 
@@ -36,10 +54,25 @@ QList<ExportColumn> MainWindow::exportedColumns() const
     return columns;
 }
 
+// A list that failed to open has no rows to write, not even titles that would pass for an empty
+// list.
 void MainWindow::exportListToFile()
 {
-    const std::optional<QString> path = Dialogs::current().saveFileName(
+    if (!store.list.isOpen()) {
+        Dialogs::current().message(tr("Список не прочитан из БД: экспортировать нечего."));
+        return;
+    }
+    // The file dialog and the progress dialog take the focus away; the user goes on where they
+    // were.
+    const QPointer<QWidget> focused = focusWidget();
+    const auto focusBack = qScopeGuard([this, focused] {
+        activateWindow();
+        if (focused)
+            focused->setFocus(Qt::OtherFocusReason);
+    });
+    const std::optional<QString> chosen = Dialogs::current().saveFileName(
         tr("Экспорт списка"), QDir::current().filePath(tr("Запросы.csv")), tr("Файлы CSV (*.csv)"));
+    const std::optional<QString> path = chosen ? pathWithExtension(*chosen) : std::nullopt;
     if (!path)
         return;
     QProgressDialog progress(tr("Экспорт списка…"), tr("Отмена"), 0, store.list.recordCount(),

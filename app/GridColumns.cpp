@@ -21,3 +21,12 @@ QList<GridColumn> designedGridColumns()
         {Schema::Status, QString(), 0, false},
     };
 }
+
+int designedColumnWidth(const QString& fieldName)
+{
+    for (const GridColumn& column : designedGridColumns()) {
+        if (column.fieldName == fieldName)
+            return column.width;
+    }
+    return GridColumn().width;
+}

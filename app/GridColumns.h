@@ -13,3 +13,7 @@ struct GridColumn {
 };
 
 QList<GridColumn> designedGridColumns();
+
+// The designed width of the column that shows the field; a field no designed column shows has a
+// new column's width.
+int designedColumnWidth(const QString& fieldName);

@@ -1,7 +1,8 @@
-// Daily work from the keyboard: the shortcuts of the copies and the record commands, and the way
-// to the filters.
+// Daily work from the keyboard: the shortcuts of the copies and the record commands, the way to
+// the filters, and Alt keys that type nothing into them.
 #include "MainWindow.h"
 
+#include "AltKeysTypeNothing.h"
 #include "ErrorGuard.h"
 
 #include <QAction>
@@ -52,6 +53,9 @@ void MainWindow::bindKeys()
                                      Qt::WidgetShortcut);
     copyInGrid->setObjectName(u"copyInGridShortcut"_s);
     connect(copyInGrid, &QShortcut::activated, this, guardedSlot(this, &MainWindow::copyReplyLine));
+
+    for (QLineEdit* filter : {partNumberFilter, nameFilter, customerFilter, supplierFilter})
+        refuseTextTypedWithAlt(filter);
 
     findAction = new QAction(this);
     findAction->setObjectName(u"findAction"_s);

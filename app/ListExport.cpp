@@ -1,5 +1,6 @@
 #include "ListExport.h"
 
+#include "DbError.h"
 #include "MainWindow.h"
 #include "Query.h"
 #include "Schema.h"
@@ -91,9 +92,11 @@ ExportResult exportList(const Query& list, const QList<ExportColumn>& columns, c
             if (!writeAll(file, csvLine(texts, separator).toUtf8()))
                 return failure(file.errorString());
         }
-    } catch (const std::exception& error) {
+    } catch (const RowReadError& error) {
+        // Rows that cannot be read are not written as blanks: the file does not appear.
         file.cancelWriting();
-        return failure(QString::fromUtf8(error.what()));
+        return failure(MainWindow::tr("Ошибка чтения данных из БД!") + u'\r' +
+                       QString::fromUtf8(error.what()));
     }
     // A full disk shows at the flush, before the file takes the place of the old one.
     if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit())

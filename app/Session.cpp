@@ -4,6 +4,7 @@
 
 #include "Dialogs.h"
 #include "ErrorGuard.h"
+#include "GridColumns.h"
 #include "RequestModel.h"
 #include "RequestStore.h"
 #include "SettingsKeys.h"
@@ -37,9 +38,6 @@ int storedInteger(const QString& text)
     return text.trimmed().toInt();
 }
 
-// A damaged width must not make a column wider than any screen.
-constexpr int WidestColumn = 4096;
-
 // The designed sizes: the window inside its frame, and the page control that fills it.
 constexpr QSize DesignedWindow(933, 400);
 constexpr QSize DesignedPage(931, 379);
@@ -50,6 +48,15 @@ int storedSide(const QString& text, int designed)
     bool isNumber = false;
     const int side = text.trimmed().toInt(&isNumber);
     return isNumber && side > 0 ? side : designed;
+}
+
+// A stored column width that is no positive integer within the screen's width would hide the
+// column or push the others off the screen: the column then has its designed width.
+int storedColumnWidth(const QString& text, int designed, int widest)
+{
+    bool isNumber = false;
+    const int width = text.trimmed().toInt(&isNumber);
+    return isNumber && width > 0 && width <= widest ? width : designed;
 }
 
 QString writtenBoolean(bool value)
@@ -176,7 +183,9 @@ SessionCollection MainWindow::gridColumnsSession()
                                             : grid->columnWidth(logical(item)));
              },
              [=](const QString& text) {
-                 const int width = std::clamp(storedInteger(text), 0, WidestColumn);
+                 const int width = storedColumnWidth(
+                     text, designedColumnWidth(model->columns().at(logical(item)).fieldName),
+                     screen()->availableGeometry().width());
                  updated(item, [&](GridColumn& column) { column.width = width; });
                  grid->setColumnWidth(logical(item), width);
              }},

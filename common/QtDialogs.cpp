@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,28 +18,52 @@ QString shownLines(QString text)
     return text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
 }
 
+// The window a box is shown over, active again once the box has closed. A window manager would
+// give it the activation back; without one no window is active, and the window's shortcuts
+// (Ctrl+C in the grid) would do nothing.
+class BoxOwner
+{
+public:
+    BoxOwner() : m_window(QApplication::activeWindow()) {}
+    BoxOwner(const BoxOwner&) = delete;
+    BoxOwner& operator=(const BoxOwner&) = delete;
+    ~BoxOwner()
+    {
+        if (m_window)
+            m_window->activateWindow();
+    }
+
+    QWidget* window() const { return m_window; }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 } // namespace
 
 void QtDialogs::message(const QString& text)
 {
+    const BoxOwner owner;
     QMessageBox box(QMessageBox::Information, QApplication::applicationName(), shownLines(text),
-                    QMessageBox::Ok, QApplication::activeWindow());
+                    QMessageBox::Ok, owner.window());
     box.exec();
 }
 
 bool QtDialogs::question(const QString& text)
 {
+    const BoxOwner owner;
     QMessageBox box(QMessageBox::Information,
                     QCoreApplication::translate("QtDialogs", "Information"), shownLines(text),
-                    QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+                    QMessageBox::Ok | QMessageBox::Cancel, owner.window());
     return box.exec() == QMessageBox::Ok;
 }
 
 std::optional<QString> QtDialogs::input(const QString& title, const QString& prompt)
 {
+    const BoxOwner owner;
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                               QLineEdit::Normal, QString(), &ok);
+    const QString text =
+        QInputDialog::getText(owner.window(), title, prompt, QLineEdit::Normal, QString(), &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -46,7 +71,8 @@ std::optional<QString> QtDialogs::input(const QString& title, const QString& pro
 
 std::optional<QColor> QtDialogs::chooseColor(const QColor& initial)
 {
-    QColorDialog dialog(initial, QApplication::activeWindow());
+    const BoxOwner owner;
+    QColorDialog dialog(initial, owner.window());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.selectedColor();
@@ -54,8 +80,9 @@ std::optional<QColor> QtDialogs::chooseColor(const QColor& initial)
 
 bool QtDialogs::continueAfterError(const QString& text)
 {
+    const BoxOwner owner;
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), shownLines(text),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+                    QMessageBox::NoButton, owner.window());
     QPushButton* goOn = box.addButton(QCoreApplication::translate("QtDialogs", "Продолжить"),
                                       QMessageBox::AcceptRole);
     box.addButton(QCoreApplication::translate("QtDialogs", "Завершить программу"),
@@ -68,8 +95,8 @@ bool QtDialogs::continueAfterError(const QString& text)
 std::optional<QString> QtDialogs::saveFileName(const QString& title, const QString& suggested,
                                                const QString& filter)
 {
-    const QString chosen =
-        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
+    const BoxOwner owner;
+    const QString chosen = QFileDialog::getSaveFileName(owner.window(), title, suggested, filter);
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;
@@ -77,5 +104,6 @@ std::optional<QString> QtDialogs::saveFileName(const QString& title, const QStri
 
 void QtDialogs::showModal(QDialog& window)
 {
+    const BoxOwner owner;
     window.exec();
 }

@@ -1,4 +1,5 @@
-// The boxes a user sees: Qt's message, input, colour and file dialogs over the active window.
+// The boxes a user sees: Qt's message, input, colour and file dialogs over the active window,
+// which is active again once they have closed.
 #pragma once
 
 #include "Dialogs.h"

@@ -11,3 +11,11 @@ class DbError : public std::runtime_error
 public:
     explicit DbError(const QString& text) : std::runtime_error(text.toStdString()) {}
 };
+
+// A row of a result that could not be read when it was asked for, another program holding the
+// file beyond the busy timeout: no value of it is at hand, not even a blank one.
+class RowReadError : public DbError
+{
+public:
+    using DbError::DbError;
+};

@@ -1,6 +1,9 @@
 #include "KeyedRows.h"
 
 #include "Connection.h"
+#include "DbError.h"
+
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -22,31 +25,30 @@ KeyedRows::KeyedRows(Statement lookup, QList<FieldType> types, int keyColumn, Li
 {
 }
 
+// A row is read whole, by one statement, the first time one of its values is asked for: a row
+// that cannot be read costs a command one busy timeout, not one per column.
 FieldValue KeyedRows::value(int row, int column) const
 {
-    return valueOf(row, column, Waiting::Allowed);
+    if (column == m_keyColumn)
+        return keyValue(row);
+    return m_cache.value(cachedRow(row), column);
 }
 
 FieldValue KeyedRows::valueWithoutWaiting(int row, int column) const
 {
-    return valueOf(row, column, Waiting::NotAllowed);
-}
-
-bool KeyedRows::takeRowsLeftUnread() const
-{
-    return std::exchange(m_rowsLeftUnread, false);
-}
-
-FieldValue KeyedRows::valueOf(int row, int column, Waiting waiting) const
-{
     if (column == m_keyColumn)
         return keyValue(row);
-    const std::optional<int> cached = cachedRow(row, waiting);
+    const std::optional<int> cached = cachedRowWithoutWaiting(row);
     if (cached)
         return m_cache.value(*cached, column);
     FieldValue unread;
     unread.type = m_cache.type(column);
     return unread;
+}
+
+bool KeyedRows::takeRowsLeftUnread() const
+{
+    return std::exchange(m_rowsLeftUnread, false);
 }
 
 FieldValue KeyedRows::keyValue(int row) const
@@ -58,49 +60,55 @@ FieldValue KeyedRows::keyValue(int row) const
     return key;
 }
 
-// A row that has gone from the table since it was listed reads as NULLs. A row that cannot be
-// read just now (another program holds the file) is not kept, and is asked for again next time.
-std::optional<int> KeyedRows::cachedRow(int row, Waiting waiting) const
+int KeyedRows::cachedRow(int row) const
 {
     const auto cached = m_cacheIndex.constFind(row);
     if (cached != m_cacheIndex.cend())
         return *cached;
-    if (waiting == Waiting::NotAllowed && !m_retryAfter.hasExpired()) {
+    try {
+        return readIntoCache(row);
+    } catch (const DbError& error) {
+        throw RowReadError(QString::fromUtf8(error.what()));
+    }
+}
+
+// A row that cannot be read just now (another program holds the file) is not kept, and is asked
+// for again once the file has had time to come free.
+std::optional<int> KeyedRows::cachedRowWithoutWaiting(int row) const
+{
+    const auto cached = m_cacheIndex.constFind(row);
+    if (cached != m_cacheIndex.cend())
+        return *cached;
+    if (!m_retryAfter.hasExpired()) {
         m_rowsLeftUnread = true;
         return std::nullopt;
     }
+    try {
+        const NoBusyWait noWait(sqlite3_db_handle(m_lookup.handle()));
+        return readIntoCache(row);
+    } catch (const std::exception&) {
+        m_retryAfter.setRemainingTime(RetryAfterMs);
+        m_rowsLeftUnread = true;
+        return std::nullopt;
+    }
+}
+
+// A row that has gone from the table since it was listed reads as NULLs. The lookup is reset at
+// once, so that it holds no lock on the file between paints. Throws DbError when the row cannot
+// be read.
+int KeyedRows::readIntoCache(int row) const
+{
     if (m_cache.count() >= CachedRows) {
         m_cache.clear();
         m_cacheIndex.clear();
     }
-    if (!readIntoCache(row, waiting)) {
-        if (waiting == Waiting::NotAllowed) {
-            m_retryAfter.setRemainingTime(RetryAfterMs);
-            m_rowsLeftUnread = true;
-        }
-        return std::nullopt;
-    }
+    sqlite3_stmt* lookup = m_lookup.handle();
+    sqlite3_bind_int64(lookup, 1, m_keys.at(row));
+    const auto reset = qScopeGuard([lookup] { sqlite3_reset(lookup); });
+    if (m_lookup.step())
+        m_cache.append(lookup);
+    else
+        m_cache.appendNulls();
     m_cacheIndex.insert(row, m_cache.count() - 1);
     return m_cache.count() - 1;
-}
-
-// The lookup is reset at once, so that it holds no lock on the file between paints.
-bool KeyedRows::readIntoCache(int row, Waiting waiting) const
-{
-    sqlite3_stmt* lookup = m_lookup.handle();
-    std::optional<NoBusyWait> noWait;
-    if (waiting == Waiting::NotAllowed)
-        noWait.emplace(sqlite3_db_handle(lookup));
-    sqlite3_bind_int64(lookup, 1, m_keys.at(row));
-    bool readable = true;
-    try {
-        if (m_lookup.step())
-            m_cache.append(lookup);
-        else
-            m_cache.appendNulls();
-    } catch (const std::exception&) {
-        readable = false;
-    }
-    sqlite3_reset(lookup);
-    return readable;
 }

@@ -26,12 +26,10 @@ public:
     bool takeRowsLeftUnread() const override;
 
 private:
-    enum class Waiting { Allowed, NotAllowed };
-
-    FieldValue valueOf(int row, int column, Waiting waiting) const;
     FieldValue keyValue(int row) const;
-    std::optional<int> cachedRow(int row, Waiting waiting) const;
-    bool readIntoCache(int row, Waiting waiting) const;
+    int cachedRow(int row) const;
+    std::optional<int> cachedRowWithoutWaiting(int row) const;
+    int readIntoCache(int row) const;
 
     mutable Statement m_lookup;
     int m_keyColumn;

@@ -56,9 +56,11 @@ public:
     bool eof() const { return m_eof; }
 
     // The value of a column of the current row; an empty result gives a NULL value. Throws
-    // DbError when the query is closed or has no such column.
+    // DbError when the query is closed or has no such column, and RowReadError (a DbError) when
+    // the row cannot be read, another program holding the file beyond the busy timeout.
     FieldValue fieldByName(const QString& name) const;
-    // A value of any row (from 0), for views that show rows without moving the cursor.
+    // A value of any row (from 0), for views that show rows without moving the cursor; throws
+    // RowReadError as fieldByName does.
     FieldValue value(int row, int column) const { return m_rows->value(row, column); }
     // The same for painting: never waits for another program that holds the file; a row that
     // cannot be read at once reads as NULLs until takeRowsLeftUnread() has said so.

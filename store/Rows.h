@@ -9,7 +9,8 @@ class Rows
 public:
     virtual ~Rows() = default;
     virtual int count() const = 0;
-    // The text of a value stays valid until the next value of another row is asked for.
+    // The text of a value stays valid until the next value of another row is asked for. Throws
+    // RowReadError when the row cannot be read; a row gone from its table reads as NULLs.
     virtual FieldValue value(int row, int column) const = 0;
     // The same value for a view that paints it: it never waits for another program that holds
     // the file, and a row that cannot be read at once reads as NULLs for now.

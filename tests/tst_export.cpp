@@ -7,6 +7,7 @@
 #include "RequestModel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -124,6 +125,11 @@ private Q_SLOTS:
     void cancelledDialogWritesNothing();
     void cancelledExportLeavesNoFile();
     void reportsAFileThatCannotBeWritten();
+    void refusesAListThatFailedToOpen();
+    void nameWithoutExtensionGetsCsv_data();
+    void nameWithoutExtensionGetsCsv();
+    void focusComesBackAfterTheExport_data();
+    void focusComesBackAfterTheExport();
 };
 
 void TestExport::cleanup()
@@ -268,6 +274,108 @@ void TestExport::reportsAFileThatCannotBeWritten()
              qPrintable(fixture.dialogs.shown[1]));
     QVERIFY(fixture.dialogs.shown[1].size() > path.size() + 30);
     QVERIFY(!QFile::exists(path));
+}
+
+// No table to read: the list is closed, and there is nothing to export, not even the titles.
+void TestExport::refusesAListThatFailedToOpen()
+{
+    MainWindowFixture fixture;
+    fixture.start();
+    QVERIFY(!fixture.store->list.isOpen());
+    fixture.dialogs.shown.clear();
+    fixture.dialogs.fileNameAnswers = {fixture.directory.path() + u"/список.csv"_s};
+
+    child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
+    QCOMPARE(fixture.dialogs.shown,
+             QStringList{u"Список не прочитан из БД: экспортировать нечего."_s});
+    QCOMPARE(QDir(fixture.directory.path()).entryList({u"*.csv*"_s}), QStringList());
+}
+
+void TestExport::nameWithoutExtensionGetsCsv_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QStringList>("asked");
+    const QString replace = u"question: Файл %1 уже существует. Заменить его?"_s;
+    QTest::newRow("no extension") << u"Запросы"_s << QString() << QList<bool>() << u"Запросы.csv"_s
+                                  << QStringList();
+    QTest::newRow("another extension kept")
+        << u"Запросы.txt"_s << QString() << QList<bool>() << u"Запросы.txt"_s << QStringList();
+    QTest::newRow("a folder with a dot") << u"old.d/Запросы"_s << QString() << QList<bool>()
+                                         << u"old.d/Запросы.csv"_s << QStringList();
+    QTest::newRow("no extension, the CSV file there, replaced")
+        << u"Запросы"_s << u"Запросы.csv"_s << QList<bool>{true} << u"Запросы.csv"_s
+        << QStringList{replace.arg(u"Запросы.csv"_s)};
+    QTest::newRow("no extension, the CSV file there, kept")
+        << u"Запросы"_s << u"Запросы.csv"_s << QList<bool>{false} << QString()
+        << QStringList{replace.arg(u"Запросы.csv"_s)};
+}
+
+// The dialog asked about the name as typed; the name with ".csv" added is asked about here, so
+// that no file is replaced unasked.
+void TestExport::nameWithoutExtensionGetsCsv()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QString, written);
+    QFETCH(QStringList, asked);
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({awkwardRequests().first()});
+    fixture.start();
+    QDir directory(fixture.directory.path());
+    QVERIFY(directory.mkdir(u"old.d"_s));
+    if (!existing.isEmpty()) {
+        QFile old(directory.filePath(existing));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("before");
+    }
+    fixture.dialogs.fileNameAnswers = {directory.filePath(typed)};
+    fixture.dialogs.questionAnswers = answers;
+
+    child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
+    QStringList shownAfterSaving = fixture.dialogs.shown.mid(1);
+    for (QString& text : shownAfterSaving)
+        text.replace(directory.path() + u'/', QString());
+    QCOMPARE(shownAfterSaving, asked);
+    if (!written.isEmpty())
+        QVERIFY(contentsOf(directory.filePath(written)).contains("W712"));
+    if (!existing.isEmpty() && written.isEmpty())
+        QCOMPARE(contentsOf(directory.filePath(existing)), QByteArray("before"));
+    QVERIFY(!QFile::exists(directory.filePath(typed)) || typed == written);
+}
+
+void TestExport::focusComesBackAfterTheExport_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("grid") << u"grid"_s;
+    QTest::newRow("name filter") << u"nameFilter"_s;
+}
+
+// The file dialog has taken the focus; once the file is written the user goes on where they
+// were: Ctrl+C in the grid copies the reply line as before the export.
+void TestExport::focusComesBackAfterTheExport()
+{
+    QFETCH(QString, focus);
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests(awkwardRequests());
+    fixture.start();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+    QWidget* focused = child<QWidget>(*fixture.window, focus);
+    focused->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    const QString path = fixture.directory.path() + u"/список.csv"_s;
+    fixture.dialogs.fileNameAnswers = {path};
+
+    child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
+    QVERIFY(QFile::exists(path));
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    QCOMPARE(QApplication::activeWindow(), fixture.window.get());
 }
 
 QTEST_MAIN(TestExport)

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void filterKeepsItsKeys_data();
     void filterKeepsItsKeys();
     void reachesTheFiltersAndMenus();
+    void altLettersTypeNothingIntoAFilter_data();
+    void altLettersTypeNothingIntoAFilter();
     void lettersInTheGridMoveNothing();
     void editorKeysStayInTheEditor();
 };
@@ -217,6 +219,35 @@ void TestKeyboard::reachesTheFiltersAndMenus()
     press(grid, QKeySequence(u"Ctrl+Q"_s));
     QTRY_VERIFY(!window.isVisible());
     QVERIFY(!fixture.store->connection.isOpen());
+}
+
+void TestKeyboard::altLettersTypeNothingIntoAFilter_data()
+{
+    QTest::addColumn<QString>("filter");
+    for (const char* filter :
+         {"partNumberFilter", "nameFilter", "customerFilter", "supplierFilter"})
+        QTest::newRow(filter) << QString::fromLatin1(filter);
+}
+
+// On a Latin keyboard layout Alt+F and Alt+A are no shortcut of the window (its mnemonics are
+// Cyrillic): they must not type into the filter and narrow the list.
+void TestKeyboard::altLettersTypeNothingIntoAFilter()
+{
+    QFETCH(QString, filter);
+    MainWindowFixture fixture;
+    startWithThreeRequests(fixture);
+    auto* edit = child<QLineEdit>(*fixture.window, filter);
+    press(edit, QKeySequence(u"Alt+F"_s));
+    QTest::keyClick(edit, 'a', Qt::AltModifier);
+    QTest::keyClick(edit, 'A', Qt::AltModifier | Qt::ShiftModifier);
+
+    QCOMPARE(edit->text(), QString());
+    QCOMPARE(fixture.store->list.recordCount(), 3);
+    QCOMPARE(fixture.listRuns, 0);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+    // The same keys without Alt type as ever.
+    QTest::keyClick(edit, 'f');
+    QCOMPARE(edit->text(), u"f"_s);
 }
 
 // Typing in the grid would otherwise move the cursor to a request whose text begins with the

@@ -1,13 +1,19 @@
-// Another program holding the request file while the window paints: reads made for painting try
-// once, the rows they could not read show empty for now and are filled in once the file is free,
-// and the window keeps responding throughout.
+// Another program holding the request file: reads made for painting try once, the rows they could
+// not read show empty for now and are filled in once the file is free, and the window keeps
+// responding throughout; a command waits for the file once and does nothing with a request it
+// could not read.
+#include "Connection.h"
 #include "Controls.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 #include "RequestModel.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
@@ -65,6 +71,34 @@ private:
     sqlite3* m_database = nullptr;
 };
 
+// Counts the statements of a connection that found the file held and waited for it: SQLite asks
+// the busy handler first with a count of 0 for each. This handler gives up at once, where the
+// program's own waits out the busy timeout, so that the test does not sit out every wait.
+class BusyWaits
+{
+public:
+    explicit BusyWaits(sqlite3* database) : m_database(database)
+    {
+        sqlite3_busy_handler(m_database, &BusyWaits::busy, this);
+    }
+    BusyWaits(const BusyWaits&) = delete;
+    BusyWaits& operator=(const BusyWaits&) = delete;
+    ~BusyWaits() { sqlite3_busy_timeout(m_database, Connection::BusyTimeoutMs); }
+
+    int count() const { return m_count; }
+
+private:
+    static int busy(void* self, int calls)
+    {
+        if (calls == 0)
+            ++static_cast<BusyWaits*>(self)->m_count;
+        return 0;
+    }
+
+    sqlite3* m_database;
+    int m_count = 0;
+};
+
 int columnOf(const RequestModel& model, const QString& fieldName)
 {
     for (int column = 0; column < model.columns().size(); ++column)
@@ -94,6 +128,17 @@ void startWithTallGrid(MainWindowFixture& fixture)
     QVERIFY(grid->rowAt(grid->viewport()->height() - 1) + 1 >= PaintedRows);
 }
 
+// The window on the long list, every status listed, the cursor on the first request: the list
+// starts on its last, and with the window not shown no request has been read yet.
+void startOnAnUnreadRequest(MainWindowFixture& fixture)
+{
+    createRequestTable();
+    insertLongList();
+    fixture.start();
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
+    fixture.store->list.moveTo(1);
+}
+
 } // namespace
 
 class TestLocks : public QObject
@@ -104,6 +149,9 @@ private Q_SLOTS:
     void paintingDoesNotWaitForAHeldFile();
     void rowsLeftUnreadFillInOnceTheFileIsFree();
     void commandsStillWaitForTheFile();
+    void commandsDoNothingWithARequestTheyCannotRead_data();
+    void commandsDoNothingWithARequestTheyCannotRead();
+    void exportOfRowsThatCannotBeReadWritesNoFile();
 };
 
 void TestLocks::paintingDoesNotWaitForAHeldFile()
@@ -173,6 +221,63 @@ void TestLocks::commandsStillWaitForTheFile()
     const QString partNumber = fixture.store->list.fieldByName(u"Art"_s).asString();
     otherProgram.join();
     QCOMPARE(partNumber, u"A1"_s);
+}
+
+void TestLocks::commandsDoNothingWithARequestTheyCannotRead_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("readBefore");
+    for (const char* action :
+         {"copyReplyLineAction", "copyPartNumberAndNameAction", "copyPartNumberAction",
+          "editRequestAction", "copyRequestAction", "deleteRequestAction"})
+        QTest::newRow(action) << QString::fromLatin1(action) << false;
+    // The grid has read the request, but the record commands read it again before they act.
+    for (const char* action : {"editRequestAction", "copyRequestAction", "deleteRequestAction"})
+        QTest::addRow("%s, read before", action) << QString::fromLatin1(action) << true;
+}
+
+// The copies leave the clipboard as it was, the record commands open no editor and ask nothing;
+// each says the request could not be read after one wait for the file, not one per column.
+void TestLocks::commandsDoNothingWithARequestTheyCannotRead()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, readBefore);
+    MainWindowFixture fixture;
+    startOnAnUnreadRequest(fixture);
+    if (readBefore)
+        QCOMPARE(fixture.store->list.fieldByName(u"Art"_s).asString(), u"A1"_s);
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    ExclusiveHolder holder;
+    QVERIFY(holder.hold());
+    BusyWaits waits(fixture.store->connection.handle());
+
+    child<QAction>(*fixture.window, action)->trigger();
+    QCOMPARE(fixture.dialogs.shown, QStringList{u"Ошибка чтения данных из БД!"_s});
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
+    QCOMPARE(waits.count(), 1);
+    holder.release();
+    QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), Requests);
+}
+
+// The export stops at the first row it cannot read, after one wait for the file, and says so;
+// no file with blanks for the rows it could not read appears.
+void TestLocks::exportOfRowsThatCannotBeReadWritesNoFile()
+{
+    MainWindowFixture fixture;
+    startOnAnUnreadRequest(fixture);
+    const QString path = fixture.directory.path() + u"/список.csv"_s;
+    fixture.dialogs.fileNameAnswers = {path};
+    ExclusiveHolder holder;
+    QVERIFY(holder.hold());
+    BusyWaits waits(fixture.store->connection.handle());
+
+    child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
+    QCOMPARE(fixture.dialogs.shown.size(), 2);
+    QVERIFY2(fixture.dialogs.shown[1].startsWith(u"Список не сохранён в файл "_s + path +
+                                                 u".\rОшибка чтения данных из БД!"_s),
+             qPrintable(fixture.dialogs.shown[1]));
+    QCOMPARE(waits.count(), 1);
+    QCOMPARE(QDir(fixture.directory.path()).entryList({u"*.csv*"_s}), QStringList());
 }
 
 QTEST_MAIN(TestLocks)

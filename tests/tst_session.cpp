@@ -9,6 +9,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
 #include <QTabWidget>
@@ -119,6 +120,8 @@ private Q_SLOTS:
     void storedWindowSizeFitsTheScreen_data();
     void storedWindowSizeFitsTheScreen();
     void hiddenColumnKeepsItsWidth();
+    void storedColumnWidthFitsTheScreen_data();
+    void storedColumnWidthFitsTheScreen();
 };
 
 void TestSession::firstCloseWritesTheSettings()
@@ -458,6 +461,49 @@ void TestSession::hiddenColumnKeepsItsWidth()
     grid = child<QTableView>(*fixture.window, u"grid"_s);
     grid->setColumnHidden(2, false);
     QCOMPARE(grid->columnWidth(2), 150);
+}
+
+void TestSession::storedColumnWidthFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<bool>("kept");
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+
+    QTest::newRow("as stored") << u"150"_s << true;
+    QTest::newRow("the screen's width") << QString::number(screenWidth) << true;
+    QTest::newRow("wider than the screen") << QString::number(screenWidth + 1) << false;
+    QTest::newRow("beyond int") << u"99999999999999"_s << false;
+    QTest::newRow("largest integer") << u"2147483647"_s << false;
+    QTest::newRow("negative") << u"-40"_s << false;
+    QTest::newRow("zero") << u"0"_s << false;
+    QTest::newRow("no number") << u"wide"_s << false;
+    QTest::newRow("empty") << u""_s << false;
+    QTest::newRow("fraction") << u"80.5"_s << false;
+}
+
+// A width that would hide a column or push it off the screen gives the designed width of the
+// column's field, wherever the column stands, and that is what the close writes back.
+void TestSession::storedColumnWidthFitsTheScreen()
+{
+    QFETCH(QString, width);
+    QFETCH(bool, kept);
+    MainWindowFixture fixture;
+    createRequestTable();
+    writeSettings(u"GridLists_Columns.Count=\"2\""_s,
+                  u"<GridLists_Columns Item0_FieldName=\"Name\" Item0_Width=\""_s + width +
+                      u"\" Item1_FieldName=\"Art\" Item1_Width=\""_s + width + u"\"/>"_s);
+    fixture.start();
+    showAndClose(fixture);
+
+    const QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
+    const int nameWidth = kept ? width.toInt() : 255;
+    const int partNumberWidth = kept ? width.toInt() : 80;
+    QCOMPARE(grid->columnWidth(0), nameWidth);
+    QCOMPARE(grid->columnWidth(1), partNumberWidth);
+    const QDomElement columns = settingsElement(u"TApplication/FmMain/GridLists_Columns"_s);
+    QCOMPARE(columns.attribute(u"Item0_Width"_s), QString::number(nameWidth));
+    QCOMPARE(columns.attribute(u"Item1_Width"_s), QString::number(partNumberWidth));
+    QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
 QTEST_MAIN(TestSession)

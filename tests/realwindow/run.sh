@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Uses Тарвело as a person would, in a real window on the xcb platform of a private Xvfb
 # server, with xdotool for the mouse and keyboard:
-#   - filters the list by a part-number fragment typed into the filter edit, copies the
-#     request's reply line through the grid's context menu and reads the X clipboard;
+#   - filters the list by a part-number fragment typed into the filter edit after Alt+F and
+#     Alt+A, which type nothing, copies the request's reply line through the grid's context menu
+#     and reads the X clipboard;
 #   - adds a request through the editor, with a price and a date typed as a user may, and
 #     finds it in db as meant;
-#   - exports the listed requests through Файл → Экспорт списка… and reads the CSV file;
+#   - exports the listed requests through Файл → Экспорт списка… and reads the CSV file, then
+#     copies the reply line with Ctrl+C in the grid, which has the focus again;
 #   - quits through Файл → Выход and finds the settings written to sessions_fm.
 # The data directory is made by scripts/new-db, which must then refuse to make it again.
 #
@@ -104,6 +106,9 @@ x11_focus "$main"
 # --- Filter and copy. The part-number filter edit sits at 16..216, 19..40 in the 86 px panel
 # at the bottom of the window, inside the page's 2 px frame.
 xdotool mousemove --window "$main" 116 $((x11_height - 88 + 30)) click 1
+# Alt+F and Alt+A are no shortcuts on this Latin keymap: they must type nothing into the filter,
+# or the filter would match no request and the copy below would find another text.
+xdotool key alt+f alt+a
 xdotool type --delay 30 "$fragment"
 # Right click in the grid's first row.
 x11_open_menu "$main" 200 70 3
@@ -205,6 +210,17 @@ instead of the titles and
 $exported_row"
 [[ "$(wc -l <"$exported")" == 2 ]] || x11_fail "the export wrote more than the listed request"
 echo "$x11_who: ok: export the list to a CSV file"
+
+# --- After the export the grid has the focus again: Ctrl+C there copies the reply line.
+printf 'before' | xclip -i -selection clipboard
+xdotool key ctrl+c
+if ! (wait_until 10 "the reply line copied after the export" clipboard_is_expected) 2>/dev/null; then
+    x11_fail "Ctrl+C after the export left the clipboard holding
+  [$(clipboard)]
+instead of
+  [$expected_copy]"
+fi
+echo "$x11_who: ok: Ctrl+C in the grid after the export"
 
 # --- Quit through the menu (Выход is the last item of Файл); the settings are written on a
 # proper close only.

@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 
 #include <QDialog>
+#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,6 +47,13 @@ std::optional<QString> ScriptedDialogs::saveFileName(const QString& title, const
                                                      const QString& filter)
 {
     shown.append(u"save: "_s + title + u" / "_s + suggested + u" / "_s + filter);
+    // Like Qt's file dialog, a window of its own is active while the user chooses; once it has
+    // closed, no window is active until the program activates one.
+    QDialog fileDialog;
+    fileDialog.setWindowTitle(title);
+    fileDialog.show();
+    if (!QTest::qWaitForWindowActive(&fileDialog))
+        qFatal("the file dialog's window did not become active");
     return nextOr(fileNameAnswers, std::optional<QString>());
 }
 

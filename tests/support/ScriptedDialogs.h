@@ -16,7 +16,8 @@ public:
 
     // Answers for the next boxes of each kind, taken first in first out. A question without an
     // answer gets Cancel, an input, a colour or a file name without one is cancelled, an escaped
-    // error without one goes on.
+    // error without one goes on. A file name is chosen in a window of its own that is active
+    // meanwhile, as in Qt's file dialog.
     QList<bool> questionAnswers;
     QList<std::optional<QString>> inputAnswers;
     QList<std::optional<QColor>> colorAnswers;
