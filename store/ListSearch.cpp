@@ -1,10 +1,10 @@
 #include "ListSearch.h"
 
 #include "DbError.h"
+#include "IndexReading.h"
 #include "RequestList.h"
 #include "Schema.h"
 #include "SearchIndex.h"
-#include "SearchableTable.h"
 #include "Statement.h"
 
 #include <QThread>
@@ -24,40 +24,6 @@ const QStringList& parameterOrder()
                                    RequestList::CustomerParameter, RequestList::SupplierParameter,
                                    RequestList::StatusParameter};
     return order;
-}
-
-enum class Reading { Read, Unsuitable, Failed, Cancelled };
-
-struct ReadIndex {
-    Reading outcome = Reading::Failed;
-    std::shared_ptr<SearchIndex> index;
-};
-
-struct DatabaseCloser {
-    void operator()(sqlite3* database) const { sqlite3_close_v2(database); }
-};
-
-// Runs on the worker thread, through a read-only connection of its own.
-ReadIndex readIndex(const QByteArray& file, const std::atomic_bool& cancelled)
-{
-    sqlite3* opened = nullptr;
-    const int result = sqlite3_open_v2(file.constData(), &opened, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, DatabaseCloser> database(opened);
-    if (result != SQLITE_OK)
-        return {};
-    sqlite3_busy_timeout(opened, Connection::BusyTimeoutMs);
-    try {
-        if (!isSearchableTable(opened))
-            return {Reading::Unsuitable, nullptr};
-        auto index = std::make_shared<SearchIndex>();
-        if (!index->read(opened, cancelled))
-            return {Reading::Cancelled, nullptr};
-        return {Reading::Read, std::move(index)};
-    } catch (const ShapeError&) {
-        return {Reading::Unsuitable, nullptr};
-    } catch (const DbError&) {
-        return {};
-    }
 }
 
 // Reading the index grew and dropped many buffers on the worker's heap: the pages they leave free
@@ -124,7 +90,10 @@ void ListSearch::statementListed(const QString& sql, qint64 tableRows)
     }
     if (m_unsuitableSource && *m_unsuitableSource == source)
         return;
-    startReading(source);
+    // A file no longer under its name cannot be read again by the name: the statement lists it.
+    const std::optional<FileIdentity> file = openFileIdentity(m_connection.handle());
+    if (file)
+        startReading(source, *file);
 }
 
 ListSearch::Source ListSearch::currentSource() const
@@ -161,19 +130,17 @@ bool ListSearch::followOwnChanges()
     return true;
 }
 
-void ListSearch::startReading(Source source)
+void ListSearch::startReading(Source source, FileIdentity file)
 {
-    const char* file = sqlite3_db_filename(m_connection.handle(), "main");
-    if (!file || !*file)
-        return;
+    const QByteArray fileName(sqlite3_db_filename(m_connection.handle(), "main"));
     m_changedWhileReading = m_rowsInTransaction;
     m_cancelled = false;
-    m_reader = QThread::create([this, file = QByteArray(file), source] {
-        ReadIndex read = readIndex(file, m_cancelled);
+    m_reader = QThread::create([this, fileName, file, source] {
+        const IndexReading read = readIndex(fileName, file, m_cancelled);
         QMetaObject::invokeMethod(
             this,
             [this, read, source] {
-                indexRead(read.index, read.outcome == Reading::Unsuitable, source);
+                indexRead(read.index, read.outcome == IndexReading::Outcome::Unsuitable, source);
             },
             Qt::QueuedConnection);
     });

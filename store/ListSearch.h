@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Connection.h"
+#include "FileIdentity.h"
 #include "ListedKeys.h"
 
 #include <QHash>
@@ -63,7 +64,7 @@ private:
     Source currentSource() const;
     bool patternsFit(const std::array<QByteArray, 5>& patterns) const;
     bool followOwnChanges();
-    void startReading(Source source);
+    void startReading(Source source, FileIdentity file);
     void indexRead(std::shared_ptr<SearchIndex> index, bool unsuitable, Source source);
 
     void rowChanged(const char* table, qint64 rowid) override;

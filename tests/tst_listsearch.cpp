@@ -2,6 +2,8 @@
 // rows for every kind of stored value, fresh after the program's own writes and after those of
 // any other program, and the statement alone where the table is not of the index's shape.
 #include "Controls.h"
+#include "FileIdentity.h"
+#include "IndexReading.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 #include "RequestList.h"
@@ -12,6 +14,9 @@
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -74,27 +79,53 @@ void insertHostileRequests()
         (17, 'w5', 'ёмкость', 'x', 'y', 0))"_s);
 }
 
+struct DatabaseCloser {
+    void operator()(sqlite3* database) const { sqlite3_close(database); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+
+Database openDatabase(int flags = SQLITE_OPEN_READONLY)
+{
+    sqlite3* database = nullptr;
+    sqlite3_open_v2("db", &database, flags, nullptr);
+    return Database(database);
+}
+
+// The same list run by SQLite itself on that connection.
+QList<int> statementNumbers(const Filters& filters, sqlite3* database)
+{
+    Statement list(database, RequestList::Statement);
+    list.bindText(RequestList::PartNumberParameter,
+                  RequestList::containsPattern(filters.partNumber));
+    list.bindText(RequestList::NameParameter, RequestList::containsPattern(filters.name));
+    list.bindText(RequestList::CustomerParameter, RequestList::containsPattern(filters.customer));
+    list.bindText(RequestList::SupplierParameter, RequestList::containsPattern(filters.supplier));
+    list.bindText(RequestList::StatusParameter, RequestList::statusPattern(filters.status));
+    QList<int> numbers;
+    while (list.step())
+        numbers.append(sqlite3_column_int(list.handle(), 0));
+    return numbers;
+}
+
 // The same list run by SQLite itself on a connection of its own.
 QList<int> statementNumbers(const Filters& filters)
 {
-    sqlite3* database = nullptr;
-    sqlite3_open_v2("db", &database, SQLITE_OPEN_READONLY, nullptr);
-    QList<int> numbers;
-    {
-        Statement list(database, RequestList::Statement);
-        list.bindText(RequestList::PartNumberParameter,
-                      RequestList::containsPattern(filters.partNumber));
-        list.bindText(RequestList::NameParameter, RequestList::containsPattern(filters.name));
-        list.bindText(RequestList::CustomerParameter,
-                      RequestList::containsPattern(filters.customer));
-        list.bindText(RequestList::SupplierParameter,
-                      RequestList::containsPattern(filters.supplier));
-        list.bindText(RequestList::StatusParameter, RequestList::statusPattern(filters.status));
-        while (list.step())
-            numbers.append(sqlite3_column_int(list.handle(), 0));
-    }
-    sqlite3_close(database);
-    return numbers;
+    return statementNumbers(filters, openDatabase().get());
+}
+
+// A copy of the requests to be renamed over db later, as a restore from a backup or a sync tool
+// does: its two requests are oil filters, which the program's own file lists otherwise.
+void makeReplacement()
+{
+    createRequestTable();
+    execSql(u"insert into T1 (Number, ArtInd, NameInd, WhoInd, GdeInd, Flag1) values "
+            "(1, 'x', 'oil', 'x', 'x', 0), (2, 'x', 'oil filter', 'x', 'x', 0)"_s);
+    QVERIFY(QFile::rename(u"db"_s, u"replacement"_s));
+}
+
+void renameReplacementOverDb()
+{
+    QCOMPARE(std::rename("replacement", "db"), 0);
 }
 
 void setFilters(MainWindow& window, const Filters& filters)
@@ -141,6 +172,9 @@ private Q_SLOTS:
     void aFilterOverTheLikeLimitFailsAsTheStatementDoes();
     void tablesOfAnotherShapeAreListedByTheStatement_data();
     void tablesOfAnotherShapeAreListedByTheStatement();
+    void listsOnlyFromTheFileItHasOpen_data();
+    void listsOnlyFromTheFileItHasOpen();
+    void readsNoIndexFromAnotherFileOfTheSameName();
 };
 
 void TestListSearch::listsWhatTheStatementLists_data()
@@ -314,6 +348,65 @@ void TestListSearch::tablesOfAnotherShapeAreListedByTheStatement()
     QVERIFY(!fixture.listedNumbers().isEmpty());
     QVERIFY(!fixture.store->search.isReady());
     QCOMPARE(fixture.store->search.answeredLists(), quint64(0));
+}
+
+void TestListSearch::listsOnlyFromTheFileItHasOpen_data()
+{
+    QTest::addColumn<bool>("indexReadFirst");
+
+    QTest::newRow("replaced before the index is read") << false;
+    QTest::newRow("replaced while the index answers") << true;
+}
+
+void TestListSearch::listsOnlyFromTheFileItHasOpen()
+{
+    QFETCH(bool, indexReadFirst);
+    MainWindowFixture fixture;
+    makeReplacement();
+    insertHostileRequests();
+    if (indexReadFirst)
+        fixture.startWithSearchIndex();
+    else
+        fixture.start();
+    ListSearch& search = fixture.store->search;
+    search.setMinimumRows(0);
+    // A writer that had begun on the old file commits to it after the rename.
+    const Database oldFile = openDatabase(SQLITE_OPEN_READWRITE);
+    QCOMPARE(sqlite3_exec(oldFile.get(),
+                          "begin; insert into T1 (Number, ArtInd, NameInd, WhoInd, GdeInd, Flag1) "
+                          "values (40, 'x', 'oil pump', 'x', 'x', 0)",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    renameReplacementOverDb();
+    QCOMPARE(sqlite3_exec(oldFile.get(), "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+    const quint64 answered = search.answeredLists();
+
+    const Filters oil = name(u"oil"_s);
+    setFilters(*fixture.window, oil);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(oil, oldFile.get()));
+    QTRY_VERIFY(!search.isReading());
+    typeAndDelete(*fixture.window);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(oil, oldFile.get()));
+    QVERIFY(fixture.listedNumbers() != statementNumbers(oil));
+    QVERIFY(!search.isReady());
+    QCOMPARE(search.answeredLists(), answered);
+}
+
+// The name may lead to another file between the program's look and the worker's opening.
+void TestListSearch::readsNoIndexFromAnotherFileOfTheSameName()
+{
+    WorkingDirectory directory;
+    makeReplacement();
+    insertHostileRequests();
+    const Database programFile = openDatabase();
+    const std::optional<FileIdentity> identity = openFileIdentity(programFile.get());
+    QVERIFY(identity);
+    const std::atomic_bool cancelled = false;
+    QCOMPARE(readIndex("db", *identity, cancelled).outcome, IndexReading::Outcome::Read);
+
+    renameReplacementOverDb();
+    QVERIFY(!openFileIdentity(programFile.get()));
+    QCOMPARE(readIndex("db", *identity, cancelled).outcome, IndexReading::Outcome::OtherFile);
 }
 
 QTEST_MAIN(TestListSearch)
