@@ -15,7 +15,7 @@ struct DatabaseCloser {
 
 } // namespace
 
-IndexReading readIndex(const QByteArray& fileName, FileIdentity file,
+IndexReading readIndex(const QByteArray& fileName, FileIdentity file, SearchLimits limits,
                        const std::atomic_bool& cancelled)
 {
     using Outcome = IndexReading::Outcome;
@@ -32,11 +32,13 @@ IndexReading readIndex(const QByteArray& fileName, FileIdentity file,
     try {
         if (!isSearchableTable(opened))
             return {Outcome::Unsuitable, nullptr};
-        auto index = std::make_shared<SearchIndex>();
+        auto index = std::make_shared<SearchIndex>(limits);
         if (!index->read(opened, cancelled))
             return {Outcome::Cancelled, nullptr};
         return {Outcome::Read, std::move(index)};
     } catch (const ShapeError&) {
+        return {Outcome::Unsuitable, nullptr};
+    } catch (const SearchLimitError&) {
         return {Outcome::Unsuitable, nullptr};
     } catch (const DbError&) {
         return {};

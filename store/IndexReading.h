@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FileIdentity.h"
+#include "SearchLimits.h"
 
 #include <QByteArray>
 
@@ -18,7 +19,7 @@ struct IndexReading {
 };
 
 // Reads the index of the file the name leads to, if it is the file of that identity. A table of
-// a shape the index does not suit is Unsuitable; one that cannot be read, Failed; and reading
-// stops, Cancelled, once `cancelled` is set.
-IndexReading readIndex(const QByteArray& fileName, FileIdentity file,
+// a shape the index does not suit, or past its limits, is Unsuitable; one that cannot be read,
+// Failed; and reading stops, Cancelled, once `cancelled` is set.
+IndexReading readIndex(const QByteArray& fileName, FileIdentity file, SearchLimits limits,
                        const std::atomic_bool& cancelled);

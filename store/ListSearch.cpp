@@ -126,6 +126,9 @@ bool ListSearch::followOwnChanges()
     } catch (const ShapeError&) {
         m_index.reset();
         return false;
+    } catch (const SearchLimitError&) {
+        m_index.reset();
+        return false;
     }
     return true;
 }
@@ -135,8 +138,8 @@ void ListSearch::startReading(Source source, FileIdentity file)
     const QByteArray fileName(sqlite3_db_filename(m_connection.handle(), "main"));
     m_changedWhileReading = m_rowsInTransaction;
     m_cancelled = false;
-    m_reader = QThread::create([this, fileName, file, source] {
-        const IndexReading read = readIndex(fileName, file, m_cancelled);
+    m_reader = QThread::create([this, fileName, file, limits = m_limits, source] {
+        const IndexReading read = readIndex(fileName, file, limits, m_cancelled);
         QMetaObject::invokeMethod(
             this,
             [this, read, source] {

@@ -8,6 +8,7 @@
 #include "Connection.h"
 #include "FileIdentity.h"
 #include "ListedKeys.h"
+#include "SearchLimits.h"
 
 #include <QHash>
 #include <QObject>
@@ -45,6 +46,8 @@ public:
     // How many lists the index has answered.
     quint64 answeredLists() const { return m_answeredLists; }
     void setMinimumRows(qint64 rows) { m_minimumRows = rows; }
+    // For the next reading: a table past these is listed by the statement.
+    void setLimits(SearchLimits limits) { m_limits = limits; }
 
 Q_SIGNALS:
     // The index has been read and serves the next list.
@@ -72,6 +75,7 @@ private:
 
     Connection& m_connection;
     qint64 m_minimumRows = DefaultMinimumRows;
+    SearchLimits m_limits;
     std::shared_ptr<SearchIndex> m_index;
     Source m_indexSource;
     // Rows the program changed that the index has not read again yet.

@@ -74,6 +74,8 @@ void SearchColumn::growValuesByHash()
 
 quint32 SearchColumn::appendText(const QByteArray& compared)
 {
+    if (m_texts.size() + compared.size() + 1 > m_textLimit)
+        throw SearchLimitError();
     m_recentMatches.clear();
     const quint32 value = quint32(m_starts.size());
     m_starts.append(quint32(m_texts.size()));

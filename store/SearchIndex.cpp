@@ -47,6 +47,12 @@ constexpr int FirstSearchedColumn = 2;
 
 } // namespace
 
+SearchIndex::SearchIndex(SearchLimits limits) : m_rowLimit(limits.rows)
+{
+    for (SearchColumn& column : m_columns)
+        column.setTextLimit(limits.textBytes);
+}
+
 bool SearchIndex::read(sqlite3* database, const std::atomic_bool& cancelled)
 {
     Statement slice(database, sliceSql());
@@ -94,6 +100,8 @@ void SearchIndex::putRow(sqlite3_stmt* statement, qsizetype position, bool isNew
     if (sqlite3_column_type(statement, NumberColumn) != SQLITE_INTEGER ||
         sqlite3_column_int64(statement, NumberColumn) != rowid)
         throw ShapeError();
+    if (isNew && rowCount() >= m_rowLimit)
+        throw SearchLimitError();
     if (isNew)
         ownRowIds().insert(position, rowid);
     for (int index = 0; index < ColumnCount; ++index) {

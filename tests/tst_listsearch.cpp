@@ -172,6 +172,8 @@ private Q_SLOTS:
     void aFilterOverTheLikeLimitFailsAsTheStatementDoes();
     void tablesOfAnotherShapeAreListedByTheStatement_data();
     void tablesOfAnotherShapeAreListedByTheStatement();
+    void tablesPastTheLimitsAreListedByTheStatement_data();
+    void tablesPastTheLimitsAreListedByTheStatement();
     void listsOnlyFromTheFileItHasOpen_data();
     void listsOnlyFromTheFileItHasOpen();
     void readsNoIndexFromAnotherFileOfTheSameName();
@@ -350,6 +352,52 @@ void TestListSearch::tablesOfAnotherShapeAreListedByTheStatement()
     QCOMPARE(fixture.store->search.answeredLists(), quint64(0));
 }
 
+void TestListSearch::tablesPastTheLimitsAreListedByTheStatement_data()
+{
+    QTest::addColumn<qsizetype>("rowsAboveTable");
+    QTest::addColumn<qsizetype>("textBytes");
+    QTest::addColumn<QString>("write");
+
+    const qsizetype anyTexts = SearchLimits().textBytes;
+    QTest::newRow("more rows than the limit") << qsizetype(-1) << anyTexts << QString();
+    QTest::newRow("texts past the limit") << qsizetype(0) << qsizetype(16) << QString();
+    QTest::newRow("an own insert passes the row limit") << qsizetype(0) << anyTexts << u"insert"_s;
+    // A name of 1000 letters, where the fixture's texts take a few hundred bytes.
+    QTest::newRow("an own update passes the text limit")
+        << qsizetype(0) << qsizetype(1000) << u"update"_s;
+}
+
+void TestListSearch::tablesPastTheLimitsAreListedByTheStatement()
+{
+    QFETCH(qsizetype, rowsAboveTable);
+    QFETCH(qsizetype, textBytes);
+    QFETCH(QString, write);
+    MainWindowFixture fixture;
+    insertHostileRequests();
+    fixture.store = std::make_unique<RequestStore>();
+    ListSearch& search = fixture.store->search;
+    search.setMinimumRows(0);
+    search.setLimits(
+        {scalar(u"select count(*) from T1"_s).toLongLong() + rowsAboveTable, textBytes});
+    fixture.window = std::make_unique<MainWindow>(*fixture.store);
+    QTRY_VERIFY(!search.isReading());
+    QCOMPARE(search.isReady(), !write.isEmpty());
+
+    RequestValues values = requestValues(0);
+    if (write == u"insert"_s) {
+        QCOMPARE(insertRequest(*fixture.store, values), WriteFailure::None);
+    } else if (write == u"update"_s) {
+        values.name = QString(1000, u'x');
+        QCOMPARE(updateRequest(*fixture.store, values, 17), WriteFailure::None);
+    }
+    const Filters all;
+    setFilters(*fixture.window, all);
+    typeAndDelete(*fixture.window);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(all));
+    QTRY_VERIFY(!search.isReading());
+    QVERIFY(!search.isReady());
+}
+
 void TestListSearch::listsOnlyFromTheFileItHasOpen_data()
 {
     QTest::addColumn<bool>("indexReadFirst");
@@ -402,11 +450,13 @@ void TestListSearch::readsNoIndexFromAnotherFileOfTheSameName()
     const std::optional<FileIdentity> identity = openFileIdentity(programFile.get());
     QVERIFY(identity);
     const std::atomic_bool cancelled = false;
-    QCOMPARE(readIndex("db", *identity, cancelled).outcome, IndexReading::Outcome::Read);
+    QCOMPARE(readIndex("db", *identity, SearchLimits(), cancelled).outcome,
+             IndexReading::Outcome::Read);
 
     renameReplacementOverDb();
     QVERIFY(!openFileIdentity(programFile.get()));
-    QCOMPARE(readIndex("db", *identity, cancelled).outcome, IndexReading::Outcome::OtherFile);
+    QCOMPARE(readIndex("db", *identity, SearchLimits(), cancelled).outcome,
+             IndexReading::Outcome::OtherFile);
 }
 
 QTEST_MAIN(TestListSearch)
