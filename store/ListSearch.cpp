@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "IndexReading.h"
+#include "LikeProbe.h"
 #include "RequestList.h"
 #include "Schema.h"
 #include "SearchIndex.h"
@@ -65,8 +66,9 @@ std::optional<ListedKeys> ListSearch::listedKeys(const QString& sql,
             return std::nullopt;
         patterns[size_t(index)] = parameter->toUtf8();
     }
-    // A pattern over SQLite's limit fails the statement, when and as SQLite decides.
-    if (!patternsFit(patterns))
+    // A pattern over SQLite's limit fails the statement, when and as SQLite decides; a LIKE that
+    // decides otherwise than the index (PRAGMA case_sensitive_like, an extension's) lists alone.
+    if (!patternsFit(patterns) || !likeDecidesAsIndexed(m_connection.handle()))
         return std::nullopt;
     if (!(currentSource() == m_indexSource)) {
         m_index.reset();
@@ -80,7 +82,8 @@ std::optional<ListedKeys> ListSearch::listedKeys(const QString& sql,
 
 void ListSearch::statementListed(const QString& sql, qint64 tableRows)
 {
-    if (sql != RequestList::Statement || m_index || m_reader || tableRows < m_minimumRows)
+    if (sql != RequestList::Statement || m_index || m_reader || tableRows < m_minimumRows ||
+        !likeDecidesAsIndexed(m_connection.handle()))
         return;
     Source source;
     try {

@@ -54,8 +54,8 @@ Filters name(const QString& text, int item = 0)
 }
 
 // Requests whose search keys and statuses are everything a file may hold: NULL, numbers in
-// text columns, upper-case ASCII, bytes that are no UTF-8, a NUL inside a text, the wildcards
-// themselves, a blob, and statuses as text, as real numbers and outside the codes.
+// text columns, upper-case ASCII and Cyrillic, bytes that are no UTF-8, a NUL inside a text, the
+// wildcards themselves, a blob, and statuses as text, as real numbers and outside the codes.
 void insertHostileRequests()
 {
     createRequestTable();
@@ -76,7 +76,8 @@ void insertHostileRequests()
         (14, 'w2', 'status as real', 'x', 'y', 1.0),
         (15, 'w3', 'status outside', 'x', 'y', 7),
         (16, 'w4', 'negative status', 'x', 'y', -1),
-        (17, 'w5', 'ёмкость', 'x', 'y', 0))"_s);
+        (17, 'w5', 'ёмкость', 'x', 'y', 0),
+        (18, 'w6', 'ЁМКОСТЬ', 'x', 'y', 0))"_s);
 }
 
 struct DatabaseCloser {
@@ -145,6 +146,19 @@ void typeAndDelete(MainWindow& window)
     QTest::keyClick(filter, Qt::Key_Backspace);
 }
 
+// like(pattern, text) as an extension may define it: every letter folded, not A to Z alone.
+void likeFoldingEveryLetter(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    const auto folded = [](sqlite3_value* value) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)))
+            .toCaseFolded()
+            .toUtf8();
+    };
+    const bool matches =
+        sqlite3_strlike(folded(arguments[0]).constData(), folded(arguments[1]).constData(), 0) == 0;
+    sqlite3_result_int(context, matches);
+}
+
 RequestValues requestValues(int statusIndex)
 {
     RequestValues values;
@@ -170,6 +184,8 @@ private Q_SLOTS:
     void showsOwnWritesAtOnce();
     void followsARolledBackWrite();
     void aFilterOverTheLikeLimitFailsAsTheStatementDoes();
+    void anotherLikeIsLeftToTheStatement_data();
+    void anotherLikeIsLeftToTheStatement();
     void tablesOfAnotherShapeAreListedByTheStatement_data();
     void tablesOfAnotherShapeAreListedByTheStatement();
     void tablesPastTheLimitsAreListedByTheStatement_data();
@@ -308,6 +324,46 @@ void TestListSearch::aFilterOverTheLikeLimitFailsAsTheStatementDoes()
     QCOMPARE(fixture.dialogs.shown, (QStringList{u"Ошибка чтения данных из БД!"_s,
                                                  u"Ошибка при выполнении процедуры выборки!"_s}));
     QVERIFY(!fixture.store->list.isOpen());
+}
+
+void TestListSearch::anotherLikeIsLeftToTheStatement_data()
+{
+    QTest::addColumn<QString>("like");
+    QTest::addColumn<Filters>("filters");
+
+    // Each filter lists other requests under that LIKE than under SQLite's own.
+    QTest::newRow("case_sensitive_like") << u"case sensitive"_s << name(u"oil"_s);
+    QTest::newRow("a LIKE folding every letter") << u"folding every letter"_s << name(u"ём"_s);
+}
+
+void TestListSearch::anotherLikeIsLeftToTheStatement()
+{
+    QFETCH(QString, like);
+    QFETCH(Filters, filters);
+    MainWindowFixture fixture;
+    insertHostileRequests();
+    fixture.startWithSearchIndex();
+    ListSearch& search = fixture.store->search;
+    sqlite3* connection = fixture.store->connection.handle();
+    if (like == u"case sensitive"_s)
+        fixture.store->connection.execute("pragma case_sensitive_like = on");
+    else
+        QCOMPARE(sqlite3_create_function(connection, "like", 2, SQLITE_UTF8, nullptr,
+                                         likeFoldingEveryLetter, nullptr, nullptr),
+                 SQLITE_OK);
+    const quint64 answered = search.answeredLists();
+
+    setFilters(*fixture.window, filters);
+    typeAndDelete(*fixture.window);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(filters, connection));
+    QVERIFY(fixture.listedNumbers() != statementNumbers(filters));
+    QCOMPARE(search.answeredLists(), answered);
+
+    // The pragma defines SQLite's own LIKE again: the index answers.
+    fixture.store->connection.execute("pragma case_sensitive_like = off");
+    typeAndDelete(*fixture.window);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(filters));
+    QVERIFY(search.answeredLists() > answered);
 }
 
 void TestListSearch::tablesOfAnotherShapeAreListedByTheStatement_data()
