@@ -99,6 +99,11 @@ void ListSearch::statementListed(const QString& sql, qint64 tableRows)
         startReading(source, *file);
 }
 
+qsizetype ListSearch::indexedTexts() const
+{
+    return m_index ? m_index->textCount() : 0;
+}
+
 ListSearch::Source ListSearch::currentSource() const
 {
     Statement version(m_connection.handle(), QStringLiteral("pragma data_version"));

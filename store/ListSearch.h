@@ -45,6 +45,8 @@ public:
     bool isReading() const { return m_reader != nullptr; }
     // How many lists the index has answered.
     quint64 answeredLists() const { return m_answeredLists; }
+    // How many distinct texts the index holds; none before it is read.
+    qsizetype indexedTexts() const;
     void setMinimumRows(qint64 rows) { m_minimumRows = rows; }
     // For the next reading: a table past these is listed by the statement.
     void setLimits(SearchLimits limits) { m_limits = limits; }

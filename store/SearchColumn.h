@@ -22,8 +22,8 @@ public:
 
     // The most bytes the distinct texts may take; more throws SearchLimitError.
     void setTextLimit(qsizetype bytes) { m_textLimit = bytes; }
-    // The value for a stored text (its bytes as SQLite gives them); while building, equal texts
-    // share a value. Throws SearchLimitError when a new text would pass the limit.
+    // The value for a stored text (its bytes as SQLite gives them): equal texts share a value.
+    // Throws SearchLimitError when a new text would pass the limit.
     quint32 addText(const char* text, int size);
 
     qsizetype rowCount() const { return m_rows.size() / m_width; }
@@ -46,6 +46,7 @@ public:
 
 private:
     const char* textOf(quint32 value) const { return m_texts.constData() + m_starts[value]; }
+    quint32 valueHolding(const QByteArray& compared) const;
     quint32 appendText(const QByteArray& compared);
     void growValuesByHash();
     void widenRowsFor(quint32 value);

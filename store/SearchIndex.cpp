@@ -125,6 +125,14 @@ quint32 SearchIndex::searchedValue(SearchColumn& column, sqlite3_stmt* statement
     return text ? column.addText(text, sqlite3_column_bytes(statement, field)) : SearchColumn::Null;
 }
 
+qsizetype SearchIndex::textCount() const
+{
+    qsizetype texts = 0;
+    for (const SearchColumn& column : m_columns)
+        texts += column.valueCount() - 1;
+    return texts;
+}
+
 RowIdList& SearchIndex::ownRowIds()
 {
     if (m_rowIds.use_count() > 1)

@@ -39,6 +39,8 @@ public:
     void reread(sqlite3* database, qint64 rowid);
 
     qsizetype rowCount() const { return m_rowIds->size(); }
+    // How many distinct texts the columns hold together.
+    qsizetype textCount() const;
     // The rowids of the requests, shared with the lists made from them; a change of the table
     // makes a new copy, so a list keeps its own.
     std::shared_ptr<const RowIdList> rowIds() const { return m_rowIds; }

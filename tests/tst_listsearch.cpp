@@ -183,6 +183,8 @@ private Q_SLOTS:
     void showsOwnWritesAtOnce_data();
     void showsOwnWritesAtOnce();
     void followsARolledBackWrite();
+    void ownSavesShareTheTextsHeld_data();
+    void ownSavesShareTheTextsHeld();
     void aFilterOverTheLikeLimitFailsAsTheStatementDoes();
     void anotherLikeIsLeftToTheStatement_data();
     void anotherLikeIsLeftToTheStatement();
@@ -310,6 +312,43 @@ void TestListSearch::followsARolledBackWrite()
     typeAndDelete(*fixture.window);
     QCOMPARE(fixture.listedNumbers(), statementNumbers(pump));
     QVERIFY(fixture.listedNumbers().isEmpty());
+}
+
+void TestListSearch::ownSavesShareTheTextsHeld_data()
+{
+    QTest::addColumn<QString>("write");
+
+    QTest::newRow("one request saved with status 1 over and over") << u"update"_s;
+    QTest::newRow("one request added over and over") << u"insert"_s;
+}
+
+void TestListSearch::ownSavesShareTheTextsHeld()
+{
+    QFETCH(QString, write);
+    MainWindowFixture fixture;
+    insertHostileRequests();
+    fixture.startWithSearchIndex();
+    ListSearch& search = fixture.store->search;
+    const Filters found = status(2);
+    setFilters(*fixture.window, found);
+    RequestStore& store = *fixture.store;
+    // Each save shows in the list at once, as the editor's does.
+    const auto saveAndList = [&] {
+        const WriteFailure failure = write == u"update"_s
+                                         ? updateRequest(store, requestValues(1), 17)
+                                         : insertRequest(store, requestValues(1));
+        typeAndDelete(*fixture.window);
+        return failure;
+    };
+    QCOMPARE(saveAndList(), WriteFailure::None);
+    const qsizetype texts = search.indexedTexts();
+    const quint64 answered = search.answeredLists();
+
+    for (int save = 2; save <= 300; ++save)
+        QCOMPARE(saveAndList(), WriteFailure::None);
+    QCOMPARE(search.indexedTexts(), texts);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(found));
+    QVERIFY(search.answeredLists() > answered);
 }
 
 void TestListSearch::aFilterOverTheLikeLimitFailsAsTheStatementDoes()
