@@ -42,6 +42,9 @@ ListSearch::ListSearch(Connection& connection, QObject* parent)
     : QObject(parent), m_connection(connection)
 {
     m_connection.setChangeListener(this);
+    m_quietTimer.setSingleShot(true);
+    m_quietTimer.setInterval(DefaultQuietMs);
+    connect(&m_quietTimer, &QTimer::timeout, this, &ListSearch::readIfQuiet);
 }
 
 ListSearch::~ListSearch()
@@ -70,8 +73,10 @@ std::optional<ListedKeys> ListSearch::listedKeys(const QString& sql,
     // decides otherwise than the index (PRAGMA case_sensitive_like, an extension's) lists alone.
     if (!patternsFit(patterns) || !likeDecidesAsIndexed(m_connection.handle()))
         return std::nullopt;
-    if (!(currentSource() == m_indexSource)) {
+    const Source source = currentSource();
+    if (!(source == m_indexSource)) {
         m_index.reset();
+        waitForQuiet(source);
         return std::nullopt;
     }
     if (!followOwnChanges())
@@ -82,8 +87,8 @@ std::optional<ListedKeys> ListSearch::listedKeys(const QString& sql,
 
 void ListSearch::statementListed(const QString& sql, qint64 tableRows)
 {
-    if (sql != RequestList::Statement || m_index || m_reader || tableRows < m_minimumRows ||
-        !likeDecidesAsIndexed(m_connection.handle()))
+    if (sql != RequestList::Statement || m_index || m_reader || isWaitingForQuiet() ||
+        tableRows < m_minimumRows)
         return;
     Source source;
     try {
@@ -91,7 +96,41 @@ void ListSearch::statementListed(const QString& sql, qint64 tableRows)
     } catch (const DbError&) {
         return;
     }
+    readIfUseful(source);
+}
+
+void ListSearch::waitForQuiet(Source seen)
+{
+    m_lastSeenSource = seen;
+    m_quietTimer.start();
+}
+
+// Looks at the file without waiting for a program that holds it: held, it is not quiet either.
+void ListSearch::readIfQuiet()
+{
+    if (!m_connection.isOpen())
+        return;
+    Source source;
+    try {
+        const NoBusyWait noWait(m_connection.handle());
+        source = currentSource();
+    } catch (const DbError&) {
+        m_quietTimer.start();
+        return;
+    }
+    if (source == m_lastSeenSource) {
+        readIfUseful(source);
+        return;
+    }
+    waitForQuiet(source);
+    Q_EMIT fileStillChanging();
+}
+
+void ListSearch::readIfUseful(Source source)
+{
     if (m_unsuitableSource && *m_unsuitableSource == source)
+        return;
+    if (!likeDecidesAsIndexed(m_connection.handle()))
         return;
     // A file no longer under its name cannot be read again by the name: the statement lists it.
     const std::optional<FileIdentity> file = openFileIdentity(m_connection.handle());

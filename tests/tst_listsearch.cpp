@@ -180,6 +180,7 @@ private Q_SLOTS:
     void listsWhatTheStatementLists_data();
     void listsWhatTheStatementLists();
     void showsAnotherProgramsCommitAtTheNextKeystroke();
+    void readsAgainOnlyOnceAnotherProgramStopsCommitting();
     void showsOwnWritesAtOnce_data();
     void showsOwnWritesAtOnce();
     void followsARolledBackWrite();
@@ -259,6 +260,46 @@ void TestListSearch::showsAnotherProgramsCommitAtTheNextKeystroke()
     typeAndDelete(*fixture.window);
     QCOMPARE(fixture.listedNumbers(), statementNumbers(oil));
     QVERIFY(fixture.store->search.answeredLists() > answered);
+}
+
+void TestListSearch::readsAgainOnlyOnceAnotherProgramStopsCommitting()
+{
+    MainWindowFixture fixture;
+    insertHostileRequests();
+    fixture.startWithSearchIndex();
+    ListSearch& search = fixture.store->search;
+    search.setQuietPeriod(50);
+    const Filters oil = name(u"oil"_s);
+    setFilters(*fixture.window, oil);
+    // Another program commits again each time the program looks: the file is never quiet.
+    int commits = 0;
+    const auto commit = [&commits] {
+        ++commits;
+        execSql(u"update T1 set NameInd = ? where Number = 1"_s,
+                {commits % 2 ? u"oil pump"_s : u"pump"_s});
+    };
+    commit();
+    typeAndDelete(*fixture.window);
+    QVERIFY(search.isWaitingForQuiet());
+    commit();
+    const QMetaObject::Connection committing =
+        connect(&search, &ListSearch::fileStillChanging, this, commit);
+
+    for (int look = 0; look < 5; ++look) {
+        const int before = commits;
+        QTRY_VERIFY(commits > before);
+        QVERIFY(!search.isReading());
+        QVERIFY(!search.isReady());
+        typeAndDelete(*fixture.window);
+        QCOMPARE(fixture.listedNumbers(), statementNumbers(oil));
+    }
+
+    disconnect(committing);
+    QTRY_VERIFY(search.isReady());
+    const quint64 answered = search.answeredLists();
+    typeAndDelete(*fixture.window);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(oil));
+    QVERIFY(search.answeredLists() > answered);
 }
 
 void TestListSearch::showsOwnWritesAtOnce_data()
@@ -527,7 +568,7 @@ void TestListSearch::listsOnlyFromTheFileItHasOpen()
     const Filters oil = name(u"oil"_s);
     setFilters(*fixture.window, oil);
     QCOMPARE(fixture.listedNumbers(), statementNumbers(oil, oldFile.get()));
-    QTRY_VERIFY(!search.isReading());
+    QTRY_VERIFY(!search.isWaitingForQuiet() && !search.isReading());
     typeAndDelete(*fixture.window);
     QCOMPARE(fixture.listedNumbers(), statementNumbers(oil, oldFile.get()));
     QVERIFY(fixture.listedNumbers() != statementNumbers(oil));
