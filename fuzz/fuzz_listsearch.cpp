@@ -1,8 +1,8 @@
 // The search index against the list statement: a small request table of random declared types
 // holding values of every storage class, random filter texts and a random status. Wherever the
 // index answers, it must list exactly the statement's rows in the statement's order; after
-// random writes read again row by row, it must still. A table the index does not suit may only
-// be refused, never answered wrongly.
+// random writes read again row by row, it must still. A table the index does not suit, or one
+// past random limits, may only be refused, never answered wrongly.
 #include "DbError.h"
 #include "FuzzCheck.h"
 #include "LikeMatching.h"
@@ -103,6 +103,15 @@ void writeRow(sqlite3* database, qint64 number, FuzzedDataProvider& input)
     for (int index = 2; index <= 6; ++index)
         bindRandomValue(raw, index, input);
     sqlite3_step(raw);
+}
+
+// Mostly the index's own limits; now and then ones that a few rows or texts pass.
+SearchLimits randomLimits(FuzzedDataProvider& input)
+{
+    if (input.ConsumeIntegralInRange(0, 7) != 0)
+        return SearchLimits();
+    return {input.ConsumeIntegralInRange<qsizetype>(0, 12),
+            input.ConsumeIntegralInRange<qsizetype>(1, 64)};
 }
 
 qint64 randomNumber(FuzzedDataProvider& input)
@@ -228,11 +237,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int row = 0; row < rows; ++row)
         writeRow(opened, randomNumber(input), input);
 
-    SearchIndex index;
+    SearchIndex index(randomLimits(input));
     try {
         if (!isSearchableTable(opened) || !index.read(opened, std::atomic_bool(false)))
             return 0;
     } catch (const ShapeError&) {
+        return 0;
+    } catch (const SearchLimitError&) {
         return 0;
     } catch (const DbError&) {
         return 0;
@@ -255,6 +266,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (const qint64 rowid : changed)
                 index.reread(opened, rowid);
         } catch (const ShapeError&) {
+            return 0;
+        } catch (const SearchLimitError&) {
             return 0;
         }
         changed.clear();

@@ -1,10 +1,11 @@
 #include "ListSearch.h"
 
 #include "DbError.h"
+#include "IndexReading.h"
+#include "LikeProbe.h"
 #include "RequestList.h"
 #include "Schema.h"
 #include "SearchIndex.h"
-#include "SearchableTable.h"
 #include "Statement.h"
 
 #include <QThread>
@@ -26,40 +27,6 @@ const QStringList& parameterOrder()
     return order;
 }
 
-enum class Reading { Read, Unsuitable, Failed, Cancelled };
-
-struct ReadIndex {
-    Reading outcome = Reading::Failed;
-    std::shared_ptr<SearchIndex> index;
-};
-
-struct DatabaseCloser {
-    void operator()(sqlite3* database) const { sqlite3_close_v2(database); }
-};
-
-// Runs on the worker thread, through a read-only connection of its own.
-ReadIndex readIndex(const QByteArray& file, const std::atomic_bool& cancelled)
-{
-    sqlite3* opened = nullptr;
-    const int result = sqlite3_open_v2(file.constData(), &opened, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, DatabaseCloser> database(opened);
-    if (result != SQLITE_OK)
-        return {};
-    sqlite3_busy_timeout(opened, Connection::BusyTimeoutMs);
-    try {
-        if (!isSearchableTable(opened))
-            return {Reading::Unsuitable, nullptr};
-        auto index = std::make_shared<SearchIndex>();
-        if (!index->read(opened, cancelled))
-            return {Reading::Cancelled, nullptr};
-        return {Reading::Read, std::move(index)};
-    } catch (const ShapeError&) {
-        return {Reading::Unsuitable, nullptr};
-    } catch (const DbError&) {
-        return {};
-    }
-}
-
 // Reading the index grew and dropped many buffers on the worker's heap: the pages they leave free
 // go back to the system instead of staying with the program.
 void releaseFreedMemory()
@@ -75,6 +42,9 @@ ListSearch::ListSearch(Connection& connection, QObject* parent)
     : QObject(parent), m_connection(connection)
 {
     m_connection.setChangeListener(this);
+    m_quietTimer.setSingleShot(true);
+    m_quietTimer.setInterval(DefaultQuietMs);
+    connect(&m_quietTimer, &QTimer::timeout, this, &ListSearch::readIfQuiet);
 }
 
 ListSearch::~ListSearch()
@@ -99,11 +69,14 @@ std::optional<ListedKeys> ListSearch::listedKeys(const QString& sql,
             return std::nullopt;
         patterns[size_t(index)] = parameter->toUtf8();
     }
-    // A pattern over SQLite's limit fails the statement, when and as SQLite decides.
-    if (!patternsFit(patterns))
+    // A pattern over SQLite's limit fails the statement, when and as SQLite decides; a LIKE that
+    // decides otherwise than the index (PRAGMA case_sensitive_like, an extension's) lists alone.
+    if (!patternsFit(patterns) || !likeDecidesAsIndexed(m_connection.handle()))
         return std::nullopt;
-    if (!(currentSource() == m_indexSource)) {
+    const Source source = currentSource();
+    if (!(source == m_indexSource)) {
         m_index.reset();
+        waitForQuiet(source);
         return std::nullopt;
     }
     if (!followOwnChanges())
@@ -114,7 +87,8 @@ std::optional<ListedKeys> ListSearch::listedKeys(const QString& sql,
 
 void ListSearch::statementListed(const QString& sql, qint64 tableRows)
 {
-    if (sql != RequestList::Statement || m_index || m_reader || tableRows < m_minimumRows)
+    if (sql != RequestList::Statement || m_index || m_reader || isWaitingForQuiet() ||
+        tableRows < m_minimumRows)
         return;
     Source source;
     try {
@@ -122,9 +96,51 @@ void ListSearch::statementListed(const QString& sql, qint64 tableRows)
     } catch (const DbError&) {
         return;
     }
+    readIfUseful(source);
+}
+
+void ListSearch::waitForQuiet(Source seen)
+{
+    m_lastSeenSource = seen;
+    m_quietTimer.start();
+}
+
+// Looks at the file without waiting for a program that holds it: held, it is not quiet either.
+void ListSearch::readIfQuiet()
+{
+    if (!m_connection.isOpen())
+        return;
+    Source source;
+    try {
+        const NoBusyWait noWait(m_connection.handle());
+        source = currentSource();
+    } catch (const DbError&) {
+        m_quietTimer.start();
+        return;
+    }
+    if (source == m_lastSeenSource) {
+        readIfUseful(source);
+        return;
+    }
+    waitForQuiet(source);
+    Q_EMIT fileStillChanging();
+}
+
+void ListSearch::readIfUseful(Source source)
+{
     if (m_unsuitableSource && *m_unsuitableSource == source)
         return;
-    startReading(source);
+    if (!likeDecidesAsIndexed(m_connection.handle()))
+        return;
+    // A file no longer under its name cannot be read again by the name: the statement lists it.
+    const std::optional<FileIdentity> file = openFileIdentity(m_connection.handle());
+    if (file)
+        startReading(source, *file);
+}
+
+qsizetype ListSearch::indexedTexts() const
+{
+    return m_index ? m_index->textCount() : 0;
 }
 
 ListSearch::Source ListSearch::currentSource() const
@@ -157,23 +173,24 @@ bool ListSearch::followOwnChanges()
     } catch (const ShapeError&) {
         m_index.reset();
         return false;
+    } catch (const SearchLimitError&) {
+        m_index.reset();
+        return false;
     }
     return true;
 }
 
-void ListSearch::startReading(Source source)
+void ListSearch::startReading(Source source, FileIdentity file)
 {
-    const char* file = sqlite3_db_filename(m_connection.handle(), "main");
-    if (!file || !*file)
-        return;
+    const QByteArray fileName(sqlite3_db_filename(m_connection.handle(), "main"));
     m_changedWhileReading = m_rowsInTransaction;
     m_cancelled = false;
-    m_reader = QThread::create([this, file = QByteArray(file), source] {
-        ReadIndex read = readIndex(file, m_cancelled);
+    m_reader = QThread::create([this, fileName, file, limits = m_limits, source] {
+        const IndexReading read = readIndex(fileName, file, limits, m_cancelled);
         QMetaObject::invokeMethod(
             this,
             [this, read, source] {
-                indexRead(read.index, read.outcome == Reading::Unsuitable, source);
+                indexRead(read.index, read.outcome == IndexReading::Outcome::Unsuitable, source);
             },
             Qt::QueuedConnection);
     });

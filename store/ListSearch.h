@@ -1,17 +1,21 @@
 // Serves the list statement from the search index when it can, with exactly the statement's
 // result: the index is read from the file on a worker thread once the table is long enough to
 // need it, follows the program's own writes row by row, and is dropped as soon as the file
-// shows a change by anyone else (PRAGMA data_version). Until it is ready, and for a table of
-// another shape, the statement itself lists the requests.
+// shows a change by anyone else (PRAGMA data_version), to be read again once the file has been
+// quiet for a while. Until it is ready, and for a table of another shape, the statement itself
+// lists the requests.
 #pragma once
 
 #include "Connection.h"
+#include "FileIdentity.h"
 #include "ListedKeys.h"
+#include "SearchLimits.h"
 
 #include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <atomic>
@@ -28,6 +32,10 @@ class ListSearch : public QObject, private RowChangeListener
 public:
     // Tables shorter than this are listed by the statement alone, which is quick enough.
     static constexpr qint64 DefaultMinimumRows = 20000;
+    // After another program's commit the index is read again only once no other commit has come
+    // for this long: a program that commits every few moments would otherwise keep the worker
+    // reading the whole table.
+    static constexpr int DefaultQuietMs = 1000;
 
     explicit ListSearch(Connection& connection, QObject* parent = nullptr);
     ~ListSearch() override;
@@ -41,13 +49,22 @@ public:
 
     bool isReady() const { return m_index != nullptr; }
     bool isReading() const { return m_reader != nullptr; }
+    // The index was dropped for another program's commit and waits for the file to be quiet.
+    bool isWaitingForQuiet() const { return m_quietTimer.isActive(); }
     // How many lists the index has answered.
     quint64 answeredLists() const { return m_answeredLists; }
+    // How many distinct texts the index holds; none before it is read.
+    qsizetype indexedTexts() const;
     void setMinimumRows(qint64 rows) { m_minimumRows = rows; }
+    // For the next reading: a table past these is listed by the statement.
+    void setLimits(SearchLimits limits) { m_limits = limits; }
+    void setQuietPeriod(int milliseconds) { m_quietTimer.setInterval(milliseconds); }
 
 Q_SIGNALS:
     // The index has been read and serves the next list.
     void ready();
+    // While the index waits for the file to be quiet, another commit came.
+    void fileStillChanging();
 
 private:
     // What the index was read from: an opening of the file and its data version then.
@@ -63,7 +80,10 @@ private:
     Source currentSource() const;
     bool patternsFit(const std::array<QByteArray, 5>& patterns) const;
     bool followOwnChanges();
-    void startReading(Source source);
+    void waitForQuiet(Source seen);
+    void readIfQuiet();
+    void readIfUseful(Source source);
+    void startReading(Source source, FileIdentity file);
     void indexRead(std::shared_ptr<SearchIndex> index, bool unsuitable, Source source);
 
     void rowChanged(const char* table, qint64 rowid) override;
@@ -71,6 +91,7 @@ private:
 
     Connection& m_connection;
     qint64 m_minimumRows = DefaultMinimumRows;
+    SearchLimits m_limits;
     std::shared_ptr<SearchIndex> m_index;
     Source m_indexSource;
     // Rows the program changed that the index has not read again yet.
@@ -84,4 +105,7 @@ private:
     std::atomic_bool m_cancelled = false;
     // A table found not to suit the index is not read again until the file changes.
     std::optional<Source> m_unsuitableSource;
+    // While waiting for the file to be quiet: what it was at the last look.
+    QTimer m_quietTimer;
+    Source m_lastSeenSource;
 };

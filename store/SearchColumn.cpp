@@ -45,8 +45,10 @@ SearchColumn::SearchColumn() : m_valuesByHash(FirstHashSlots, Null)
 quint32 SearchColumn::addText(const char* text, int size)
 {
     const QByteArray compared = LikeMatching::comparedBytes(QByteArrayView(text, size));
-    if (m_valuesByHash.empty())
-        return appendText(compared);
+    if (m_valuesByHash.empty()) {
+        const quint32 held = valueHolding(compared);
+        return held != Null ? held : appendText(compared);
+    }
     if (size_t(valueCount()) * 2 >= m_valuesByHash.size())
         growValuesByHash();
     const size_t mask = m_valuesByHash.size() - 1;
@@ -72,8 +74,23 @@ void SearchColumn::growValuesByHash()
     m_valuesByHash = std::move(grown);
 }
 
+// Once built, without the hash: one search through all the texts. Every text is followed, and so
+// preceded, by a NUL.
+quint32 SearchColumn::valueHolding(const QByteArray& compared) const
+{
+    const QByteArray delimited = QByteArray(1, '\0') + compared + '\0';
+    const void* found = memmem(m_texts.constData(), size_t(m_texts.size()), delimited.constData(),
+                               size_t(delimited.size()));
+    if (!found)
+        return Null;
+    const quint32 start = quint32(static_cast<const char*>(found) - m_texts.constData()) + 1;
+    return quint32(std::lower_bound(m_starts.cbegin(), m_starts.cend(), start) - m_starts.cbegin());
+}
+
 quint32 SearchColumn::appendText(const QByteArray& compared)
 {
+    if (m_texts.size() + compared.size() + 1 > m_textLimit)
+        throw SearchLimitError();
     m_recentMatches.clear();
     const quint32 value = quint32(m_starts.size());
     m_starts.append(quint32(m_texts.size()));

@@ -3,6 +3,7 @@
 // costs one pass over the distinct texts, however many rows share them.
 #pragma once
 
+#include "SearchLimits.h"
 #include "ValueBits.h"
 
 #include <QByteArray>
@@ -19,8 +20,10 @@ public:
 
     SearchColumn();
 
-    // The value for a stored text (its bytes as SQLite gives them); while building, equal texts
-    // share a value.
+    // The most bytes the distinct texts may take; more throws SearchLimitError.
+    void setTextLimit(qsizetype bytes) { m_textLimit = bytes; }
+    // The value for a stored text (its bytes as SQLite gives them): equal texts share a value.
+    // Throws SearchLimitError when a new text would pass the limit.
     quint32 addText(const char* text, int size);
 
     qsizetype rowCount() const { return m_rows.size() / m_width; }
@@ -43,6 +46,7 @@ public:
 
 private:
     const char* textOf(quint32 value) const { return m_texts.constData() + m_starts[value]; }
+    quint32 valueHolding(const QByteArray& compared) const;
     quint32 appendText(const QByteArray& compared);
     void growValuesByHash();
     void widenRowsFor(quint32 value);
@@ -59,6 +63,7 @@ private:
     QByteArray m_rows;
     int m_width = 1;
     qsizetype m_nullRows = 0;
+    qsizetype m_textLimit = SearchLimits().textBytes;
     mutable std::vector<std::pair<QByteArray, ValueBits>> m_recentMatches;
     // While building: every value by the hash of its text, open addressing, at most half full.
     std::vector<quint32> m_valuesByHash;

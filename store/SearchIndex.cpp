@@ -47,6 +47,12 @@ constexpr int FirstSearchedColumn = 2;
 
 } // namespace
 
+SearchIndex::SearchIndex(SearchLimits limits) : m_rowLimit(limits.rows)
+{
+    for (SearchColumn& column : m_columns)
+        column.setTextLimit(limits.textBytes);
+}
+
 bool SearchIndex::read(sqlite3* database, const std::atomic_bool& cancelled)
 {
     Statement slice(database, sliceSql());
@@ -94,6 +100,8 @@ void SearchIndex::putRow(sqlite3_stmt* statement, qsizetype position, bool isNew
     if (sqlite3_column_type(statement, NumberColumn) != SQLITE_INTEGER ||
         sqlite3_column_int64(statement, NumberColumn) != rowid)
         throw ShapeError();
+    if (isNew && rowCount() >= m_rowLimit)
+        throw SearchLimitError();
     if (isNew)
         ownRowIds().insert(position, rowid);
     for (int index = 0; index < ColumnCount; ++index) {
@@ -115,6 +123,14 @@ quint32 SearchIndex::searchedValue(SearchColumn& column, sqlite3_stmt* statement
         return SearchColumn::Null;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, field));
     return text ? column.addText(text, sqlite3_column_bytes(statement, field)) : SearchColumn::Null;
+}
+
+qsizetype SearchIndex::textCount() const
+{
+    qsizetype texts = 0;
+    for (const SearchColumn& column : m_columns)
+        texts += column.valueCount() - 1;
+    return texts;
 }
 
 RowIdList& SearchIndex::ownRowIds()

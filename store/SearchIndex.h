@@ -5,6 +5,7 @@
 
 #include "RowIdList.h"
 #include "SearchColumn.h"
+#include "SearchLimits.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,16 +25,22 @@ public:
     static constexpr int ColumnCount = 5;
     using Patterns = std::array<QByteArray, ColumnCount>;
 
+    explicit SearchIndex(SearchLimits limits = SearchLimits());
+
     // Reads every request of the table, a slice at a time so that no lock on the file is held
-    // for long. Throws DbError when the file cannot be read, and ShapeError when a request's
-    // key is not its rowid; gives up, returning false, when `cancelled` is set.
+    // for long. Throws DbError when the file cannot be read, ShapeError when a request's key is
+    // not its rowid, and SearchLimitError when the table is past the limits; gives up,
+    // returning false, when `cancelled` is set.
     bool read(sqlite3* database, const std::atomic_bool& cancelled);
 
     // Reads one request again by its rowid after the program changed it: updated, inserted or
-    // deleted. Throws DbError when it cannot be read.
+    // deleted. Throws DbError when it cannot be read, and SearchLimitError when the change
+    // takes the table past the limits.
     void reread(sqlite3* database, qint64 rowid);
 
     qsizetype rowCount() const { return m_rowIds->size(); }
+    // How many distinct texts the columns hold together.
+    qsizetype textCount() const;
     // The rowids of the requests, shared with the lists made from them; a change of the table
     // makes a new copy, so a list keeps its own.
     std::shared_ptr<const RowIdList> rowIds() const { return m_rowIds; }
@@ -47,6 +54,7 @@ private:
     static quint32 searchedValue(SearchColumn& column, sqlite3_stmt* statement, int field);
     RowIdList& ownRowIds();
 
+    qsizetype m_rowLimit;
     std::shared_ptr<RowIdList> m_rowIds = std::make_shared<RowIdList>();
     std::array<SearchColumn, ColumnCount> m_columns;
 };

@@ -2,6 +2,8 @@
 // rows for every kind of stored value, fresh after the program's own writes and after those of
 // any other program, and the statement alone where the table is not of the index's shape.
 #include "Controls.h"
+#include "FileIdentity.h"
+#include "IndexReading.h"
 #include "MainWindowFixture.h"
 #include "RadioGroup.h"
 #include "RequestList.h"
@@ -12,6 +14,9 @@
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,8 +54,8 @@ Filters name(const QString& text, int item = 0)
 }
 
 // Requests whose search keys and statuses are everything a file may hold: NULL, numbers in
-// text columns, upper-case ASCII, bytes that are no UTF-8, a NUL inside a text, the wildcards
-// themselves, a blob, and statuses as text, as real numbers and outside the codes.
+// text columns, upper-case ASCII and Cyrillic, bytes that are no UTF-8, a NUL inside a text, the
+// wildcards themselves, a blob, and statuses as text, as real numbers and outside the codes.
 void insertHostileRequests()
 {
     createRequestTable();
@@ -71,30 +76,57 @@ void insertHostileRequests()
         (14, 'w2', 'status as real', 'x', 'y', 1.0),
         (15, 'w3', 'status outside', 'x', 'y', 7),
         (16, 'w4', 'negative status', 'x', 'y', -1),
-        (17, 'w5', 'ёмкость', 'x', 'y', 0))"_s);
+        (17, 'w5', 'ёмкость', 'x', 'y', 0),
+        (18, 'w6', 'ЁМКОСТЬ', 'x', 'y', 0))"_s);
+}
+
+struct DatabaseCloser {
+    void operator()(sqlite3* database) const { sqlite3_close(database); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+
+Database openDatabase(int flags = SQLITE_OPEN_READONLY)
+{
+    sqlite3* database = nullptr;
+    sqlite3_open_v2("db", &database, flags, nullptr);
+    return Database(database);
+}
+
+// The same list run by SQLite itself on that connection.
+QList<int> statementNumbers(const Filters& filters, sqlite3* database)
+{
+    Statement list(database, RequestList::Statement);
+    list.bindText(RequestList::PartNumberParameter,
+                  RequestList::containsPattern(filters.partNumber));
+    list.bindText(RequestList::NameParameter, RequestList::containsPattern(filters.name));
+    list.bindText(RequestList::CustomerParameter, RequestList::containsPattern(filters.customer));
+    list.bindText(RequestList::SupplierParameter, RequestList::containsPattern(filters.supplier));
+    list.bindText(RequestList::StatusParameter, RequestList::statusPattern(filters.status));
+    QList<int> numbers;
+    while (list.step())
+        numbers.append(sqlite3_column_int(list.handle(), 0));
+    return numbers;
 }
 
 // The same list run by SQLite itself on a connection of its own.
 QList<int> statementNumbers(const Filters& filters)
 {
-    sqlite3* database = nullptr;
-    sqlite3_open_v2("db", &database, SQLITE_OPEN_READONLY, nullptr);
-    QList<int> numbers;
-    {
-        Statement list(database, RequestList::Statement);
-        list.bindText(RequestList::PartNumberParameter,
-                      RequestList::containsPattern(filters.partNumber));
-        list.bindText(RequestList::NameParameter, RequestList::containsPattern(filters.name));
-        list.bindText(RequestList::CustomerParameter,
-                      RequestList::containsPattern(filters.customer));
-        list.bindText(RequestList::SupplierParameter,
-                      RequestList::containsPattern(filters.supplier));
-        list.bindText(RequestList::StatusParameter, RequestList::statusPattern(filters.status));
-        while (list.step())
-            numbers.append(sqlite3_column_int(list.handle(), 0));
-    }
-    sqlite3_close(database);
-    return numbers;
+    return statementNumbers(filters, openDatabase().get());
+}
+
+// A copy of the requests to be renamed over db later, as a restore from a backup or a sync tool
+// does: its two requests are oil filters, which the program's own file lists otherwise.
+void makeReplacement()
+{
+    createRequestTable();
+    execSql(u"insert into T1 (Number, ArtInd, NameInd, WhoInd, GdeInd, Flag1) values "
+            "(1, 'x', 'oil', 'x', 'x', 0), (2, 'x', 'oil filter', 'x', 'x', 0)"_s);
+    QVERIFY(QFile::rename(u"db"_s, u"replacement"_s));
+}
+
+void renameReplacementOverDb()
+{
+    QCOMPARE(std::rename("replacement", "db"), 0);
 }
 
 void setFilters(MainWindow& window, const Filters& filters)
@@ -112,6 +144,19 @@ void typeAndDelete(MainWindow& window)
     QLineEdit* filter = child<QLineEdit>(window, u"customerFilter"_s);
     typeText(filter, u"%"_s);
     QTest::keyClick(filter, Qt::Key_Backspace);
+}
+
+// like(pattern, text) as an extension may define it: every letter folded, not A to Z alone.
+void likeFoldingEveryLetter(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    const auto folded = [](sqlite3_value* value) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)))
+            .toCaseFolded()
+            .toUtf8();
+    };
+    const bool matches =
+        sqlite3_strlike(folded(arguments[0]).constData(), folded(arguments[1]).constData(), 0) == 0;
+    sqlite3_result_int(context, matches);
 }
 
 RequestValues requestValues(int statusIndex)
@@ -135,12 +180,22 @@ private Q_SLOTS:
     void listsWhatTheStatementLists_data();
     void listsWhatTheStatementLists();
     void showsAnotherProgramsCommitAtTheNextKeystroke();
+    void readsAgainOnlyOnceAnotherProgramStopsCommitting();
     void showsOwnWritesAtOnce_data();
     void showsOwnWritesAtOnce();
     void followsARolledBackWrite();
+    void ownSavesShareTheTextsHeld_data();
+    void ownSavesShareTheTextsHeld();
     void aFilterOverTheLikeLimitFailsAsTheStatementDoes();
+    void anotherLikeIsLeftToTheStatement_data();
+    void anotherLikeIsLeftToTheStatement();
     void tablesOfAnotherShapeAreListedByTheStatement_data();
     void tablesOfAnotherShapeAreListedByTheStatement();
+    void tablesPastTheLimitsAreListedByTheStatement_data();
+    void tablesPastTheLimitsAreListedByTheStatement();
+    void listsOnlyFromTheFileItHasOpen_data();
+    void listsOnlyFromTheFileItHasOpen();
+    void readsNoIndexFromAnotherFileOfTheSameName();
 };
 
 void TestListSearch::listsWhatTheStatementLists_data()
@@ -207,6 +262,46 @@ void TestListSearch::showsAnotherProgramsCommitAtTheNextKeystroke()
     QVERIFY(fixture.store->search.answeredLists() > answered);
 }
 
+void TestListSearch::readsAgainOnlyOnceAnotherProgramStopsCommitting()
+{
+    MainWindowFixture fixture;
+    insertHostileRequests();
+    fixture.startWithSearchIndex();
+    ListSearch& search = fixture.store->search;
+    search.setQuietPeriod(50);
+    const Filters oil = name(u"oil"_s);
+    setFilters(*fixture.window, oil);
+    // Another program commits again each time the program looks: the file is never quiet.
+    int commits = 0;
+    const auto commit = [&commits] {
+        ++commits;
+        execSql(u"update T1 set NameInd = ? where Number = 1"_s,
+                {commits % 2 ? u"oil pump"_s : u"pump"_s});
+    };
+    commit();
+    typeAndDelete(*fixture.window);
+    QVERIFY(search.isWaitingForQuiet());
+    commit();
+    const QMetaObject::Connection committing =
+        connect(&search, &ListSearch::fileStillChanging, this, commit);
+
+    for (int look = 0; look < 5; ++look) {
+        const int before = commits;
+        QTRY_VERIFY(commits > before);
+        QVERIFY(!search.isReading());
+        QVERIFY(!search.isReady());
+        typeAndDelete(*fixture.window);
+        QCOMPARE(fixture.listedNumbers(), statementNumbers(oil));
+    }
+
+    disconnect(committing);
+    QTRY_VERIFY(search.isReady());
+    const quint64 answered = search.answeredLists();
+    typeAndDelete(*fixture.window);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(oil));
+    QVERIFY(search.answeredLists() > answered);
+}
+
 void TestListSearch::showsOwnWritesAtOnce_data()
 {
     QTest::addColumn<QString>("write");
@@ -260,6 +355,43 @@ void TestListSearch::followsARolledBackWrite()
     QVERIFY(fixture.listedNumbers().isEmpty());
 }
 
+void TestListSearch::ownSavesShareTheTextsHeld_data()
+{
+    QTest::addColumn<QString>("write");
+
+    QTest::newRow("one request saved with status 1 over and over") << u"update"_s;
+    QTest::newRow("one request added over and over") << u"insert"_s;
+}
+
+void TestListSearch::ownSavesShareTheTextsHeld()
+{
+    QFETCH(QString, write);
+    MainWindowFixture fixture;
+    insertHostileRequests();
+    fixture.startWithSearchIndex();
+    ListSearch& search = fixture.store->search;
+    const Filters found = status(2);
+    setFilters(*fixture.window, found);
+    RequestStore& store = *fixture.store;
+    // Each save shows in the list at once, as the editor's does.
+    const auto saveAndList = [&] {
+        const WriteFailure failure = write == u"update"_s
+                                         ? updateRequest(store, requestValues(1), 17)
+                                         : insertRequest(store, requestValues(1));
+        typeAndDelete(*fixture.window);
+        return failure;
+    };
+    QCOMPARE(saveAndList(), WriteFailure::None);
+    const qsizetype texts = search.indexedTexts();
+    const quint64 answered = search.answeredLists();
+
+    for (int save = 2; save <= 300; ++save)
+        QCOMPARE(saveAndList(), WriteFailure::None);
+    QCOMPARE(search.indexedTexts(), texts);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(found));
+    QVERIFY(search.answeredLists() > answered);
+}
+
 void TestListSearch::aFilterOverTheLikeLimitFailsAsTheStatementDoes()
 {
     MainWindowFixture fixture;
@@ -272,6 +404,46 @@ void TestListSearch::aFilterOverTheLikeLimitFailsAsTheStatementDoes()
     QCOMPARE(fixture.dialogs.shown, (QStringList{u"Ошибка чтения данных из БД!"_s,
                                                  u"Ошибка при выполнении процедуры выборки!"_s}));
     QVERIFY(!fixture.store->list.isOpen());
+}
+
+void TestListSearch::anotherLikeIsLeftToTheStatement_data()
+{
+    QTest::addColumn<QString>("like");
+    QTest::addColumn<Filters>("filters");
+
+    // Each filter lists other requests under that LIKE than under SQLite's own.
+    QTest::newRow("case_sensitive_like") << u"case sensitive"_s << name(u"oil"_s);
+    QTest::newRow("a LIKE folding every letter") << u"folding every letter"_s << name(u"ём"_s);
+}
+
+void TestListSearch::anotherLikeIsLeftToTheStatement()
+{
+    QFETCH(QString, like);
+    QFETCH(Filters, filters);
+    MainWindowFixture fixture;
+    insertHostileRequests();
+    fixture.startWithSearchIndex();
+    ListSearch& search = fixture.store->search;
+    sqlite3* connection = fixture.store->connection.handle();
+    if (like == u"case sensitive"_s)
+        fixture.store->connection.execute("pragma case_sensitive_like = on");
+    else
+        QCOMPARE(sqlite3_create_function(connection, "like", 2, SQLITE_UTF8, nullptr,
+                                         likeFoldingEveryLetter, nullptr, nullptr),
+                 SQLITE_OK);
+    const quint64 answered = search.answeredLists();
+
+    setFilters(*fixture.window, filters);
+    typeAndDelete(*fixture.window);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(filters, connection));
+    QVERIFY(fixture.listedNumbers() != statementNumbers(filters));
+    QCOMPARE(search.answeredLists(), answered);
+
+    // The pragma defines SQLite's own LIKE again: the index answers.
+    fixture.store->connection.execute("pragma case_sensitive_like = off");
+    typeAndDelete(*fixture.window);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(filters));
+    QVERIFY(search.answeredLists() > answered);
 }
 
 void TestListSearch::tablesOfAnotherShapeAreListedByTheStatement_data()
@@ -314,6 +486,113 @@ void TestListSearch::tablesOfAnotherShapeAreListedByTheStatement()
     QVERIFY(!fixture.listedNumbers().isEmpty());
     QVERIFY(!fixture.store->search.isReady());
     QCOMPARE(fixture.store->search.answeredLists(), quint64(0));
+}
+
+void TestListSearch::tablesPastTheLimitsAreListedByTheStatement_data()
+{
+    QTest::addColumn<qsizetype>("rowsAboveTable");
+    QTest::addColumn<qsizetype>("textBytes");
+    QTest::addColumn<QString>("write");
+
+    const qsizetype anyTexts = SearchLimits().textBytes;
+    QTest::newRow("more rows than the limit") << qsizetype(-1) << anyTexts << QString();
+    QTest::newRow("texts past the limit") << qsizetype(0) << qsizetype(16) << QString();
+    QTest::newRow("an own insert passes the row limit") << qsizetype(0) << anyTexts << u"insert"_s;
+    // A name of 1000 letters, where the fixture's texts take a few hundred bytes.
+    QTest::newRow("an own update passes the text limit")
+        << qsizetype(0) << qsizetype(1000) << u"update"_s;
+}
+
+void TestListSearch::tablesPastTheLimitsAreListedByTheStatement()
+{
+    QFETCH(qsizetype, rowsAboveTable);
+    QFETCH(qsizetype, textBytes);
+    QFETCH(QString, write);
+    MainWindowFixture fixture;
+    insertHostileRequests();
+    fixture.store = std::make_unique<RequestStore>();
+    ListSearch& search = fixture.store->search;
+    search.setMinimumRows(0);
+    search.setLimits(
+        {scalar(u"select count(*) from T1"_s).toLongLong() + rowsAboveTable, textBytes});
+    fixture.window = std::make_unique<MainWindow>(*fixture.store);
+    QTRY_VERIFY(!search.isReading());
+    QCOMPARE(search.isReady(), !write.isEmpty());
+
+    RequestValues values = requestValues(0);
+    if (write == u"insert"_s) {
+        QCOMPARE(insertRequest(*fixture.store, values), WriteFailure::None);
+    } else if (write == u"update"_s) {
+        values.name = QString(1000, u'x');
+        QCOMPARE(updateRequest(*fixture.store, values, 17), WriteFailure::None);
+    }
+    const Filters all;
+    setFilters(*fixture.window, all);
+    typeAndDelete(*fixture.window);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(all));
+    QTRY_VERIFY(!search.isReading());
+    QVERIFY(!search.isReady());
+}
+
+void TestListSearch::listsOnlyFromTheFileItHasOpen_data()
+{
+    QTest::addColumn<bool>("indexReadFirst");
+
+    QTest::newRow("replaced before the index is read") << false;
+    QTest::newRow("replaced while the index answers") << true;
+}
+
+void TestListSearch::listsOnlyFromTheFileItHasOpen()
+{
+    QFETCH(bool, indexReadFirst);
+    MainWindowFixture fixture;
+    makeReplacement();
+    insertHostileRequests();
+    if (indexReadFirst)
+        fixture.startWithSearchIndex();
+    else
+        fixture.start();
+    ListSearch& search = fixture.store->search;
+    search.setMinimumRows(0);
+    // A writer that had begun on the old file commits to it after the rename.
+    const Database oldFile = openDatabase(SQLITE_OPEN_READWRITE);
+    QCOMPARE(sqlite3_exec(oldFile.get(),
+                          "begin; insert into T1 (Number, ArtInd, NameInd, WhoInd, GdeInd, Flag1) "
+                          "values (40, 'x', 'oil pump', 'x', 'x', 0)",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    renameReplacementOverDb();
+    QCOMPARE(sqlite3_exec(oldFile.get(), "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+    const quint64 answered = search.answeredLists();
+
+    const Filters oil = name(u"oil"_s);
+    setFilters(*fixture.window, oil);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(oil, oldFile.get()));
+    QTRY_VERIFY(!search.isWaitingForQuiet() && !search.isReading());
+    typeAndDelete(*fixture.window);
+    QCOMPARE(fixture.listedNumbers(), statementNumbers(oil, oldFile.get()));
+    QVERIFY(fixture.listedNumbers() != statementNumbers(oil));
+    QVERIFY(!search.isReady());
+    QCOMPARE(search.answeredLists(), answered);
+}
+
+// The name may lead to another file between the program's look and the worker's opening.
+void TestListSearch::readsNoIndexFromAnotherFileOfTheSameName()
+{
+    WorkingDirectory directory;
+    makeReplacement();
+    insertHostileRequests();
+    const Database programFile = openDatabase();
+    const std::optional<FileIdentity> identity = openFileIdentity(programFile.get());
+    QVERIFY(identity);
+    const std::atomic_bool cancelled = false;
+    QCOMPARE(readIndex("db", *identity, SearchLimits(), cancelled).outcome,
+             IndexReading::Outcome::Read);
+
+    renameReplacementOverDb();
+    QVERIFY(!openFileIdentity(programFile.get()));
+    QCOMPARE(readIndex("db", *identity, SearchLimits(), cancelled).outcome,
+             IndexReading::Outcome::OtherFile);
 }
 
 QTEST_MAIN(TestListSearch)
