@@ -29,33 +29,9 @@ const QLocale English(QLocale::English, QLocale::UnitedStates);
 const QLocale German(QLocale::German, QLocale::Germany);
 const QLocale C = QLocale::c();
 
-const QStringList AllColumns = {u"Number"_s,  u"Art"_s,    u"ArtInd"_s, u"Name"_s,
-                                u"NameInd"_s, u"Who"_s,    u"WhoInd"_s, u"Gde"_s,
-                                u"GdeInd"_s,  u"Valuta"_s, u"PriceZ"_s, u"PriceP"_s,
-                                u"Srok"_s,    u"DateP"_s,  u"DateZ"_s,  u"Flag1"_s};
-
 RequestEditor& editorOf(QDialog& window)
 {
     return static_cast<RequestEditor&>(window);
-}
-
-// Every column of a request, quoted so that NULL, '' and each storage class read apart.
-QStringList storedColumns(int number)
-{
-    QStringList values;
-    for (const QString& column : AllColumns)
-        values.append(scalar(u"select quote("_s + column + u") from T1 where Number = "_s +
-                             QString::number(number))
-                          .toString());
-    return values;
-}
-
-// Replaces a field's text as the user does: everything selected, then typed key by key.
-void retype(QWidget* field, const QString& text)
-{
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    typeText(field, text);
 }
 
 bool within(const QWidget* field, const QWidget* focused)

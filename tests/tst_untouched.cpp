@@ -23,26 +23,10 @@ const QLocale Russian(QLocale::Russian, QLocale::Russia);
 const QLocale English(QLocale::English, QLocale::UnitedStates);
 const QLocale German(QLocale::German, QLocale::Germany);
 
-const QStringList AllColumns = {u"Number"_s,  u"Art"_s,    u"ArtInd"_s, u"Name"_s,
-                                u"NameInd"_s, u"Who"_s,    u"WhoInd"_s, u"Gde"_s,
-                                u"GdeInd"_s,  u"Valuta"_s, u"PriceZ"_s, u"PriceP"_s,
-                                u"Srok"_s,    u"DateP"_s,  u"DateZ"_s,  u"Flag1"_s};
-
 // The columns a copy takes over from the copied request.
 const QStringList CopiedColumns = {u"Art"_s,    u"ArtInd"_s, u"Name"_s,   u"NameInd"_s, u"Who"_s,
                                    u"WhoInd"_s, u"Gde"_s,    u"GdeInd"_s, u"Valuta"_s,  u"PriceZ"_s,
                                    u"PriceP"_s, u"Srok"_s,   u"DateP"_s};
-
-// The columns of a request, quoted so that NULL, '' and each storage class read apart.
-QStringList storedColumns(int number, const QStringList& columns)
-{
-    QStringList values;
-    for (const QString& column : columns)
-        values.append(scalar(u"select quote("_s + column + u") from T1 where Number = "_s +
-                             QString::number(number))
-                          .toString());
-    return values;
-}
 
 // An ordinary request with one column set to a value given as SQL.
 void storeRequestWith(const QString& column, const QString& sqlValue)
@@ -76,15 +60,6 @@ void lookOverAndConfirm(QDialog& editor)
     for (int field = 0; field < 10; ++field)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     child<QPushButton>(editor, u"okButton"_s)->click();
-}
-
-// Replaces a field's text as the user does: everything selected, then typed key by key.
-void retype(QWidget* field, const QString& text)
-{
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    typeText(field, text);
 }
 
 QWidget* fieldNamed(QDialog& editor, const QString& name)
@@ -136,7 +111,7 @@ void TestUntouched::editWithoutChangesKeepsEveryStoredValue_data()
     QTest::addColumn<QString>("sqlValue");
 
     // A NULL search key or status is never listed, so there is no editing it.
-    for (const QString& column : AllColumns.mid(1)) {
+    for (const QString& column : RequestColumns.mid(1)) {
         if (!column.endsWith(u"Ind"_s) && column != u"Flag1"_s)
             QTest::addRow("%s NULL", qPrintable(column)) << column << u"NULL"_s;
     }
@@ -178,13 +153,13 @@ void TestUntouched::editWithoutChangesKeepsEveryStoredValue()
         QLocale::setDefault(locale);
         MainWindowFixture fixture;
         storeRequestWith(column, sqlValue);
-        const QStringList before = storedColumns(1, AllColumns);
+        const QStringList before = storedColumns(1, RequestColumns);
         startListingEverything(fixture);
         fixture.dialogs.modalScripts.append(lookOverAndConfirm);
 
         child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
         QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Редактирование записи "_s});
-        QCOMPARE(storedColumns(1, AllColumns), before);
+        QCOMPARE(storedColumns(1, RequestColumns), before);
     }
 }
 
@@ -256,13 +231,15 @@ void TestUntouched::changedFieldIsWrittenAsTyped()
     QLocale::setDefault(Russian);
     MainWindowFixture fixture;
     storeRequestWith(column, sqlValue);
-    const QStringList before = storedColumns(1, AllColumns);
+    const QStringList before = storedColumns(1, RequestColumns);
     startListingEverything(fixture);
     bool editorStillOpen = false;
     fixture.dialogs.modalScripts.append([&](QDialog& editor) {
         editor.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
-        retype(fieldNamed(editor, field), typed);
+        QWidget* typedInto = fieldNamed(editor, field);
+        typedInto->setFocus();
+        retype(typedInto, typed);
         child<QPushButton>(editor, u"okButton"_s)->click();
         editorStillOpen = editor.isVisible();
     });
@@ -272,19 +249,19 @@ void TestUntouched::changedFieldIsWrittenAsTyped()
         QVERIFY(editorStillOpen);
         QCOMPARE(fixture.dialogs.shown,
                  (QStringList{u"window: Редактирование записи "_s, refusal}));
-        QCOMPARE(storedColumns(1, AllColumns), before);
+        QCOMPARE(storedColumns(1, RequestColumns), before);
         return;
     }
     QVERIFY(!editorStillOpen);
     const QString keyColumn = column + u"Ind"_s;
-    const bool hasKey = AllColumns.contains(keyColumn);
+    const bool hasKey = RequestColumns.contains(keyColumn);
     QCOMPARE(
         storedColumns(1, hasKey ? QStringList{column, keyColumn} : QStringList{column}).join(u' '),
         stored);
     QStringList othersBefore = before;
-    QStringList othersAfter = storedColumns(1, AllColumns);
+    QStringList othersAfter = storedColumns(1, RequestColumns);
     for (const QString& written : {column, keyColumn}) {
-        const qsizetype at = AllColumns.indexOf(written);
+        const qsizetype at = RequestColumns.indexOf(written);
         if (at >= 0)
             othersBefore[at] = othersAfter[at] = QString();
     }

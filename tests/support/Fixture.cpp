@@ -123,3 +123,18 @@ QVariant scalar(const QString& sql)
     sqlite3_finalize(statement);
     return value;
 }
+
+const QStringList RequestColumns = {u"Number"_s,  u"Art"_s,    u"ArtInd"_s, u"Name"_s,
+                                    u"NameInd"_s, u"Who"_s,    u"WhoInd"_s, u"Gde"_s,
+                                    u"GdeInd"_s,  u"Valuta"_s, u"PriceZ"_s, u"PriceP"_s,
+                                    u"Srok"_s,    u"DateP"_s,  u"DateZ"_s,  u"Flag1"_s};
+
+QStringList storedColumns(int number, const QStringList& columns)
+{
+    QStringList values;
+    for (const QString& column : columns)
+        values.append(scalar(u"select quote("_s + column + u") from T1 where Number = "_s +
+                             QString::number(number))
+                          .toString());
+    return values;
+}

@@ -55,3 +55,8 @@ void createRequestTable();
 void insertRequests(const QList<Request>& requests);
 // A single value read straight from ./db.
 QVariant scalar(const QString& sql);
+
+// Every column of the request table, the key first.
+extern const QStringList RequestColumns;
+// The columns of a request, quoted so that NULL, '' and each storage class read apart.
+QStringList storedColumns(int number, const QStringList& columns = RequestColumns);

@@ -10,6 +10,13 @@ void typeText(QWidget* widget, const QString& text)
                             Qt::NoModifier);
 }
 
+void retype(QWidget* field, const QString& text)
+{
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    typeText(field, text);
+}
+
 QStringList captions(const QList<QAction*>& actions)
 {
     QStringList texts;

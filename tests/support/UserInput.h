@@ -9,5 +9,7 @@ class QWidget;
 
 // Types text into a widget one character at a time, Cyrillic included.
 void typeText(QWidget* widget, const QString& text);
+// Replaces a field's text as the user does: everything selected, then typed key by key.
+void retype(QWidget* field, const QString& text);
 
 QStringList captions(const QList<QAction*>& actions);
