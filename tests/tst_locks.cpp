@@ -31,8 +31,9 @@ namespace {
 constexpr int Requests = 3000;
 // Rows painted at once: far more than the rows the program keeps read.
 constexpr int PaintedRows = 1000;
-// Generous: proves the repaint does not wait on the file, whose busy timeout alone is 2 s.
-constexpr qint64 NoFreezeMs = 1000;
+// A read that waited for the file would wait out the whole busy timeout: a repaint shorter than
+// one timeout has waited for no row, however busy the machine is.
+constexpr qint64 NoFreezeMs = Connection::BusyTimeoutMs;
 
 void insertLongList()
 {
