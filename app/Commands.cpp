@@ -67,49 +67,27 @@ std::optional<double> storedPrice(const FieldValue& price)
     return price.asFloat();
 }
 
-struct ChoiceList {
-    ChoiceField choice;
-    QString statement;
-    QString field;
+// What fills each drop-down list of the editor, and what the user is told when it fails.
+struct ChoiceFilling {
+    ChoiceField field;
+    ChoiceList choices;
     QString failure;
 };
 
 } // namespace
 
-// The texts of a column in every row of a query; a NULL value is no text to offer and is left
-// out.
-QStringList columnTexts(Query& query, const QString& column)
-{
-    query.close();
-    query.open();
-    QStringList texts;
-    for (query.first(); !query.eof(); query.next()) {
-        const FieldValue value = query.fieldByName(column);
-        if (!value.isNull)
-            texts.append(value.asString());
-    }
-    return texts;
-}
-
 bool MainWindow::fillChoiceLists(RequestEditor& editor)
 {
-    const QList<ChoiceList> lists{
-        {ChoiceField::Customer, u"SELECT DISTINCT Who FROM T1 order by Who;"_s, Schema::Customer,
-         tr("Ошибка заполнения поля КТО")},
-        {ChoiceField::Supplier, u"SELECT DISTINCT Gde FROM T1 order by Gde;"_s, Schema::Supplier,
-         tr("Ошибка заполнения поля ГДЕ")},
-        {ChoiceField::Currency, u"SELECT DISTINCT Valuta FROM T1 order by Valuta;"_s,
-         Schema::Currency, tr("Ошибка заполнения поля ВАЛЮТА")},
+    const QList<ChoiceFilling> fillings{
+        {ChoiceField::Customer, ChoiceList::Customers, tr("Ошибка заполнения поля КТО")},
+        {ChoiceField::Supplier, ChoiceList::Suppliers, tr("Ошибка заполнения поля ГДЕ")},
+        {ChoiceField::Currency, ChoiceList::Currencies, tr("Ошибка заполнения поля ВАЛЮТА")},
     };
-    for (const ChoiceList& list : lists) {
+    for (const ChoiceFilling& filling : fillings) {
         try {
-            store.lookup.close();
-            store.lookup.setSql(list.statement);
-            store.lookup.open();
-            editor.offerChoices(list.choice, columnTexts(store.lookup, list.field));
-            store.lookup.close();
+            editor.offerChoices(filling.field, store.choiceTexts(filling.choices));
         } catch (const std::exception&) {
-            Dialogs::current().message(list.failure);
+            Dialogs::current().message(filling.failure);
             return false;
         }
     }

@@ -4,7 +4,6 @@
 
 #include "Dialogs.h"
 #include "RadioGroup.h"
-#include "RequestList.h"
 #include "RequestStore.h"
 #include "Schema.h"
 
@@ -46,24 +45,26 @@ bool MainWindow::selectRequests()
         return false;
     }
     try {
-        Query& list = store.list;
-        list.close();
-        list.setSql(RequestList::Statement);
-        list.setParam(RequestList::PartNumberParameter,
-                      RequestList::containsPattern(partNumberFilter->text()));
-        list.setParam(RequestList::NameParameter, RequestList::containsPattern(nameFilter->text()));
-        list.setParam(RequestList::CustomerParameter,
-                      RequestList::containsPattern(customerFilter->text()));
-        list.setParam(RequestList::SupplierParameter,
-                      RequestList::containsPattern(supplierFilter->text()));
-        list.setParam(RequestList::StatusParameter,
-                      RequestList::statusPattern(statusFilter->itemIndex()));
-        list.open();
+        store.listRequests(currentFilter());
         return true;
     } catch (const std::exception&) {
         Dialogs::current().message(tr("Ошибка чтения данных из БД!"));
         return false;
     }
+}
+
+// The status filter's first item lists every status; the others the codes 0 to 4.
+RequestFilter MainWindow::currentFilter() const
+{
+    RequestFilter filter;
+    filter.partNumber = partNumberFilter->text();
+    filter.name = nameFilter->text();
+    filter.customer = customerFilter->text();
+    filter.supplier = supplierFilter->text();
+    const int statusItem = statusFilter->itemIndex();
+    if (statusItem > 0)
+        filter.status = statusItem - 1;
+    return filter;
 }
 
 bool MainWindow::refreshList()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Highlighting.h"
+#include "RequestFilter.h"
 
 #include <QMainWindow>
 
@@ -30,9 +31,6 @@ struct ShownRequest;
 struct SessionCollection;
 struct SessionProperty;
 
-// The texts of a column in every row of a query, for a drop-down list.
-QStringList columnTexts(Query& query, const QString& column);
-
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -43,6 +41,8 @@ public:
 
     // Runs the list query with the current filter inputs; false after a failure it reported.
     bool selectRequests();
+    // The filter the filter panel shows.
+    RequestFilter currentFilter() const;
     // Reopens the list with its statement and parameters, keeping the cursor on its request.
     bool refreshList();
     // Reads the six colours from the stored values and paints the colour labels with them.

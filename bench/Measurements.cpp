@@ -81,23 +81,14 @@ double medianMs(int runs, const std::function<void()>& prepare, const std::funct
 // SQLite alone: the list statement prepared, bound and stepped through every row.
 void runListStatement(sqlite3* database, const Filters& filters)
 {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(database, RequestList::Statement.toUtf8().constData(), -1, &statement,
-                       nullptr);
-    const auto bind = [statement](const QString& name, const QString& value) {
-        const QByteArray text = value.toUtf8();
-        const int index =
-            sqlite3_bind_parameter_index(statement, (u':' + name).toUtf8().constData());
-        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    };
-    bind(RequestList::PartNumberParameter, RequestList::containsPattern(filters.partNumber));
-    bind(RequestList::NameParameter, RequestList::containsPattern(filters.name));
-    bind(RequestList::CustomerParameter, RequestList::containsPattern(QString()));
-    bind(RequestList::SupplierParameter, RequestList::containsPattern(QString()));
-    bind(RequestList::StatusParameter, RequestList::statusPattern(filters.status));
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    RequestFilter filter;
+    filter.partNumber = filters.partNumber;
+    filter.name = filters.name;
+    if (filters.status > 0)
+        filter.status = filters.status - 1;
+    Statement statement = RequestList::prepared(database, filter);
+    while (statement.step()) {
     }
-    sqlite3_finalize(statement);
 }
 
 double floorMs(const QString& directory, const FilterCase& filterCase, int runs)

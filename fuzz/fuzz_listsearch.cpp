@@ -136,28 +136,25 @@ Filters randomFilters(FuzzedDataProvider& input)
     return filters;
 }
 
+RequestFilter requestFilter(const Filters& filters)
+{
+    RequestFilter filter{
+        filters.texts[0], filters.texts[1], filters.texts[2], filters.texts[3], {}};
+    if (filters.status > 0)
+        filter.status = filters.status - 1;
+    return filter;
+}
+
 SearchIndex::Patterns patternsOf(const Filters& filters)
 {
-    SearchIndex::Patterns patterns;
-    for (int index = 0; index < 4; ++index)
-        patterns[size_t(index)] = RequestList::containsPattern(filters.texts[index]).toUtf8();
-    patterns[4] = RequestList::statusPattern(filters.status).toUtf8();
-    return patterns;
+    return RequestList::patterns(requestFilter(filters));
 }
 
 // The keys the list statement lists, in its order; nothing when it fails.
 std::optional<std::vector<qint64>> statementKeys(sqlite3* database, const Filters& filters)
 {
     try {
-        Statement list(database, RequestList::Statement);
-        list.bindText(RequestList::PartNumberParameter,
-                      RequestList::containsPattern(filters.texts[0]));
-        list.bindText(RequestList::NameParameter, RequestList::containsPattern(filters.texts[1]));
-        list.bindText(RequestList::CustomerParameter,
-                      RequestList::containsPattern(filters.texts[2]));
-        list.bindText(RequestList::SupplierParameter,
-                      RequestList::containsPattern(filters.texts[3]));
-        list.bindText(RequestList::StatusParameter, RequestList::statusPattern(filters.status));
+        Statement list = RequestList::prepared(database, requestFilter(filters));
         std::vector<qint64> keys;
         while (list.step())
             keys.push_back(sqlite3_column_int64(list.handle(), 0));

@@ -1,9 +1,18 @@
 // The statement that lists the requests, its five filter parameters and the patterns they take.
-// The main window's list and the benchmark's floor both run it, so the floor measures what the
-// program runs.
+// The store's list and the benchmark's floor both run it, so the floor measures what the program
+// runs. Only the store names the statement's parameters; everyone else gives a RequestFilter.
 #pragma once
 
+#include "RequestFilter.h"
+#include "Statement.h"
+
+#include <QByteArray>
+#include <QHash>
 #include <QString>
+
+#include <array>
+
+struct sqlite3;
 
 namespace RequestList {
 
@@ -24,8 +33,17 @@ inline const QString StatusParameter = u"Flag1"_s;
 // The pattern of a filter edit: requests whose search key contains the text's search key. The
 // user's own % and _ stay wildcards: the filter text is not escaped.
 QString containsPattern(const QString& filterText);
-// The pattern of the status filter: item 0 (all) lists every status; items 1 to 5 the status
-// codes 0 to 4.
-QString statusPattern(int itemIndex);
+// The pattern of the status filter: every status, or the one code.
+QString statusPattern(std::optional<int> status);
+
+// The statement's parameters for a filter, by name.
+QHash<QString, QString> parameters(const RequestFilter& filter);
+// The five patterns in the order the statement compares them (part number, name, customer,
+// supplier, status), in UTF-8 as LIKE sees them.
+std::array<QByteArray, 5> patterns(const RequestFilter& filter);
+// The statement prepared on a connection with the filter bound. Throws DbError.
+::Statement prepared(sqlite3* database, const RequestFilter& filter);
+// Binds the filter to a statement that uses the list statement's parameters.
+void bindFilter(::Statement& statement, const RequestFilter& filter);
 
 } // namespace RequestList

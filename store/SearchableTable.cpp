@@ -61,17 +61,13 @@ bool hasNoHiddenWrites(sqlite3* database)
 // For every status the list can ask for, SQLite reads the whole table in rowid order.
 bool isListedInRowidOrder(sqlite3* database)
 {
-    const QStringList statuses{RequestList::statusPattern(0), RequestList::statusPattern(1),
-                               RequestList::statusPattern(2), RequestList::statusPattern(3),
-                               RequestList::statusPattern(4), RequestList::statusPattern(5)};
-    for (const QString& status : statuses) {
+    for (const std::optional<int> status :
+         {std::optional<int>(), std::optional<int>(0), std::optional<int>(1), std::optional<int>(2),
+          std::optional<int>(3), std::optional<int>(4)}) {
         Statement plan(database, QStringLiteral("explain query plan ") + RequestList::Statement);
-        const QString anyText = RequestList::containsPattern(QString());
-        plan.bindText(RequestList::PartNumberParameter, anyText);
-        plan.bindText(RequestList::NameParameter, anyText);
-        plan.bindText(RequestList::CustomerParameter, anyText);
-        plan.bindText(RequestList::SupplierParameter, anyText);
-        plan.bindText(RequestList::StatusParameter, status);
+        RequestFilter everyText;
+        everyText.status = status;
+        RequestList::bindFilter(plan, everyText);
         int steps = 0;
         while (plan.step()) {
             if (++steps > 1 ||

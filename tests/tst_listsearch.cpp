@@ -95,13 +95,10 @@ Database openDatabase(int flags = SQLITE_OPEN_READONLY)
 // The same list run by SQLite itself on that connection.
 QList<int> statementNumbers(const Filters& filters, sqlite3* database)
 {
-    Statement list(database, RequestList::Statement);
-    list.bindText(RequestList::PartNumberParameter,
-                  RequestList::containsPattern(filters.partNumber));
-    list.bindText(RequestList::NameParameter, RequestList::containsPattern(filters.name));
-    list.bindText(RequestList::CustomerParameter, RequestList::containsPattern(filters.customer));
-    list.bindText(RequestList::SupplierParameter, RequestList::containsPattern(filters.supplier));
-    list.bindText(RequestList::StatusParameter, RequestList::statusPattern(filters.status));
+    RequestFilter filter{filters.partNumber, filters.name, filters.customer, filters.supplier, {}};
+    if (filters.status > 0)
+        filter.status = filters.status - 1;
+    Statement list = RequestList::prepared(database, filter);
     QList<int> numbers;
     while (list.step())
         numbers.append(sqlite3_column_int(list.handle(), 0));
