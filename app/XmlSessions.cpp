@@ -58,12 +58,6 @@ bool isForbiddenInXml(QChar c)
            code == 0xFFFF;
 }
 
-QString xmlText(QString text)
-{
-    text.removeIf(isForbiddenInXml);
-    return text;
-}
-
 // Every part but the last names an element under the root, the last an attribute.
 QStringList pathOf(const QString& section, const QString& item)
 {
@@ -97,16 +91,16 @@ public:
         return element.attribute(path.last(), defaultText);
     }
 
+    // The text is written as given: the caller makes it storable.
     void setValue(const QString& section, const QString& item, const QString& text)
     {
         const QStringList path = pathOf(section, item);
         QDomElement element = m_document.documentElement();
         for (const QString& name : path.first(path.size() - 1))
             element = childElement(element, name);
-        const QString written = xmlText(text);
-        if (element.hasAttribute(path.last()) && element.attribute(path.last()) == written)
+        if (element.hasAttribute(path.last()) && element.attribute(path.last()) == text)
             return;
-        element.setAttribute(path.last(), written);
+        element.setAttribute(path.last(), text);
         m_changed = true;
     }
 
@@ -259,9 +253,8 @@ void restoreProperty(const SessionValues& values, const QString& section, const 
 void saveProperty(SessionValues& values, const QString& section, const QString& item,
                   const SessionProperty& property)
 {
-    const QString text = withoutBlankEnds(property.read());
-    if (!text.isEmpty())
-        values.setValue(section, item, text);
+    if (const std::optional<QString> text = XmlSessions::savedPropertyText(property.read()))
+        values.setValue(section, item, *text);
 }
 
 // The stored count, or the current one when the stored text is no count the list may have.
@@ -309,6 +302,21 @@ void saveEntry(SessionValues& values, const QString& section, const SessionColle
 }
 
 } // namespace
+
+QString XmlSessions::storableText(const QString& text)
+{
+    QString storable = text;
+    storable.removeIf(isForbiddenInXml);
+    return storable;
+}
+
+std::optional<QString> XmlSessions::savedPropertyText(const QString& text)
+{
+    const QString kept = withoutBlankEnds(text);
+    if (kept.isEmpty())
+        return std::nullopt;
+    return storableText(kept);
+}
 
 XmlSessions::XmlSessions(QString fileName, QString rootSection)
     : m_fileName(std::move(fileName)), m_rootSection(std::move(rootSection)),
@@ -369,7 +377,7 @@ void XmlSessions::save()
     for (const Entry& entry : m_entries)
         std::visit([&](const auto& each) { saveEntry(values, m_rootSection, each); }, entry);
     for (const StoredValue& stored : m_storedValues)
-        values.setValue(m_rootSection, stored.name, stored.text);
+        values.setValue(m_rootSection, stored.name, storableText(stored.text));
     if (values.isChanged())
         writeFile(*m_openSaveFile(m_fileName), values.fileContent());
 }

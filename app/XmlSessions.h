@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -73,6 +74,15 @@ public:
     // at the restore, when the new content would be larger than the restore accepts, or when
     // any write fails.
     void save();
+
+    // A text as the file can hold it: XML 1.0 has no place, not even as a reference, for the
+    // control characters other than tab, line feed and carriage return, nor for U+FFFE and
+    // U+FFFF; save leaves them out of every value it writes.
+    static QString storableText(const QString& text);
+    // What save writes for a property whose read gives the text: the storable text without
+    // blanks at either end; nothing when only blanks are there, and then the file keeps what it
+    // had.
+    static std::optional<QString> savedPropertyText(const QString& text);
 
     // Where save writes; a test gives a file that fails as a full disk does.
     using SaveFileOpener = std::function<std::unique_ptr<QSaveFile>(const QString& fileName)>;

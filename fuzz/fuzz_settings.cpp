@@ -1,7 +1,8 @@
 // Any bytes as the settings file: restoring from it and saving must not crash, hang or leak,
 // whatever it holds. When it restores, what the save wrote must restore again to the values
-// the first run held, as the save writes them, and saving those changes nothing more. A save
-// that refuses, or whose writes fail part way, leaves the file exactly as it was.
+// the first run held, as the storage's own text rules say the save writes them, and saving
+// those changes nothing more. A save that refuses, or whose writes fail part way, leaves the
+// file exactly as it was.
 #include "FuzzCheck.h"
 #include "XmlSessions.h"
 
@@ -88,39 +89,10 @@ struct Run {
     }
 };
 
-bool isBlank(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-
-QString withoutBlankEnds(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text[start]))
-        ++start;
-    while (end > start && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(start, end - start);
-}
-
-// What XML 1.0 cannot hold at all, which the save leaves out.
-QString xmlText(QString text)
-{
-    text.removeIf([](QChar c) {
-        const char16_t code = c.unicode();
-        return (code < 0x20 && code != u'\t' && code != u'\n' && code != u'\r') || code == 0xFFFE ||
-               code == 0xFFFF;
-    });
-    return text;
-}
-
-// A property is written without blank ends, and not at all when nothing else is left: then the
-// file keeps what it had, which is what the property read.
+// A property the save does not write keeps in the file what it had, which is what it read.
 QString savedProperty(const QString& value)
 {
-    const QString kept = withoutBlankEnds(value);
-    return kept.isEmpty() ? value : xmlText(kept);
+    return XmlSessions::savedPropertyText(value).value_or(value);
 }
 
 // Takes only the first bytes of what is written, then fails as a full disk does.
@@ -200,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         expectedProperties.append(savedProperty(value));
     QStringList expectedStored;
     for (const QString& value : first.storedValues())
-        expectedStored.append(xmlText(value));
+        expectedStored.append(XmlSessions::storableText(value));
 
     const QByteArray written = fileContent();
     Run second;

@@ -32,6 +32,9 @@ namespace {
 const QString ReadFailed = u"Ошибка чтения данных из БД!"_s;
 const QString SelectFailed = u"Ошибка при выполнении процедуры выборки!"_s;
 
+// The largest settings file a start reads.
+constexpr qsizetype LargestSettingsFile = 1024 * 1024;
+
 QByteArray fileHash(const QString& path)
 {
     QFile file(path);
@@ -49,6 +52,15 @@ QByteArray randomBytes(qsizetype size)
     for (char& byte : bytes)
         byte = char(engine() & 0xFF);
     return bytes;
+}
+
+// A settings file one byte larger than a start reads, filled between its start and end with the
+// filler, blanks making up the rest.
+QByteArray oneByteTooLarge(const QByteArray& start, const QByteArray& filler, const QByteArray& end)
+{
+    const qsizetype room = LargestSettingsFile + 1 - start.size() - end.size();
+    return start + filler.repeated(room / filler.size()) + QByteArray(room % filler.size(), ' ') +
+           end;
 }
 
 void writeFile(const QString& path, const QByteArray& content)
@@ -313,13 +325,13 @@ void TestHostile::damagedSettingsFile_data()
     laughs += "]><CONFIG><TApplication><FmMain c0=\"&e9;\"/></TApplication></CONFIG>";
     QTest::newRow("billion laughs") << laughs << u"XML file sessions_fm is not well-formed"_s;
 
-    QByteArray large = "<?xml version=\"1.0\"?><CONFIG><TApplication><FmMain/>";
-    large += QByteArray(100 * 1024 * 1024, ' ') + "</TApplication></CONFIG>";
-    QTest::newRow("100 MB") << large << u"XML file sessions_fm is too large"_s;
-
-    QByteArray unknown = "<?xml version=\"1.0\"?><CONFIG>";
-    unknown += QByteArray("<a/>").repeated(10 * 1024 * 1024 / 4) + "</CONFIG>";
-    QTest::newRow("10 MB of unknown elements") << unknown << u"XML file sessions_fm is too large"_s;
+    QTest::newRow("a byte over a megabyte of blanks")
+        << oneByteTooLarge("<?xml version=\"1.0\"?><CONFIG><TApplication><FmMain/>", " ",
+                           "</TApplication></CONFIG>")
+        << u"XML file sessions_fm is too large"_s;
+    QTest::newRow("a byte over a megabyte of unknown elements")
+        << oneByteTooLarge("<?xml version=\"1.0\"?><CONFIG>", "<a/>", "</CONFIG>")
+        << u"XML file sessions_fm is too large"_s;
 }
 
 // The error is shown, the defaults apply and the file stays as it is.
