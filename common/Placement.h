@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QMenu>
-#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -13,21 +12,6 @@
 template <typename Widget> Widget* named(Widget* widget, const QString& name)
 {
     widget->setObjectName(name);
-    return widget;
-}
-
-template <typename Widget> Widget* placed(Widget* widget, const QString& name, const QPoint& at)
-{
-    widget->setObjectName(name);
-    widget->move(at);
-    return widget;
-}
-
-template <typename Widget>
-Widget* placed(Widget* widget, const QString& name, const QRect& geometry)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
     return widget;
 }
 
