@@ -6,6 +6,8 @@
 #include "DesignFont.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
+#include "FilterPanelLayout.h"
+#include "MainWindowDesign.h"
 #include "Placement.h"
 #include "RadioGroup.h"
 #include "RequestGrid.h"
@@ -31,32 +33,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int ClientWidth = 933;
-constexpr int ClientHeight = 381;
-constexpr int FilterPanelHeight = 86;
 constexpr int MaxFilterLength = 1000;
 
-constexpr int StatusFilterWidth = 432;
-constexpr int ColourLabelHeight = 14;
-
-ClickableLabel* colourLabel(QWidget* parent, const QString& name, const QString& caption, int x,
-                            int width)
+ClickableLabel* colourLabel(QWidget* parent, const QString& name, const QString& caption)
 {
-    auto* label = placed(new ClickableLabel(caption, parent), name, {x, 66});
-    label->setFixedSize(fittingSize(label, {width, ColourLabelHeight}));
+    auto* label = named(new ClickableLabel(caption, parent), name);
     label->hide();
     return label;
-}
-
-// Controls of one row at their designed places: one that grew to fit its caption pushes those
-// after it to the right by as much, so that none covers the next.
-void keepApart(const QList<std::pair<QWidget*, int>>& rowWithDesignedWidths)
-{
-    int pushed = 0;
-    for (const auto& [control, designedWidth] : rowWithDesignedWidths) {
-        control->move(control->x() + pushed, control->y());
-        pushed += control->width() - designedWidth;
-    }
 }
 
 } // namespace
@@ -73,7 +56,8 @@ MainWindow::MainWindow(RequestStore& store, QWidget* parent)
     buildFilterPanel();
     buildMainMenu();
     buildGridMenu();
-    resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    resize(MainWindowDesign::Client.width(),
+           MainWindowDesign::Client.height() + menuBar()->sizeHint().height());
     setProperty("Position", SettingsKeys::ScreenCentrePlacement);
     registerSessionSettings();
     buildColourLabels();
@@ -102,7 +86,6 @@ void MainWindow::buildPage()
     gridPanel->setObjectName(u"gridPanel"_s);
     filterPanel = new QWidget(requestsPage);
     filterPanel->setObjectName(u"filterPanel"_s);
-    filterPanel->setFixedHeight(FilterPanelHeight);
     auto* page = new QVBoxLayout(requestsPage);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
@@ -146,60 +129,46 @@ void MainWindow::buildGrid()
 
 void MainWindow::buildFilterPanel()
 {
-    const auto filterEdit = [this](const QString& name, int x) {
-        auto* edit = placed(new QLineEdit(filterPanel), name, {x, 19});
-        edit->resize(200, 21);
+    const auto filterEdit = [this](const QString& name) {
+        auto* edit = named(new QLineEdit(filterPanel), name);
         // Far more than any part number or name, and far below the longest LIKE pattern SQLite
         // accepts: a pasted page would otherwise fail the list at every keystroke.
         edit->setMaxLength(MaxFilterLength);
         return edit;
     };
-    partNumberLabel =
-        placed(new QLabel(tr("&Артикул"), filterPanel), u"partNumberLabel"_s, {16, 3});
-    partNumberFilter = filterEdit(u"partNumberFilter"_s, 16);
-    nameLabel = placed(new QLabel(tr("&Наименование"), filterPanel), u"nameLabel"_s, {248, 3});
-    nameFilter = filterEdit(u"nameFilter"_s, 248);
-    customerLabel =
-        placed(new QLabel(tr("&Кто просил"), filterPanel), u"customerLabel"_s, {480, 3});
-    customerFilter = filterEdit(u"customerFilter"_s, 480);
-    supplierLabel = placed(new QLabel(tr("&Где нашел"), filterPanel), u"supplierLabel"_s, {712, 3});
-    supplierFilter = filterEdit(u"supplierFilter"_s, 712);
+    partNumberLabel = named(new QLabel(tr("&Артикул"), filterPanel), u"partNumberLabel"_s);
+    partNumberFilter = filterEdit(u"partNumberFilter"_s);
+    nameLabel = named(new QLabel(tr("&Наименование"), filterPanel), u"nameLabel"_s);
+    nameFilter = filterEdit(u"nameFilter"_s);
+    customerLabel = named(new QLabel(tr("&Кто просил"), filterPanel), u"customerLabel"_s);
+    customerFilter = filterEdit(u"customerFilter"_s);
+    supplierLabel = named(new QLabel(tr("&Где нашел"), filterPanel), u"supplierLabel"_s);
+    supplierFilter = filterEdit(u"supplierFilter"_s);
 
-    statusFilter = placed(new RadioGroup({tr("Все"), tr("Ищу"), tr("Нашел"), tr("Сообщил"),
-                                          tr("Заказано"), tr("Приехало")},
-                                         filterPanel),
-                          u"statusFilter"_s, {16, 40});
-    statusFilter->resize(fittingSize(statusFilter, {StatusFilterWidth, 40}));
+    statusFilter = named(new RadioGroup({tr("Все"), tr("Ищу"), tr("Нашел"), tr("Сообщил"),
+                                         tr("Заказано"), tr("Приехало")},
+                                        filterPanel),
+                         u"statusFilter"_s);
     statusFilter->setItemIndex(1);
 
-    highlightCheck =
-        placed(new QCheckBox(tr("Вкл подсветку"), filterPanel), u"highlightCheck"_s, {480, 48});
-    highlightCheck->resize(fittingSize(highlightCheck, {95, 17}));
-    statusColourLabels[0] = colourLabel(filterPanel, u"statusColourLabel0"_s, tr("Ищу"), 480, 40);
-    statusColourLabels[1] = colourLabel(filterPanel, u"statusColourLabel1"_s, tr("Нашел"), 520, 40);
-    statusColourLabels[2] =
-        colourLabel(filterPanel, u"statusColourLabel2"_s, tr("Сообщил"), 560, 60);
-    statusColourLabels[3] =
-        colourLabel(filterPanel, u"statusColourLabel3"_s, tr("Заказано"), 620, 60);
-    statusColourLabels[4] =
-        colourLabel(filterPanel, u"statusColourLabel4"_s, tr("Приехало"), 680, 60);
-    selectionColourLabel =
-        colourLabel(filterPanel, u"selectionColourLabel"_s, tr("Выделение"), 747, 58);
+    highlightCheck = named(new QCheckBox(tr("Вкл подсветку"), filterPanel), u"highlightCheck"_s);
+    statusColourLabels[0] = colourLabel(filterPanel, u"statusColourLabel0"_s, tr("Ищу"));
+    statusColourLabels[1] = colourLabel(filterPanel, u"statusColourLabel1"_s, tr("Нашел"));
+    statusColourLabels[2] = colourLabel(filterPanel, u"statusColourLabel2"_s, tr("Сообщил"));
+    statusColourLabels[3] = colourLabel(filterPanel, u"statusColourLabel3"_s, tr("Заказано"));
+    statusColourLabels[4] = colourLabel(filterPanel, u"statusColourLabel4"_s, tr("Приехало"));
+    selectionColourLabel = colourLabel(filterPanel, u"selectionColourLabel"_s, tr("Выделение"));
 
-    clearFiltersButton = placed(new QPushButton(tr("Очистить запрос"), filterPanel),
-                                u"clearFiltersButton"_s, {813, 48});
-    clearFiltersButton->resize(fittingSize(clearFiltersButton, {99, 25}));
-    // The status filter's row goes on with the highlight switch above the colour labels.
-    highlightCheck->move(highlightCheck->x() + statusFilter->width() - StatusFilterWidth,
-                         highlightCheck->y());
-    keepApart({{statusFilter, StatusFilterWidth},
-               {statusColourLabels[0], 40},
-               {statusColourLabels[1], 40},
-               {statusColourLabels[2], 60},
-               {statusColourLabels[3], 60},
-               {statusColourLabels[4], 60},
-               {selectionColourLabel, 58},
-               {clearFiltersButton, 99}});
+    clearFiltersButton =
+        named(new QPushButton(tr("Очистить запрос"), filterPanel), u"clearFiltersButton"_s);
+    layOutFilterPanel(filterPanel,
+                      {{partNumberLabel, nameLabel, customerLabel, supplierLabel},
+                       {partNumberFilter, nameFilter, customerFilter, supplierFilter},
+                       statusFilter,
+                       highlightCheck,
+                       {statusColourLabels[0], statusColourLabels[1], statusColourLabels[2],
+                        statusColourLabels[3], statusColourLabels[4], selectionColourLabel},
+                       clearFiltersButton});
 
     partNumberLabel->setBuddy(partNumberFilter);
     nameLabel->setBuddy(nameFilter);

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "GridColumns.h"
+#include "MainWindowDesign.h"
 #include "RequestModel.h"
 #include "RequestStore.h"
 #include "SettingsKeys.h"
@@ -37,10 +38,6 @@ int storedInteger(const QString& text)
 {
     return text.trimmed().toInt();
 }
-
-// The designed sizes: the window inside its frame, and the page control that fills it.
-constexpr QSize DesignedWindow(933, 400);
-constexpr QSize DesignedPage(931, 379);
 
 // A stored size that is no positive integer gives the designed one.
 int storedSide(const QString& text, int designed)
@@ -103,8 +100,8 @@ void MainWindow::registerSessionSettings()
     sessionSettings->addProperty(
         {SettingsKeys::WindowHeight, [this] { return QString::number(height()); },
          [this](const QString& text) {
-             resize(width(),
-                    windowSideOnScreen(storedSide(text, DesignedWindow.height()), Qt::Vertical));
+             resize(width(), windowSideOnScreen(storedSide(text, MainWindowDesign::Window.height()),
+                                                Qt::Vertical));
          }});
     sessionSettings->addProperty({SettingsKeys::WindowPosition,
                                   [this] { return property("Position").toString(); },
@@ -117,13 +114,16 @@ void MainWindow::registerSessionSettings()
     sessionSettings->addProperty(
         {SettingsKeys::WindowWidth, [this] { return QString::number(width()); },
          [this](const QString& text) {
-             resize(windowSideOnScreen(storedSide(text, DesignedWindow.width()), Qt::Horizontal),
+             resize(windowSideOnScreen(storedSide(text, MainWindowDesign::Window.width()),
+                                       Qt::Horizontal),
                     height());
          }});
     // The page control fills the window, so its stored size gives way to the layout and is
     // written back as it was read.
-    sessionSettings->addProperty(pageSideProperty(SettingsKeys::PageWidth, DesignedPage.width()));
-    sessionSettings->addProperty(pageSideProperty(SettingsKeys::PageHeight, DesignedPage.height()));
+    sessionSettings->addProperty(
+        pageSideProperty(SettingsKeys::PageWidth, MainWindowDesign::PageControl.width()));
+    sessionSettings->addProperty(
+        pageSideProperty(SettingsKeys::PageHeight, MainWindowDesign::PageControl.height()));
 }
 
 SessionProperty MainWindow::pageSideProperty(const QString& name, int designed)

@@ -1,26 +1,17 @@
-// Small helpers for windows laid out at fixed positions: a named control put at its place, a
-// control given its designed size or the more its caption needs, and a named menu item.
+// Small helpers for building windows: a named control, a control given its designed size or the
+// more its caption needs, and a named menu item.
 #pragma once
 
 #include <QMenu>
-#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <algorithm>
 
-template <typename Widget> Widget* placed(Widget* widget, const QString& name, const QPoint& at)
+template <typename Widget> Widget* named(Widget* widget, const QString& name)
 {
     widget->setObjectName(name);
-    widget->move(at);
-    return widget;
-}
-
-template <typename Widget>
-Widget* placed(Widget* widget, const QString& name, const QRect& geometry)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
     return widget;
 }
 

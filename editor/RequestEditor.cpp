@@ -8,8 +8,11 @@
 #include "Placement.h"
 #include "PriceSpinBox.h"
 #include "RadioGroup.h"
+#include "RequestEditorDesign.h"
 #include "TermsEdit.h"
 
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,17 +25,48 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+using namespace RequestEditorDesign;
+
 namespace {
 
-constexpr int ClientWidth = 449;
-constexpr int FieldAreaHeight = 331;
-constexpr int ButtonStripHeight = 35;
-
-QLabel* fieldLabel(QWidget* parent, const QString& name, const QString& caption, int x, int y)
+// A caption at the top of its designed height, so that its field is where the design puts it.
+QLabel* fieldCaption(QWidget* panel, const QString& name, const QString& caption, int height)
 {
-    auto* label = placed(new QLabel(caption, parent), name, QPoint(x, y));
-    label->adjustSize();
+    auto* label = named(new QLabel(caption, panel), name);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFixedHeight(height);
     return label;
+}
+
+template <typename Field> Field* sized(Field* field, const QString& name, const QSize& size)
+{
+    field->setFixedSize(size);
+    return named(field, name);
+}
+
+void addCaptioned(QBoxLayout* fields, QLabel* caption, QWidget* field, int spaceBelow)
+{
+    fields->addWidget(caption, 0, Qt::AlignLeft);
+    fields->addWidget(field, 0, Qt::AlignLeft);
+    fields->addSpacing(spaceBelow);
+}
+
+// The fields above the buttons in a window of the designed size, wider where captions wider than
+// the design need it. They are laid out at once: a window that is not shown yet would lay out its
+// children only when it is shown.
+void stackPanels(QWidget* window, QWidget* fieldsPanel, QWidget* buttonsPanel)
+{
+    fieldsPanel->setFixedHeight(FieldAreaHeight);
+    buttonsPanel->setFixedHeight(ButtonStripHeight);
+    auto* panels = new QVBoxLayout(window);
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(0);
+    panels->addWidget(fieldsPanel);
+    panels->addWidget(buttonsPanel);
+    window->setFixedSize(Client.expandedTo(panels->minimumSize()));
+    panels->activate();
+    fieldsPanel->layout()->activate();
+    buttonsPanel->layout()->activate();
 }
 
 QString captionOf(EditorMode mode)
@@ -54,48 +88,58 @@ RequestEditor::RequestEditor(EditorMode mode, SaveRequest save, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     useDesignFont(this);
-    setFixedSize(ClientWidth, FieldAreaHeight + ButtonStripHeight);
     buildFields();
     buildButtons();
+    stackPanels(this, fieldsPanel, buttonsPanel);
     buildMenus();
     connectHandlers();
 }
 
 void RequestEditor::buildFields()
 {
-    fieldsPanel = placed(new QWidget(this), u"fieldsPanel"_s, {0, 0, ClientWidth, FieldAreaHeight});
-    QWidget* area = fieldsPanel;
-    partNumberLabel = fieldLabel(area, u"partNumberLabel"_s, tr("Артикул"), 16, 7);
-    partNumberEdit = placed(new QLineEdit(area), u"partNumberEdit"_s, {16, 24, 416, 21});
+    fieldsPanel = named(new QWidget(this), u"fieldsPanel"_s);
+    auto* fields = new QVBoxLayout(fieldsPanel);
+    fields->setContentsMargins(FieldAreaMargins);
+    fields->setSpacing(0);
+
+    partNumberLabel = fieldCaption(fieldsPanel, u"partNumberLabel"_s, tr("Артикул"),
+                                   PartNumberField.captionHeight);
+    partNumberEdit = sized(new QLineEdit(fieldsPanel), u"partNumberEdit"_s, WideField);
     // Nothing the user pastes is cut.
     partNumberEdit->setMaxLength(std::numeric_limits<int>::max());
-    nameLabel = fieldLabel(area, u"nameLabel"_s, tr("Наименование"), 16, 47);
-    nameEdit = placed(new QLineEdit(area), u"nameEdit"_s, {16, 64, 416, 21});
+    addCaptioned(fields, partNumberLabel, partNumberEdit, PartNumberField.spaceBelow);
+    nameLabel =
+        fieldCaption(fieldsPanel, u"nameLabel"_s, tr("Наименование"), NameField.captionHeight);
+    nameEdit = sized(new QLineEdit(fieldsPanel), u"nameEdit"_s, WideField);
     nameEdit->setMaxLength(std::numeric_limits<int>::max());
-    customerLabel = fieldLabel(area, u"customerLabel"_s, tr("Кто просил"), 16, 88);
-    customerEdit = placed(new AutoCompleteCombo(area), u"customerEdit"_s, {16, 104, 416, 21});
-    supplierLabel = fieldLabel(area, u"supplierLabel"_s, tr("Где нашел"), 16, 130);
-    supplierEdit = placed(new AutoCompleteCombo(area), u"supplierEdit"_s, {16, 144, 416, 21});
-    purchasePriceLabel = fieldLabel(area, u"purchasePriceLabel"_s, tr("Почем нашел"), 16, 170);
-    purchasePriceEdit = placed(new PriceSpinBox(area), u"purchasePriceEdit"_s, {16, 188, 98, 21});
-    currencyLabel = fieldLabel(area, u"currencyLabel"_s, tr("В какой валюте"), 128, 170);
-    currencyEdit = placed(new AutoCompleteCombo(area), u"currencyEdit"_s, {128, 188, 84, 21});
-    salePriceLabel = fieldLabel(area, u"salePriceLabel"_s, tr("Почем продал"), 224, 170);
-    salePriceEdit = placed(new PriceSpinBox(area), u"salePriceEdit"_s, {224, 188, 88, 21});
-    priceDateLabel = fieldLabel(area, u"priceDateLabel"_s, tr("Когда узнал цену"), 328, 170);
-    priceDateEdit = new DateField(area);
-    priceDateEdit->setObjectName(u"priceDateEdit"_s);
-    priceDateEdit->move(328, 188);
+    addCaptioned(fields, nameLabel, nameEdit, NameField.spaceBelow);
+    customerLabel = fieldCaption(fieldsPanel, u"customerLabel"_s, tr("Кто просил"),
+                                 CustomerField.captionHeight);
+    customerEdit = sized(new AutoCompleteCombo(fieldsPanel), u"customerEdit"_s, WideField);
+    addCaptioned(fields, customerLabel, customerEdit, CustomerField.spaceBelow);
+    supplierLabel =
+        fieldCaption(fieldsPanel, u"supplierLabel"_s, tr("Где нашел"), SupplierField.captionHeight);
+    supplierEdit = sized(new AutoCompleteCombo(fieldsPanel), u"supplierEdit"_s, WideField);
+    addCaptioned(fields, supplierLabel, supplierEdit, SupplierField.spaceBelow);
+
+    fields->addLayout(buildPriceRow());
+    fields->addSpacing(PriceFields.spaceBelow);
+
     deliveryTermsLabel =
-        fieldLabel(area, u"deliveryTermsLabel"_s, tr("Срок поставки и другие условия:"), 16, 216);
-    deliveryTermsEdit = placed(new TermsEdit(area), u"deliveryTermsEdit"_s, {16, 232, 416, 49});
+        fieldCaption(fieldsPanel, u"deliveryTermsLabel"_s, tr("Срок поставки и другие условия:"),
+                     DeliveryTermsField.captionHeight);
+    deliveryTermsEdit =
+        sized(new TermsEdit(fieldsPanel), u"deliveryTermsEdit"_s, DeliveryTermsEdit);
     deliveryTermsEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    statusChoice =
-        placed(new RadioGroup(
-                   {tr("Ищу"), tr("Нашел"), tr("Сообщил"), tr("Заказали"), tr("Приехало")}, area),
-               u"statusChoice"_s, QPoint(16, 284));
-    statusChoice->resize(fittingSize(statusChoice, {417, 38}));
+    addCaptioned(fields, deliveryTermsLabel, deliveryTermsEdit, DeliveryTermsField.spaceBelow);
+    statusChoice = named(
+        new RadioGroup({tr("Ищу"), tr("Нашел"), tr("Сообщил"), tr("Заказали"), tr("Приехало")},
+                       fieldsPanel),
+        u"statusChoice"_s);
+    statusChoice->setFixedSize(fittingSize(statusChoice, StatusChoice));
     statusChoice->setItemIndex(0);
+    fields->addWidget(statusChoice, 0, Qt::AlignLeft);
+    fields->addStretch();
 
     const QList<QWidget*> tabOrder{partNumberEdit,    nameEdit,     customerEdit,  supplierEdit,
                                    purchasePriceEdit, currencyEdit, salePriceEdit, priceDateEdit,
@@ -104,17 +148,51 @@ void RequestEditor::buildFields()
         setTabOrder(tabOrder[step], tabOrder[step + 1]);
 }
 
+QLayout* RequestEditor::buildPriceRow()
+{
+    purchasePriceLabel = fieldCaption(fieldsPanel, u"purchasePriceLabel"_s, tr("Почем нашел"),
+                                      PriceFields.captionHeight);
+    purchasePriceEdit =
+        sized(new PriceSpinBox(fieldsPanel), u"purchasePriceEdit"_s, PurchasePriceEdit);
+    currencyLabel = fieldCaption(fieldsPanel, u"currencyLabel"_s, tr("В какой валюте"),
+                                 PriceFields.captionHeight);
+    currencyEdit = sized(new AutoCompleteCombo(fieldsPanel), u"currencyEdit"_s, CurrencyEdit);
+    salePriceLabel = fieldCaption(fieldsPanel, u"salePriceLabel"_s, tr("Почем продал"),
+                                  PriceFields.captionHeight);
+    salePriceEdit = sized(new PriceSpinBox(fieldsPanel), u"salePriceEdit"_s, SalePriceEdit);
+    priceDateLabel = fieldCaption(fieldsPanel, u"priceDateLabel"_s, tr("Когда узнал цену"),
+                                  PriceFields.captionHeight);
+    priceDateEdit = named(new DateField(fieldsPanel), u"priceDateEdit"_s);
+
+    auto* row = new QGridLayout;
+    row->setSpacing(0);
+    const QList<std::pair<QLabel*, QWidget*>> columns{{purchasePriceLabel, purchasePriceEdit},
+                                                      {currencyLabel, currencyEdit},
+                                                      {salePriceLabel, salePriceEdit},
+                                                      {priceDateLabel, priceDateEdit}};
+    for (int column = 0; column < columns.size(); ++column) {
+        row->addWidget(columns[column].first, 0, column, Qt::AlignLeft);
+        row->addWidget(columns[column].second, 1, column, Qt::AlignLeft);
+    }
+    for (std::size_t column = 0; column < PriceColumnWidths.size(); ++column)
+        row->setColumnMinimumWidth(int(column), PriceColumnWidths[column]);
+    row->setColumnStretch(columns.size(), 1);
+    return row;
+}
+
 void RequestEditor::buildButtons()
 {
-    buttonsPanel = placed(new QWidget(this), u"buttonsPanel"_s,
-                          {0, FieldAreaHeight, ClientWidth, ButtonStripHeight});
-    okButton = placed(new QPushButton(tr("ОК"), buttonsPanel), u"okButton"_s, QPoint(16, 4));
-    cancelButton =
-        placed(new QPushButton(tr("Отмена"), buttonsPanel), u"cancelButton"_s, QPoint(312, 4));
-    for (QPushButton* button : {okButton, cancelButton})
-        button->resize(fittingSize(button, {120, 25}));
-    // Enter presses neither button; Escape asks as Отмена does (keyPressEvent).
+    buttonsPanel = named(new QWidget(this), u"buttonsPanel"_s);
+    okButton = named(new QPushButton(tr("ОК"), buttonsPanel), u"okButton"_s);
+    cancelButton = named(new QPushButton(tr("Отмена"), buttonsPanel), u"cancelButton"_s);
+    auto* buttons = new QHBoxLayout(buttonsPanel);
+    buttons->setContentsMargins(ButtonStripMargins);
+    buttons->addWidget(okButton, 0, Qt::AlignTop);
+    buttons->addStretch();
+    buttons->addWidget(cancelButton, 0, Qt::AlignTop);
     for (QPushButton* button : {okButton, cancelButton}) {
+        button->setFixedSize(fittingSize(button, Button));
+        // Enter presses neither button; Escape asks as Отмена does (keyPressEvent).
         button->setAutoDefault(false);
         button->setDefault(false);
     }

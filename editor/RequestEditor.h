@@ -19,6 +19,7 @@ class DateField;
 class PriceSpinBox;
 class QAction;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -72,6 +73,7 @@ protected:
 
 private:
     void buildFields();
+    QLayout* buildPriceRow();
     void buildButtons();
     void buildMenus();
     void connectHandlers();

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,6 +30,20 @@ QStringList cutCaptions(const QWidget& window)
         }
     }
     return cut;
+}
+
+// The captioned controls that reach beyond the window, which the window would cut.
+QStringList beyondTheWindow(const QWidget& window)
+{
+    QStringList beyond;
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        const bool captioned =
+            qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control);
+        const QRect inWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
+        if (captioned && control->isVisible() && !window.rect().contains(inWindow))
+            beyond.append(control->objectName());
+    }
+    return beyond;
 }
 
 // The controls of the filter panel that overlap another one of it.
@@ -58,6 +73,7 @@ private Q_SLOTS:
     void cleanup();
     void mainWindowCutsNoCaption();
     void editorCutsNoCaption();
+    void mainWindowStaysOnItsScreen();
 
 private:
     QFont m_designFont;
@@ -108,6 +124,26 @@ void TestCaptions::editorCutsNoCaption()
 
     const QStringList cut = cutCaptions(editor);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", "_s)));
+}
+
+// Also where the screen is smaller than the designed window, as at a large scale factor. A much
+// wider font may need a wider screen.
+void TestCaptions::mainWindowStaysOnItsScreen()
+{
+    QFETCH_GLOBAL(int, extraSpacing);
+    if (extraSpacing > 0)
+        QSKIP("the desktop's font only");
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    child<QAbstractButton>(*fixture.window, u"highlightCheck"_s)->click();
+
+    const QRect screen = fixture.window->screen()->availableGeometry();
+    QVERIFY(screen.contains(fixture.window->frameGeometry()));
+    const QStringList beyond = beyondTheWindow(*fixture.window);
+    QVERIFY2(beyond.isEmpty(), qPrintable(beyond.join(u", "_s)));
 }
 
 QTEST_MAIN(TestCaptions)

@@ -21,12 +21,38 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 const QString ReadFailed = u"Ошибка чтения данных из БД!"_s;
 const QString SelectFailed = u"Ошибка при выполнении процедуры выборки!"_s;
+
+const QStringList FilterEditNames{u"partNumberFilter"_s, u"nameFilter"_s, u"customerFilter"_s,
+                                  u"supplierFilter"_s};
+
+// What is wrong with the filter panel's controls as laid out: a caption narrower than it needs,
+// a control that leaves the panel, or two that cover each other.
+QStringList misplacedFilterControls(const QWidget& panel)
+{
+    QStringList found;
+    const QList<QWidget*> controls = panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QWidget* control : controls) {
+        const bool captioned =
+            qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control);
+        if (captioned && control->width() < control->sizeHint().width())
+            found.append(control->objectName() + u" is cut"_s);
+        if (!panel.rect().contains(control->geometry()))
+            found.append(control->objectName() + u" leaves the panel"_s);
+        for (const QWidget* other : controls) {
+            if (control < other && control->geometry().intersects(other->geometry()))
+                found.append(control->objectName() + u" covers "_s + other->objectName());
+        }
+    }
+    return found;
+}
 
 } // namespace
 
@@ -38,6 +64,8 @@ private Q_SLOTS:
     void showsTheDesignedWindow();
     void placesTheFilterControls_data();
     void placesTheFilterControls();
+    void filtersFollowTheWindowSize_data();
+    void filtersFollowTheWindowSize();
     void showsTheDesignedGridColumns();
     void offersTheMenus();
     void namesEveryControlOnce();
@@ -147,6 +175,56 @@ void TestMainWindow::placesTheFilterControls()
         QCOMPARE(button->text(), caption);
     const bool colourLabel = name.contains(u"ColourLabel"_s);
     QCOMPARE(control->isHidden(), colourLabel);
+}
+
+void TestMainWindow::filtersFollowTheWindowSize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("wider");
+    QTest::newRow("maximised on a large screen") << QSize(1400, 900) << true;
+    QTest::newRow("a 1280 x 1024 screen at a 1.5 scale factor") << QSize(853, 682) << false;
+}
+
+// The grid takes all the room the window gains or loses, and the four filter edits what it gains
+// in width, equally. Each caption stays above its edit, and nothing in the filter panel is cut or
+// covered, also where the window is narrower than designed.
+void TestMainWindow::filtersFollowTheWindowSize()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, wider);
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+    MainWindow& window = *fixture.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    child<QAbstractButton>(window, u"highlightCheck"_s)->click();
+    const QSize designedWindow = window.size();
+    const QTableView* grid = child<QTableView>(window, u"grid"_s);
+    const QSize designedGrid = grid->size();
+    const int designedEdit = child<QLineEdit>(window, FilterEditNames[0])->width();
+
+    window.resize(size);
+    QTRY_COMPARE(grid->size(), designedGrid + size - designedWindow);
+    const auto* panel = child<QWidget>(window, u"filterPanel"_s);
+    for (const QString& name : FilterEditNames) {
+        const auto* edit = child<QLineEdit>(*panel, name);
+        const int firstEdit = child<QLineEdit>(*panel, FilterEditNames[0])->width();
+        if (wider)
+            QVERIFY2(edit->width() > designedEdit && qAbs(edit->width() - firstEdit) <= 1,
+                     qPrintable(name));
+        else
+            QVERIFY2(edit->width() <= designedEdit, qPrintable(name));
+        const QList<QLabel*> captions = panel->findChildren<QLabel*>();
+        const auto caption =
+            std::find_if(captions.begin(), captions.end(),
+                         [edit](const QLabel* label) { return label->buddy() == edit; });
+        QVERIFY2(caption != captions.end(), qPrintable(name));
+        QCOMPARE((*caption)->x(), edit->x());
+        QVERIFY((*caption)->geometry().bottom() < edit->y());
+    }
+    const QStringList misplaced = misplacedFilterControls(*panel);
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(u", "_s)));
 }
 
 void TestMainWindow::showsTheDesignedGridColumns()
