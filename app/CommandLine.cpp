@@ -1,5 +1,5 @@
 // The command line's options: help, version, and Qt's own left for the toolkit.
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

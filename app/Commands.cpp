@@ -1,17 +1,17 @@
 // The record commands of the grid's context menu: add, copy and edit a request in a fresh
 // editor, and delete one after a question.
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "DbError.h"
-#include "Dialogs.h"
-#include "EditorSave.h"
-#include "FieldValue.h"
-#include "ListedRequest.h"
-#include "RequestEditor.h"
-#include "RequestStore.h"
-#include "Requests.h"
-#include "Schema.h"
-#include "WriteFailureMessages.h"
+#include "app/EditorSave.h"
+#include "common/Dialogs.h"
+#include "common/WriteFailureMessages.h"
+#include "editor/RequestEditor.h"
+#include "store/DbError.h"
+#include "store/FieldValue.h"
+#include "store/ListedRequest.h"
+#include "store/RequestStore.h"
+#include "store/Requests.h"
+#include "store/Schema.h"
 
 #include <optional>
 

@@ -1,10 +1,10 @@
 // The three copies of the current request to the clipboard, as ready lines of a reply.
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "DbError.h"
-#include "Dialogs.h"
-#include "RequestStore.h"
-#include "Schema.h"
+#include "common/Dialogs.h"
+#include "store/DbError.h"
+#include "store/RequestStore.h"
+#include "store/Schema.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

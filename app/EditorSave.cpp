@@ -1,11 +1,11 @@
 // The saves of the record commands: the write, the reopened list and its cursor.
-#include "EditorSave.h"
+#include "app/EditorSave.h"
 
-#include "Dialogs.h"
-#include "ListedRequest.h"
-#include "RequestStore.h"
-#include "Requests.h"
-#include "WriteFailureMessages.h"
+#include "common/Dialogs.h"
+#include "common/WriteFailureMessages.h"
+#include "store/ListedRequest.h"
+#include "store/RequestStore.h"
+#include "store/Requests.h"
 
 #include <QCoreApplication>
 

@@ -3,8 +3,8 @@
 // whether it may close.
 #pragma once
 
-#include "RequestEditor.h"
-#include "StoredValue.h"
+#include "editor/RequestEditor.h"
+#include "store/StoredValue.h"
 
 class RequestStore;
 struct ListedRequest;

@@ -1,12 +1,12 @@
 // Файл → Экспорт списка…: the listed requests as the grid shows them, to a CSV file the user
 // chooses, with a progress dialog that can cancel a long export.
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "Dialogs.h"
-#include "ListExport.h"
-#include "RequestModel.h"
-#include "RequestStore.h"
-#include "Schema.h"
+#include "app/ListExport.h"
+#include "app/RequestModel.h"
+#include "common/Dialogs.h"
+#include "store/RequestStore.h"
+#include "store/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>

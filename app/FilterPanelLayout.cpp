@@ -1,7 +1,7 @@
-#include "FilterPanelLayout.h"
+#include "app/FilterPanelLayout.h"
 
-#include "MainWindowDesign.h"
-#include "Placement.h"
+#include "app/MainWindowDesign.h"
+#include "common/Placement.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

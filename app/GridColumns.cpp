@@ -1,6 +1,6 @@
-#include "GridColumns.h"
+#include "app/GridColumns.h"
 
-#include "Schema.h"
+#include "store/Schema.h"
 
 #include <QCoreApplication>
 

@@ -1,14 +1,14 @@
 // Status highlighting: loading the six colours from the stored values, the highlight switch,
 // choosing a colour with a label, and painting the grid's cells.
-#include "Highlighting.h"
-#include "MainWindow.h"
+#include "app/Highlighting.h"
+#include "app/MainWindow.h"
 
-#include "ClickableLabel.h"
-#include "Contrast.h"
-#include "Dialogs.h"
-#include "RequestModel.h"
-#include "SettingsKeys.h"
-#include "XmlSessions.h"
+#include "app/RequestModel.h"
+#include "app/SettingsKeys.h"
+#include "app/XmlSessions.h"
+#include "common/ClickableLabel.h"
+#include "common/Contrast.h"
+#include "common/Dialogs.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

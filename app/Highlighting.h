@@ -2,7 +2,7 @@
 // the background of the current row, and the grid's delegate that applies them.
 #pragma once
 
-#include "Colors.h"
+#include "common/Colors.h"
 
 #include <QStyledItemDelegate>
 

@@ -1,9 +1,9 @@
 // Daily work from the keyboard: the shortcuts of the copies and the record commands, the way to
 // the filters, and Alt keys that type nothing into them.
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "AltKeysTypeNothing.h"
-#include "ErrorGuard.h"
+#include "common/AltKeysTypeNothing.h"
+#include "common/ErrorGuard.h"
 
 #include <QAction>
 #include <QKeySequence>

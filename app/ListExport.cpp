@@ -1,9 +1,9 @@
-#include "ListExport.h"
+#include "app/ListExport.h"
 
-#include "DbError.h"
-#include "MainWindow.h"
-#include "Query.h"
-#include "Schema.h"
+#include "app/MainWindow.h"
+#include "store/DbError.h"
+#include "store/Query.h"
+#include "store/Schema.h"
 
 #include <QSaveFile>
 #include <QStringList>

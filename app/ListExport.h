@@ -3,7 +3,7 @@
 // that differs from it, fields quoted as RFC 4180 asks, lines ended by CR LF.
 #pragma once
 
-#include "FieldValue.h"
+#include "store/FieldValue.h"
 
 #include <QLocale>
 #include <QString>

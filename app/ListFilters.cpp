@@ -1,11 +1,11 @@
 // The request list: the list statement with its five filters, reopening the list in place,
 // and the handlers of the filter panel.
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "Dialogs.h"
-#include "RadioGroup.h"
-#include "RequestStore.h"
-#include "Schema.h"
+#include "common/Dialogs.h"
+#include "common/RadioGroup.h"
+#include "store/RequestStore.h"
+#include "store/Schema.h"
 
 #include <QLineEdit>
 

@@ -1,20 +1,20 @@
 // The main window's construction and layout, its creation and close handling, the about box
 // and exit.
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "ClickableLabel.h"
-#include "DesignFont.h"
-#include "Dialogs.h"
-#include "ErrorGuard.h"
-#include "FilterPanelLayout.h"
-#include "MainWindowDesign.h"
-#include "Placement.h"
-#include "RadioGroup.h"
-#include "RequestGrid.h"
-#include "RequestModel.h"
-#include "RequestStore.h"
-#include "SettingsKeys.h"
-#include "XmlSessions.h"
+#include "app/FilterPanelLayout.h"
+#include "app/MainWindowDesign.h"
+#include "app/RequestGrid.h"
+#include "app/RequestModel.h"
+#include "app/SettingsKeys.h"
+#include "app/XmlSessions.h"
+#include "common/ClickableLabel.h"
+#include "common/DesignFont.h"
+#include "common/Dialogs.h"
+#include "common/ErrorGuard.h"
+#include "common/Placement.h"
+#include "common/RadioGroup.h"
+#include "store/RequestStore.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -2,8 +2,8 @@
 // menu and the grid's context menu. Its handlers live in one file per concern.
 #pragma once
 
-#include "Highlighting.h"
-#include "RequestFilter.h"
+#include "app/Highlighting.h"
+#include "store/RequestFilter.h"
 
 #include <QMainWindow>
 

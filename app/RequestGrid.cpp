@@ -1,4 +1,4 @@
-#include "RequestGrid.h"
+#include "app/RequestGrid.h"
 
 RequestGrid::RequestGrid(QWidget* parent) : QTableView(parent) {}
 

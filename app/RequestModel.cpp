@@ -1,7 +1,7 @@
-#include "RequestModel.h"
+#include "app/RequestModel.h"
 
-#include "Query.h"
-#include "Schema.h"
+#include "store/Query.h"
+#include "store/Schema.h"
 
 using namespace Qt::Literals::StringLiterals;
 

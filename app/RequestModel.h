@@ -4,8 +4,8 @@
 // its cursor.
 #pragma once
 
-#include "FieldValue.h"
-#include "GridColumns.h"
+#include "app/GridColumns.h"
+#include "store/FieldValue.h"
 
 #include <QAbstractTableModel>
 #include <QTimer>

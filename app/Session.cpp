@@ -1,15 +1,15 @@
 // The settings kept from one run to the next: what the settings storage restores on the first
 // show and saves on close, and the show and close handlers around it.
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "Dialogs.h"
-#include "ErrorGuard.h"
-#include "GridColumns.h"
-#include "MainWindowDesign.h"
-#include "RequestModel.h"
-#include "RequestStore.h"
-#include "SettingsKeys.h"
-#include "XmlSessions.h"
+#include "app/GridColumns.h"
+#include "app/MainWindowDesign.h"
+#include "app/RequestModel.h"
+#include "app/SettingsKeys.h"
+#include "app/XmlSessions.h"
+#include "common/Dialogs.h"
+#include "common/ErrorGuard.h"
+#include "store/RequestStore.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
-#include "XmlSessions.h"
+#include "app/XmlSessions.h"
 
-#include "SettingsKeys.h"
+#include "app/SettingsKeys.h"
 
 #include <QDomDocument>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Starts the program: the application's name and version, the command line, the toolkit and its
 // translations, the data module, then the main window, whose creation opens the request file and
 // lists the requests.
-#include "CommandLine.h"
-#include "MainWindow.h"
-#include "MemoryUse.h"
-#include "RequestStore.h"
+#include "app/CommandLine.h"
+#include "app/MainWindow.h"
+#include "store/MemoryUse.h"
+#include "store/RequestStore.h"
 
 #include <QApplication>
 #include <QCoreApplication>

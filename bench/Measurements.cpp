@@ -1,9 +1,9 @@
-#include "Measurements.h"
+#include "bench/Measurements.h"
 
-#include "MainWindow.h"
-#include "RadioGroup.h"
-#include "RequestList.h"
-#include "RequestStore.h"
+#include "app/MainWindow.h"
+#include "common/RadioGroup.h"
+#include "store/RequestList.h"
+#include "store/RequestStore.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "RequestGenerator.h"
+#include "bench/RequestGenerator.h"
 
-#include "SearchKey.h"
+#include "store/SearchKey.h"
 
 #include <QDate>
 #include <QFile>

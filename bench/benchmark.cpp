@@ -5,9 +5,9 @@
 //
 // Each figure is the median of the runs after one run that is not counted. The request files
 // are made once in DIR (bench-data by default) and kept.
-#include "Measurements.h"
-#include "MemoryUse.h"
-#include "RequestGenerator.h"
+#include "bench/Measurements.h"
+#include "bench/RequestGenerator.h"
+#include "store/MemoryUse.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,5 +1,5 @@
 // tarvelo-generate COUNT PATH: writes a request file of COUNT made-up requests to PATH.
-#include "RequestGenerator.h"
+#include "bench/RequestGenerator.h"
 
 #include <QCoreApplication>
 #include <QStringList>

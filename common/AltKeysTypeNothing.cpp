@@ -1,4 +1,4 @@
-#include "AltKeysTypeNothing.h"
+#include "common/AltKeysTypeNothing.h"
 
 #include <QKeyEvent>
 #include <QWidget>

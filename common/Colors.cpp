@@ -1,6 +1,6 @@
-#include "Colors.h"
+#include "common/Colors.h"
 
-#include "Contrast.h"
+#include "common/Contrast.h"
 
 #include <QStringView>
 

@@ -1,4 +1,4 @@
-#include "Contrast.h"
+#include "common/Contrast.h"
 
 #include <cmath>
 

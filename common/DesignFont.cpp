@@ -1,4 +1,4 @@
-#include "DesignFont.h"
+#include "common/DesignFont.h"
 
 #include <QWidget>
 

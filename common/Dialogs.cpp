@@ -1,6 +1,6 @@
-#include "Dialogs.h"
+#include "common/Dialogs.h"
 
-#include "QtDialogs.h"
+#include "common/QtDialogs.h"
 
 namespace {
 

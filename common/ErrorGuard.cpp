@@ -1,6 +1,6 @@
-#include "ErrorGuard.h"
+#include "common/ErrorGuard.h"
 
-#include "Dialogs.h"
+#include "common/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QString>

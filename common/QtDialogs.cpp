@@ -1,4 +1,4 @@
-#include "QtDialogs.h"
+#include "common/QtDialogs.h"
 
 #include <QApplication>
 #include <QColorDialog>

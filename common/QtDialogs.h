@@ -2,7 +2,7 @@
 // which is active again once they have closed.
 #pragma once
 
-#include "Dialogs.h"
+#include "common/Dialogs.h"
 
 class QtDialogs : public Dialogs
 {

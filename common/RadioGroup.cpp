@@ -1,4 +1,4 @@
-#include "RadioGroup.h"
+#include "common/RadioGroup.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "WriteFailureMessages.h"
+#include "common/WriteFailureMessages.h"
 
-#include "Dialogs.h"
+#include "common/Dialogs.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 // program chooses what the user reads.
 #pragma once
 
-#include "Requests.h"
+#include "store/Requests.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "AutoCompleteCombo.h"
+#include "editor/AutoCompleteCombo.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 // The editor's OK and cancel: handing the confirmed values to the save it was given, showing a
 // taken-over request, and leaving without writing.
-#include "RequestEditor.h"
+#include "editor/RequestEditor.h"
 
-#include "AutoCompleteCombo.h"
-#include "DateField.h"
-#include "Dialogs.h"
-#include "PriceSpinBox.h"
-#include "RadioGroup.h"
-#include "Requests.h"
+#include "common/Dialogs.h"
+#include "common/RadioGroup.h"
+#include "editor/AutoCompleteCombo.h"
+#include "editor/DateField.h"
+#include "editor/PriceSpinBox.h"
+#include "store/Requests.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,11 +25,10 @@ void RequestEditor::showRequest(const ShownRequest& request)
     salePriceEdit->setStoredPrice(request.salePrice);
     priceDateEdit->setDate(request.priceDate);
     deliveryTermsEdit->setPlainText(request.deliveryTerms);
-    QList<RequestField> shown{RequestField::PartNumber,    RequestField::Name,
-                              RequestField::Customer,      RequestField::Supplier,
-                              RequestField::PurchasePrice, RequestField::Currency,
-                              RequestField::SalePrice,     RequestField::PriceDate,
-                              RequestField::DeliveryTerms};
+    QList<RequestField> shown{
+        RequestField::PartNumber, RequestField::Name,          RequestField::Customer,
+        RequestField::Supplier,   RequestField::PurchasePrice, RequestField::Currency,
+        RequestField::SalePrice,  RequestField::PriceDate,     RequestField::DeliveryTerms};
     if (request.statusIndex) {
         statusChoice->setItemIndex(*request.statusIndex);
         shown.append(RequestField::Status);

@@ -1,7 +1,7 @@
-#include "DateField.h"
+#include "editor/DateField.h"
 
-#include "FieldValue.h"
-#include "SearchKey.h"
+#include "store/FieldValue.h"
+#include "store/SearchKey.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>

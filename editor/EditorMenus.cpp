@@ -1,11 +1,11 @@
 // The editor's two context menus: the markup menu on the sale price and the terms menu on the
 // delivery terms.
-#include "RequestEditor.h"
+#include "editor/RequestEditor.h"
 
-#include "Dialogs.h"
-#include "Markup.h"
-#include "PriceSpinBox.h"
-#include "Requests.h"
+#include "common/Dialogs.h"
+#include "editor/Markup.h"
+#include "editor/PriceSpinBox.h"
+#include "store/Requests.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,7 +58,7 @@ void RequestEditor::appendFiveToTenDays()
 
 void RequestEditor::appendCustomerDetails()
 {
-    deliveryTermsEdit->appendLines({tr("Для заказа требуются реквизиты конечника:"), tr("Наименование: "),
-                      tr("ИНН: "), tr("Адрес: "), tr("Контактное лицо: "), tr("E-Mail: "),
-                      tr("тел (с кодом города): ")});
+    deliveryTermsEdit->appendLines(
+        {tr("Для заказа требуются реквизиты конечника:"), tr("Наименование: "), tr("ИНН: "),
+         tr("Адрес: "), tr("Контактное лицо: "), tr("E-Mail: "), tr("тел (с кодом города): ")});
 }

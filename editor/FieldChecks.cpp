@@ -1,13 +1,13 @@
 // The editor's check before a write: a field whose text cannot be stored as the user sees it is
 // refused, in tab order, and the editor stays open with everything typed. A field the user left
 // as it showed a stored request is kept as stored, and so never refused.
-#include "RequestEditor.h"
+#include "editor/RequestEditor.h"
 
-#include "DateField.h"
-#include "Dialogs.h"
-#include "PriceSpinBox.h"
-#include "RadioGroup.h"
-#include "Requests.h"
+#include "common/Dialogs.h"
+#include "common/RadioGroup.h"
+#include "editor/DateField.h"
+#include "editor/PriceSpinBox.h"
+#include "store/Requests.h"
 
 #include <QLineEdit>
 

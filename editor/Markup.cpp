@@ -1,4 +1,4 @@
-#include "Markup.h"
+#include "editor/Markup.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 // on whole kopecks (cents), so that 16.90 at 15 % is 19.44 and not 19.43.
 #pragma once
 
-#include "Numbers.h"
+#include "common/Numbers.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
-#include "PriceSpinBox.h"
+#include "editor/PriceSpinBox.h"
 
-#include "Markup.h"
-#include "Numbers.h"
+#include "common/Numbers.h"
+#include "editor/Markup.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,15 +1,15 @@
 // The request editor's construction and layout.
-#include "RequestEditor.h"
+#include "editor/RequestEditor.h"
 
-#include "AutoCompleteCombo.h"
-#include "DateField.h"
-#include "DesignFont.h"
-#include "ErrorGuard.h"
-#include "Placement.h"
-#include "PriceSpinBox.h"
-#include "RadioGroup.h"
-#include "RequestEditorDesign.h"
-#include "TermsEdit.h"
+#include "common/DesignFont.h"
+#include "common/ErrorGuard.h"
+#include "common/Placement.h"
+#include "common/RadioGroup.h"
+#include "editor/AutoCompleteCombo.h"
+#include "editor/DateField.h"
+#include "editor/PriceSpinBox.h"
+#include "editor/RequestEditorDesign.h"
+#include "editor/TermsEdit.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

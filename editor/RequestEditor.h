@@ -4,7 +4,7 @@
 // itself. The record commands of the main window create one for every command.
 #pragma once
 
-#include "TermsEdit.h"
+#include "editor/TermsEdit.h"
 
 #include <QDate>
 #include <QDialog>

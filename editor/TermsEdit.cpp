@@ -1,4 +1,4 @@
-#include "TermsEdit.h"
+#include "editor/TermsEdit.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

@@ -2,13 +2,13 @@
 // untouched, so that the write keeps their stored values exactly, whatever the field could show
 // of them; a field the user typed into, stepped, picked or changed through a menu is written as
 // it reads, even when it shows the same text again.
-#include "RequestEditor.h"
+#include "editor/RequestEditor.h"
 
-#include "AutoCompleteCombo.h"
-#include "DateField.h"
-#include "PriceSpinBox.h"
-#include "RadioGroup.h"
-#include "Requests.h"
+#include "common/RadioGroup.h"
+#include "editor/AutoCompleteCombo.h"
+#include "editor/DateField.h"
+#include "editor/PriceSpinBox.h"
+#include "store/Requests.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 // Any text as UTF-8 read as a colour: a colour it stands for is written so that it reads back as
 // the same colour, and the ASCII case of the text's letters changes nothing.
-#include "Colors.h"
-#include "FuzzCheck.h"
+#include "common/Colors.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>

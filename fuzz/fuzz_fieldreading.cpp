@@ -11,11 +11,11 @@
 //   then one line a row (three at most): its values separated by "|", each a letter and its
 //   text: "n" NULL, "i" an integer, "r" a real number, "t" a text, "b" a blob; a value of
 //   another letter is a text as it stands, and a missing one is NULL.
-#include "Connection.h"
-#include "DbError.h"
-#include "FuzzCheck.h"
-#include "Query.h"
-#include "Transaction.h"
+#include "fuzz/FuzzCheck.h"
+#include "store/Connection.h"
+#include "store/DbError.h"
+#include "store/Query.h"
+#include "store/Transaction.h"
 
 #include <QByteArrayList>
 #include <QLocale>

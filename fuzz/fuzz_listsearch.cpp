@@ -3,13 +3,13 @@
 // index answers, it must list exactly the statement's rows in the statement's order; after
 // random writes read again row by row, it must still. A table the index does not suit, or one
 // past random limits, may only be refused, never answered wrongly.
-#include "DbError.h"
-#include "FuzzCheck.h"
-#include "LikeMatching.h"
-#include "RequestList.h"
-#include "SearchIndex.h"
-#include "SearchableTable.h"
-#include "Statement.h"
+#include "fuzz/FuzzCheck.h"
+#include "store/DbError.h"
+#include "store/LikeMatching.h"
+#include "store/RequestList.h"
+#include "store/SearchIndex.h"
+#include "store/SearchableTable.h"
+#include "store/Statement.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sqlite3.h>

@@ -5,8 +5,8 @@
 //   - read the same in either locale once the decimal separator is changed to the other's.
 // What reads as a typed price must be plain: ASCII digits, no sign, no positive exponent, and
 // the same price once written with digits and a decimal point alone.
-#include "FuzzCheck.h"
-#include "Numbers.h"
+#include "common/Numbers.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cmath>
 #include <cstddef>

@@ -3,8 +3,8 @@
 // the first run held, as the storage's own text rules say the save writes them, and saving
 // those changes nothing more. A save that refuses, or whose writes fail part way, leaves the
 // file exactly as it was.
-#include "FuzzCheck.h"
-#include "XmlSessions.h"
+#include "app/XmlSessions.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <QFile>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "Connection.h"
+#include "store/Connection.h"
 
-#include "DbError.h"
-#include "Transaction.h"
+#include "store/DbError.h"
+#include "store/Transaction.h"
 
 #include <sqlite3.h>
 

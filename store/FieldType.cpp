@@ -1,4 +1,4 @@
-#include "FieldType.h"
+#include "store/FieldType.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "FieldValue.h"
+#include "store/FieldValue.h"
 
-#include "DbError.h"
-#include "SearchKey.h"
+#include "store/DbError.h"
+#include "store/SearchKey.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // to what the program asks of a column: text, integer, floating-point number or date.
 #pragma once
 
-#include "FieldType.h"
+#include "store/FieldType.h"
 
 #include <QByteArrayView>
 #include <QDate>

@@ -1,9 +1,9 @@
-#include "IndexReading.h"
+#include "store/IndexReading.h"
 
-#include "Connection.h"
-#include "DbError.h"
-#include "SearchIndex.h"
-#include "SearchableTable.h"
+#include "store/Connection.h"
+#include "store/DbError.h"
+#include "store/SearchIndex.h"
+#include "store/SearchableTable.h"
 
 #include <sqlite3.h>
 

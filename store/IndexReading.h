@@ -2,8 +2,8 @@
 // the file's name, and only when that name still leads to the file the program has open.
 #pragma once
 
-#include "FileIdentity.h"
-#include "SearchLimits.h"
+#include "store/FileIdentity.h"
+#include "store/SearchLimits.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
-#include "KeyedRows.h"
+#include "store/KeyedRows.h"
 
-#include "Connection.h"
-#include "DbError.h"
+#include "store/Connection.h"
+#include "store/DbError.h"
 
 #include <QScopeGuard>
 

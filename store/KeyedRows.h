@@ -4,9 +4,9 @@
 // scan.
 #pragma once
 
-#include "ListedKeys.h"
-#include "ResultRows.h"
-#include "Statement.h"
+#include "store/ListedKeys.h"
+#include "store/ResultRows.h"
+#include "store/Statement.h"
 
 #include <QDeadlineTimer>
 #include <QHash>

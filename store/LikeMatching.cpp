@@ -1,4 +1,4 @@
-#include "LikeMatching.h"
+#include "store/LikeMatching.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
-#include "LikeProbe.h"
+#include "store/LikeProbe.h"
 
-#include "DbError.h"
-#include "LikeMatching.h"
-#include "Statement.h"
+#include "store/DbError.h"
+#include "store/LikeMatching.h"
+#include "store/Statement.h"
 
 #include <QStringList>
 

@@ -1,12 +1,12 @@
-#include "ListSearch.h"
+#include "store/ListSearch.h"
 
-#include "DbError.h"
-#include "IndexReading.h"
-#include "LikeProbe.h"
-#include "RequestList.h"
-#include "Schema.h"
-#include "SearchIndex.h"
-#include "Statement.h"
+#include "store/DbError.h"
+#include "store/IndexReading.h"
+#include "store/LikeProbe.h"
+#include "store/RequestList.h"
+#include "store/Schema.h"
+#include "store/SearchIndex.h"
+#include "store/Statement.h"
 
 #include <QThread>
 

@@ -6,10 +6,10 @@
 // lists the requests.
 #pragma once
 
-#include "Connection.h"
-#include "FileIdentity.h"
-#include "ListedKeys.h"
-#include "SearchLimits.h"
+#include "store/Connection.h"
+#include "store/FileIdentity.h"
+#include "store/ListedKeys.h"
+#include "store/SearchLimits.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "ListedRequest.h"
+#include "store/ListedRequest.h"
 
-#include "Query.h"
-#include "RequestStore.h"
-#include "Schema.h"
+#include "store/Query.h"
+#include "store/RequestStore.h"
+#include "store/Schema.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "MemoryUse.h"
+#include "store/MemoryUse.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>

@@ -1,12 +1,12 @@
-#include "Query.h"
+#include "store/Query.h"
 
-#include "Connection.h"
-#include "DbError.h"
-#include "KeyedRows.h"
-#include "ListSearch.h"
-#include "ResultRows.h"
-#include "Statement.h"
-#include "Transaction.h"
+#include "store/Connection.h"
+#include "store/DbError.h"
+#include "store/KeyedRows.h"
+#include "store/ListSearch.h"
+#include "store/ResultRows.h"
+#include "store/Statement.h"
+#include "store/Transaction.h"
 
 #include <sqlite3.h>
 

@@ -2,8 +2,8 @@
 // transaction, whose result rows stay readable through a cursor until the query is closed.
 #pragma once
 
-#include "FieldValue.h"
-#include "Rows.h"
+#include "store/FieldValue.h"
+#include "store/Rows.h"
 
 #include <QHash>
 #include <QObject>

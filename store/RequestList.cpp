@@ -1,6 +1,6 @@
-#include "RequestList.h"
+#include "store/RequestList.h"
 
-#include "SearchKey.h"
+#include "store/SearchKey.h"
 
 namespace RequestList {
 

@@ -3,8 +3,8 @@
 // runs. Only the store names the statement's parameters; everyone else gives a RequestFilter.
 #pragma once
 
-#include "RequestFilter.h"
-#include "Statement.h"
+#include "store/RequestFilter.h"
+#include "store/Statement.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "RequestStore.h"
+#include "store/RequestStore.h"
 
-#include "RequestList.h"
-#include "Schema.h"
+#include "store/RequestList.h"
+#include "store/Schema.h"
 
 using namespace Qt::Literals::StringLiterals;
 

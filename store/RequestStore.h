@@ -4,11 +4,11 @@
 // choice lists; the statements stay inside the store.
 #pragma once
 
-#include "Connection.h"
-#include "ListSearch.h"
-#include "Query.h"
-#include "RequestFilter.h"
-#include "Transaction.h"
+#include "store/Connection.h"
+#include "store/ListSearch.h"
+#include "store/Query.h"
+#include "store/RequestFilter.h"
+#include "store/Transaction.h"
 
 #include <QStringList>
 

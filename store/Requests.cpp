@@ -1,9 +1,9 @@
-#include "Requests.h"
+#include "store/Requests.h"
 
-#include "RequestStore.h"
-#include "Schema.h"
-#include "SearchKey.h"
-#include "Statement.h"
+#include "store/RequestStore.h"
+#include "store/Schema.h"
+#include "store/SearchKey.h"
+#include "store/Statement.h"
 
 #include <QList>
 

@@ -5,7 +5,7 @@
 // nothing is written. Fields the user did not touch keep their stored values exactly.
 #pragma once
 
-#include "StoredValue.h"
+#include "store/StoredValue.h"
 
 #include <QDate>
 #include <QList>

@@ -3,8 +3,8 @@
 // the text it holds.
 #pragma once
 
-#include "FieldValue.h"
-#include "Rows.h"
+#include "store/FieldValue.h"
+#include "store/Rows.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "RowIdList.h"
+#include "store/RowIdList.h"
 
 #include <limits>
 

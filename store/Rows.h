@@ -2,7 +2,7 @@
 // column of any row, however the rows are kept.
 #pragma once
 
-#include "FieldValue.h"
+#include "store/FieldValue.h"
 
 class Rows
 {

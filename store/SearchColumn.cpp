@@ -1,6 +1,6 @@
-#include "SearchColumn.h"
+#include "store/SearchColumn.h"
 
-#include "LikeMatching.h"
+#include "store/LikeMatching.h"
 
 #include <QHashFunctions>
 

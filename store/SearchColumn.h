@@ -3,8 +3,8 @@
 // costs one pass over the distinct texts, however many rows share them.
 #pragma once
 
-#include "SearchLimits.h"
-#include "ValueBits.h"
+#include "store/SearchLimits.h"
+#include "store/ValueBits.h"
 
 #include <QByteArray>
 #include <QList>

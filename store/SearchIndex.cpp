@@ -1,8 +1,8 @@
-#include "SearchIndex.h"
+#include "store/SearchIndex.h"
 
-#include "LikeMatching.h"
-#include "Schema.h"
-#include "Statement.h"
+#include "store/LikeMatching.h"
+#include "store/Schema.h"
+#include "store/Statement.h"
 
 #include <sqlite3.h>
 

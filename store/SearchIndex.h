@@ -3,9 +3,9 @@
 // here with exactly the list statement's result, in a few milliseconds for a million requests.
 #pragma once
 
-#include "RowIdList.h"
-#include "SearchColumn.h"
-#include "SearchLimits.h"
+#include "store/RowIdList.h"
+#include "store/SearchColumn.h"
+#include "store/SearchLimits.h"
 
 #include <QByteArray>
 #include <QList>

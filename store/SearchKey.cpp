@@ -1,4 +1,4 @@
-#include "SearchKey.h"
+#include "store/SearchKey.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "SearchableTable.h"
+#include "store/SearchableTable.h"
 
-#include "RequestList.h"
-#include "Schema.h"
-#include "Statement.h"
+#include "store/RequestList.h"
+#include "store/Schema.h"
+#include "store/Statement.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "Statement.h"
+#include "store/Statement.h"
 
-#include "DbError.h"
-#include "StoredValue.h"
+#include "store/DbError.h"
+#include "store/StoredValue.h"
 
 #include <sqlite3.h>
 

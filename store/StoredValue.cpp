@@ -1,4 +1,4 @@
-#include "StoredValue.h"
+#include "store/StoredValue.h"
 
 #include <sqlite3.h>
 

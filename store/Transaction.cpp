@@ -1,7 +1,7 @@
-#include "Transaction.h"
+#include "store/Transaction.h"
 
-#include "Connection.h"
-#include "Query.h"
+#include "store/Connection.h"
+#include "store/Query.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
 // Nothing is cut: in a desktop font wider than the design, every control with a caption grows to
 // fit it, and the controls of a row move apart rather than cover each other.
-#include "Controls.h"
-#include "MainWindowFixture.h"
-#include "RequestEditor.h"
+#include "editor/RequestEditor.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The colour values and their text in the settings file: the names, the numbers, and the
 // colours they are painted with.
-#include "Colors.h"
+#include "common/Colors.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,13 +1,13 @@
 // The record commands of the main window: add, copy and edit a request through the editor, and
 // delete one; what each writes and where the list's cursor ends up.
-#include "AutoCompleteCombo.h"
-#include "Controls.h"
-#include "DateField.h"
-#include "MainWindowFixture.h"
-#include "PriceSpinBox.h"
-#include "RadioGroup.h"
-#include "RequestEditor.h"
-#include "RequestModel.h"
+#include "app/RequestModel.h"
+#include "common/RadioGroup.h"
+#include "editor/AutoCompleteCombo.h"
+#include "editor/DateField.h"
+#include "editor/PriceSpinBox.h"
+#include "editor/RequestEditor.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

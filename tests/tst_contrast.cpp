@@ -1,7 +1,7 @@
 // How well a colour reads on another, and a colour moved just far enough to read: the rules
 // behind the current row's text and the grey of clGrayText.
-#include "Colors.h"
-#include "Contrast.h"
+#include "common/Colors.h"
+#include "common/Contrast.h"
 
 #include <QApplication>
 #include <QTest>

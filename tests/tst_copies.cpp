@@ -1,6 +1,6 @@
 // The three copies of the current request to the clipboard.
-#include "Controls.h"
-#include "MainWindowFixture.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

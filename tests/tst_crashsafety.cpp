@@ -1,7 +1,7 @@
 // The program killed while it writes: tarvelo-crash-writer makes the program's own writes and is
 // killed at random moments, then started again. Every write it journalled as saved must be in
 // the file exactly, and the file must stay sound.
-#include "Fixture.h"
+#include "tests/support/Fixture.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

@@ -1,16 +1,16 @@
 // The request editor on its own: its layout, the price and date fields, the drop-down lists'
 // completion, the markup and terms menus, handing OK's values to its save, and cancelling.
-#include "AutoCompleteCombo.h"
-#include "Controls.h"
-#include "DateField.h"
-#include "Fixture.h"
-#include "PriceSpinBox.h"
-#include "RadioGroup.h"
-#include "RequestEditor.h"
-#include "Requests.h"
-#include "ScriptedDialogs.h"
-#include "SearchKey.h"
-#include "UserInput.h"
+#include "common/RadioGroup.h"
+#include "editor/AutoCompleteCombo.h"
+#include "editor/DateField.h"
+#include "editor/PriceSpinBox.h"
+#include "editor/RequestEditor.h"
+#include "store/Requests.h"
+#include "store/SearchKey.h"
+#include "tests/support/Controls.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -1,13 +1,13 @@
 // What the user types into the request editor is what is stored, in every locale: dates, prices
 // and texts read exactly or refused with the editor left open, and a request opened and saved
 // without changes keeps every stored byte.
-#include "AutoCompleteCombo.h"
-#include "Controls.h"
-#include "DateField.h"
-#include "MainWindowFixture.h"
-#include "PriceSpinBox.h"
-#include "RadioGroup.h"
-#include "RequestEditor.h"
+#include "common/RadioGroup.h"
+#include "editor/AutoCompleteCombo.h"
+#include "editor/DateField.h"
+#include "editor/PriceSpinBox.h"
+#include "editor/RequestEditor.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

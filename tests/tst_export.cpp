@@ -1,10 +1,10 @@
 // Файл → Экспорт списка…: the listed requests in a CSV file that reads back to what the grid
 // shows, in either regional format, and a file that appears only once it is whole.
-#include "Controls.h"
-#include "ListExport.h"
-#include "MainWindowFixture.h"
-#include "RadioGroup.h"
-#include "RequestModel.h"
+#include "app/ListExport.h"
+#include "app/RequestModel.h"
+#include "common/RadioGroup.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

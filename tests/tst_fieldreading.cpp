@@ -1,9 +1,9 @@
 // Reading the request file through the request store: every column by its declared type, the
 // cursor of a query, parameters, and what a commit or an error leaves behind.
-#include "DbError.h"
-#include "Fixture.h"
-#include "RequestStore.h"
-#include "SearchKey.h"
+#include "store/DbError.h"
+#include "store/RequestStore.h"
+#include "store/SearchKey.h"
+#include "tests/support/Fixture.h"
 
 #include <QDir>
 #include <QLocale>

@@ -1,12 +1,12 @@
 // Colouring the grid by status: the highlight switch, loading the colours, choosing one with a
 // label, and what a cell looks like.
-#include "ClickableLabel.h"
-#include "Contrast.h"
-#include "Controls.h"
-#include "MainWindowFixture.h"
-#include "RadioGroup.h"
-#include "RequestModel.h"
-#include "XmlSessions.h"
+#include "app/RequestModel.h"
+#include "app/XmlSessions.h"
+#include "common/ClickableLabel.h"
+#include "common/Contrast.h"
+#include "common/RadioGroup.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QTableView>

@@ -1,11 +1,11 @@
 // Damaged and hostile files: the program gives its message or its documented fallback, never
 // crashes or hangs, and changes nothing in the request file unless the user writes.
-#include "Controls.h"
-#include "MainWindowFixture.h"
-#include "RadioGroup.h"
-#include "RequestEditor.h"
-#include "RequestModel.h"
-#include "XmlSessions.h"
+#include "app/RequestModel.h"
+#include "app/XmlSessions.h"
+#include "common/RadioGroup.h"
+#include "editor/RequestEditor.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // Daily work from the keyboard: the copies and the record commands on their keys, the way to the
 // filters and the menus, and keys that must keep their own meaning in a filter, the grid and the
 // editor.
-#include "Controls.h"
-#include "MainWindowFixture.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 // tarvelo that notes where it was started and with what: it must start the program in the data
 // folder of the XDG rules, made with an empty request table the first time, and never touch a
 // request file that is already there.
-#include "Fixture.h"
+#include "tests/support/Fixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The request list: the four text filters and the status filter, when the list statement
 // runs, clearing the filters, and reopening the list in place.
-#include "Controls.h"
-#include "MainWindowFixture.h"
-#include "RadioGroup.h"
+#include "common/RadioGroup.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

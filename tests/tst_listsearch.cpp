@@ -1,14 +1,14 @@
 // The search index that answers the list once it has been read: exactly the list statement's
 // rows for every kind of stored value, fresh after the program's own writes and after those of
 // any other program, and the statement alone where the table is not of the index's shape.
-#include "Controls.h"
-#include "FileIdentity.h"
-#include "IndexReading.h"
-#include "MainWindowFixture.h"
-#include "RadioGroup.h"
-#include "RequestList.h"
-#include "Requests.h"
-#include "Statement.h"
+#include "common/RadioGroup.h"
+#include "store/FileIdentity.h"
+#include "store/IndexReading.h"
+#include "store/RequestList.h"
+#include "store/Requests.h"
+#include "store/Statement.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QLineEdit>
 #include <QTest>

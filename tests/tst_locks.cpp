@@ -2,11 +2,11 @@
 // not read show empty for now and are filled in once the file is free, and the window keeps
 // responding throughout; a command waits for the file once and does nothing with a request it
 // could not read.
-#include "Connection.h"
-#include "Controls.h"
-#include "MainWindowFixture.h"
-#include "RadioGroup.h"
-#include "RequestModel.h"
+#include "app/RequestModel.h"
+#include "common/RadioGroup.h"
+#include "store/Connection.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // A list longer than the rows the program keeps read at a time: what the grid, the copies and
 // the editor see after scrolling far and back.
-#include "Controls.h"
-#include "MainWindowFixture.h"
-#include "RadioGroup.h"
-#include "RequestEditor.h"
-#include "RequestModel.h"
+#include "app/RequestModel.h"
+#include "common/RadioGroup.h"
+#include "editor/RequestEditor.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

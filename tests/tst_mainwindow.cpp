@@ -1,9 +1,9 @@
 // The main window as the user meets it: its layout and menus, the first list at start, start
 // without a usable request file, the about box and exit.
-#include "Controls.h"
-#include "MainWindowFixture.h"
-#include "RadioGroup.h"
-#include "RequestModel.h"
+#include "app/RequestModel.h"
+#include "common/RadioGroup.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>

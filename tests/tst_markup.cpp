@@ -1,6 +1,6 @@
 // The sale price worked out from the purchase price by a markup, exactly on whole cents, and
 // the conversions of a price to cents and to its written text.
-#include "Markup.h"
+#include "editor/Markup.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Reading the numbers a user types, by the regional separators, into exact decimals, and the
 // nearest double of such a decimal.
-#include "Numbers.h"
+#include "common/Numbers.h"
 
 #include <QTest>
 

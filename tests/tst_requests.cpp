@@ -1,10 +1,10 @@
 // The three writes of a request: what each stores, that each commits and closes the list, and
 // what each reports, and the user is shown, when the file, the table or the commit fails.
-#include "Fixture.h"
-#include "RequestStore.h"
-#include "Requests.h"
-#include "SearchKey.h"
-#include "WriteFailureMessages.h"
+#include "common/WriteFailureMessages.h"
+#include "store/RequestStore.h"
+#include "store/Requests.h"
+#include "store/SearchKey.h"
+#include "tests/support/Fixture.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,9 +1,9 @@
 // The settings kept from one run to the next in sessions_fm: what a close writes, what the next
 // start restores, and what a damaged file does.
-#include "ClickableLabel.h"
-#include "Controls.h"
-#include "MainWindowFixture.h"
-#include "RequestModel.h"
+#include "app/RequestModel.h"
+#include "common/ClickableLabel.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QDomDocument>

@@ -2,14 +2,14 @@
 // each with its own connection, which SQLite locks against each other as it locks two processes.
 // A copy whose list is idle must not keep the other from writing; a copy that finds the file
 // held must say so in time and lose nothing.
-#include "Controls.h"
-#include "MainWindowFixture.h"
-#include "RadioGroup.h"
-#include "RequestEditor.h"
-#include "RequestModel.h"
-#include "RequestStore.h"
-#include "Requests.h"
-#include "WriteFailureMessages.h"
+#include "app/RequestModel.h"
+#include "common/RadioGroup.h"
+#include "common/WriteFailureMessages.h"
+#include "editor/RequestEditor.h"
+#include "store/RequestStore.h"
+#include "store/Requests.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 // Nothing changes unless the user changed it: a request opened in the editor and confirmed
 // without changes keeps every stored value byte for byte, whatever the fields could show of it,
 // and a copy takes the values over just as exactly; a field the user changes is written as typed.
-#include "AutoCompleteCombo.h"
-#include "Controls.h"
-#include "DateField.h"
-#include "MainWindowFixture.h"
-#include "PriceSpinBox.h"
-#include "RadioGroup.h"
-#include "RequestEditor.h"
+#include "common/RadioGroup.h"
+#include "editor/AutoCompleteCombo.h"
+#include "editor/DateField.h"
+#include "editor/PriceSpinBox.h"
+#include "editor/RequestEditor.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>

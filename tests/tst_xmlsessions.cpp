@@ -1,7 +1,7 @@
 // The settings storage on its own: the file it writes, reading it back, what it keeps of a file
 // it does not fully know, leaving an unchanged file alone and refusing a bad one.
-#include "Fixture.h"
-#include "XmlSessions.h"
+#include "app/XmlSessions.h"
+#include "tests/support/Fixture.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "Fixture.h"
+#include "tests/support/Fixture.h"
 
-#include "SearchKey.h"
+#include "store/SearchKey.h"
 
 #include <QFile>
 #include <QTest>

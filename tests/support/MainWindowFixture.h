@@ -2,11 +2,11 @@
 // boxes answered by script.
 #pragma once
 
-#include "Fixture.h"
-#include "MainWindow.h"
-#include "RequestStore.h"
-#include "ScriptedDialogs.h"
-#include "UserInput.h"
+#include "app/MainWindow.h"
+#include "store/RequestStore.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/UserInput.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Answers the program's modal boxes by script and records every text they showed, in order.
 #pragma once
 
-#include "Dialogs.h"
+#include "common/Dialogs.h"
 
 #include <QList>
 
