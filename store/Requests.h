@@ -1,8 +1,9 @@
 // The only operations that write the request table: insert, update and delete one request; and
-// the read of the stored values a copy takes over. Each write runs one statement in the request store's transaction and commits it, which closes the
-// list; each returns what failed, if anything, and leaves the wording of it to the application.
-// The caller reopens the list in every case. A request without a status (0 to 4) is refused and
-// nothing is written. Fields the user did not touch keep their stored values exactly.
+// the read of the stored values a copy takes over. Each write runs one statement in the request
+// store's transaction and commits it, which closes the list; each returns what failed, if
+// anything, and leaves the wording of it to the application. The caller reopens the list in
+// every case. A request without a status (0 to 4) is refused and nothing is written. Fields the
+// user did not touch keep their stored values exactly.
 #pragma once
 
 #include "store/StoredValue.h"
