@@ -3,6 +3,8 @@
 #include "app/MainWindow.h"
 
 #include "app/EditorSave.h"
+#include "app/ListCursor.h"
+#include "app/RequestListModel.h"
 #include "common/Dialogs.h"
 #include "common/WriteFailureMessages.h"
 #include "editor/RequestEditor.h"
@@ -28,12 +30,12 @@ int statusIndex(const FieldValue& status)
     return code && *code >= 0 && *code < StatusCount ? int(*code) : -1;
 }
 
-// The request under the cursor as listed; none after saying so when it cannot be read (another
-// program holds the file): a command never acts on a request it could not read.
-std::optional<ListedRequest> readCurrentRequest(const Query& list)
+// The request at the row as listed; none after saying so when it cannot be read (another program
+// holds the file): a command never acts on a request it could not read.
+std::optional<ListedRequest> readListedRequest(const RequestListModel& model, int row)
 {
     try {
-        return currentListedRequest(list);
+        return model.listedRequest(row);
     } catch (const RowReadError&) {
         Dialogs::current().message(MainWindow::tr("Ошибка чтения данных из БД!"));
         return std::nullopt;
@@ -53,9 +55,7 @@ bool stillAsListed(MainWindow& window, RequestStore& store, const ListedRequest&
     }
     if (state == StoredState::AsListed)
         return true;
-    if (window.refreshList())
-        Dialogs::current().message(
-            MainWindow::tr("Запрос изменён или удалён в другой копии программы; список обновлён."));
+    window.showChangedElsewhere();
     return false;
 }
 
@@ -75,6 +75,13 @@ struct ChoiceFilling {
 };
 
 } // namespace
+
+void MainWindow::showChangedElsewhere()
+{
+    if (refreshList())
+        Dialogs::current().message(
+            tr("Запрос изменён или удалён в другой копии программы; список обновлён."));
+}
 
 bool MainWindow::fillChoiceLists(RequestEditor& editor)
 {
@@ -96,25 +103,26 @@ bool MainWindow::fillChoiceLists(RequestEditor& editor)
 
 ShownRequest MainWindow::currentShownRequest(bool withStatus) const
 {
-    const Query& list = store.list;
+    const int row = cursor->row();
+    const auto value = [this, row](const QString& column) { return model->value(row, column); };
     ShownRequest request;
-    request.partNumber = list.fieldByName(Schema::PartNumber).asString();
-    request.name = list.fieldByName(Schema::Name).asString();
-    request.customer = list.fieldByName(Schema::Customer).asString();
-    request.supplier = list.fieldByName(Schema::Supplier).asString();
-    request.purchasePrice = storedPrice(list.fieldByName(Schema::PurchasePrice));
-    request.currency = list.fieldByName(Schema::Currency).asString();
-    request.salePrice = storedPrice(list.fieldByName(Schema::SalePrice));
-    request.priceDate = list.fieldByName(Schema::PriceDate).asDate();
-    request.deliveryTerms = list.fieldByName(Schema::DeliveryTerms).asString();
+    request.partNumber = value(Schema::PartNumber).asString();
+    request.name = value(Schema::Name).asString();
+    request.customer = value(Schema::Customer).asString();
+    request.supplier = value(Schema::Supplier).asString();
+    request.purchasePrice = storedPrice(value(Schema::PurchasePrice));
+    request.currency = value(Schema::Currency).asString();
+    request.salePrice = storedPrice(value(Schema::SalePrice));
+    request.priceDate = value(Schema::PriceDate).asDate();
+    request.deliveryTerms = value(Schema::DeliveryTerms).asString();
     if (withStatus)
-        request.statusIndex = statusIndex(list.fieldByName(Schema::Status));
+        request.statusIndex = statusIndex(value(Schema::Status));
     return request;
 }
 
 void MainWindow::addNewRequest()
 {
-    RequestEditor editor(EditorMode::Add, saveOfNewRequest(store), this);
+    RequestEditor editor(EditorMode::Add, saveOfNewRequest(store, *cursor), this);
     editor.setPriceDate(QDate::currentDate());
     if (!fillChoiceLists(editor))
         return;
@@ -123,16 +131,14 @@ void MainWindow::addNewRequest()
 
 void MainWindow::editCurrentRequest()
 {
-    const QString key = store.list.fieldByName(Schema::Number).asString();
-    if (key.isEmpty()) {
+    if (cursor->row() < 0) {
         Dialogs::current().message(tr("Нет записей для редактирования!"));
         return;
     }
-    const std::optional<ListedRequest> listed = readCurrentRequest(store.list);
+    const std::optional<ListedRequest> listed = readListedRequest(*model, cursor->row());
     if (!listed || !stillAsListed(*this, store, *listed))
         return;
-    RequestEditor editor(EditorMode::Edit, saveOfEditedRequest(store, key.toLongLong(), *listed),
-                         this);
+    RequestEditor editor(EditorMode::Edit, saveOfEditedRequest(store, *cursor, *listed), this);
     if (!fillChoiceLists(editor))
         return;
     editor.showRequest(currentShownRequest(true));
@@ -141,7 +147,7 @@ void MainWindow::editCurrentRequest()
 
 void MainWindow::copyCurrentRequest()
 {
-    const std::optional<ListedRequest> listed = readCurrentRequest(store.list);
+    const std::optional<ListedRequest> listed = readListedRequest(*model, cursor->row());
     if (!listed || !stillAsListed(*this, store, *listed))
         return;
     // What the user leaves as shown is copied exactly as the request stores it.
@@ -153,7 +159,7 @@ void MainWindow::copyCurrentRequest()
         Dialogs::current().message(tr("Ошибка чтения данных из БД!"));
         return;
     }
-    RequestEditor editor(EditorMode::Copy, saveOfNewRequest(store, copied), this);
+    RequestEditor editor(EditorMode::Copy, saveOfNewRequest(store, *cursor, copied), this);
     if (!fillChoiceLists(editor))
         return;
     editor.showRequest(currentShownRequest(false));
@@ -162,24 +168,25 @@ void MainWindow::copyCurrentRequest()
 
 void MainWindow::deleteCurrentRequest()
 {
-    const Query& list = store.list;
-    const qint64 key = list.fieldByName(Schema::Number).asInteger();
-    const std::optional<ListedRequest> listed = readCurrentRequest(list);
+    const int row = cursor->row();
+    const std::optional<ListedRequest> listed = readListedRequest(*model, row);
     if (!listed || !stillAsListed(*this, store, *listed))
         return;
     const QString question = tr("Удалить запрос %1 на %2 от %3 ?")
-                                 .arg(list.fieldByName(Schema::Customer).asString(),
-                                      list.fieldByName(Schema::Name).asString(),
-                                      list.fieldByName(Schema::RequestDate).asString());
+                                 .arg(model->value(row, Schema::Customer).asString(),
+                                      model->value(row, Schema::Name).asString(),
+                                      model->value(row, Schema::RequestDate).asString());
     if (Dialogs::current().question(question)) {
-        // The question may have been open for a while.
-        if (!stillAsListed(*this, store, *listed))
+        // The question may have been open for a while: the delete checks the request again.
+        const WriteFailure failure = deleteRequest(store, *listed);
+        if (failure == WriteFailure::ChangedElsewhere) {
+            showChangedElsewhere();
             return;
-        writeSucceeded(deleteRequest(store, key));
+        }
+        writeSucceeded(failure);
     }
     try {
-        store.list.close();
-        store.list.open();
+        cursor->relistAtFirstRow();
     } catch (const std::exception&) {
         Dialogs::current().message(tr("Ошибка обновления списка!"));
     }

@@ -1,9 +1,10 @@
 // The three copies of the current request to the clipboard, as ready lines of a reply.
 #include "app/MainWindow.h"
 
+#include "app/ListCursor.h"
+#include "app/RequestListModel.h"
 #include "common/Dialogs.h"
 #include "store/DbError.h"
-#include "store/RequestStore.h"
 #include "store/Schema.h"
 
 #include <QClipboard>
@@ -14,11 +15,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString currentText(const Query& list, const QString& fieldName)
-{
-    return list.fieldByName(fieldName).asString();
-}
 
 // The clipboard takes the text only once every value in it has been read: a request that cannot
 // be read (another program holds the file) leaves the clipboard as it was.
@@ -36,14 +32,19 @@ void copyToClipboard(const std::function<QString()>& readText)
 
 } // namespace
 
+QString MainWindow::currentText(const QString& column) const
+{
+    return model->value(cursor->row(), column).asString();
+}
+
 void MainWindow::copyReplyLine()
 {
     copyToClipboard([this] {
-        const QString partNumber = currentText(store.list, Schema::PartNumber);
-        const QString name = currentText(store.list, Schema::Name);
-        const QString price = currentText(store.list, Schema::SalePrice);
-        const QString currency = currentText(store.list, Schema::Currency);
-        const QString terms = currentText(store.list, Schema::DeliveryTerms);
+        const QString partNumber = currentText(Schema::PartNumber);
+        const QString name = currentText(Schema::Name);
+        const QString price = currentText(Schema::SalePrice);
+        const QString currency = currentText(Schema::Currency);
+        const QString terms = currentText(Schema::DeliveryTerms);
         return tr(" %1 |  %2 | Цена: %3 %4 | Срок поставки: %5")
             .arg(partNumber, name, price, currency, terms);
     });
@@ -52,13 +53,13 @@ void MainWindow::copyReplyLine()
 void MainWindow::copyPartNumberAndName()
 {
     copyToClipboard([this] {
-        const QString partNumber = currentText(store.list, Schema::PartNumber);
-        const QString name = currentText(store.list, Schema::Name);
+        const QString partNumber = currentText(Schema::PartNumber);
+        const QString name = currentText(Schema::Name);
         return u' ' + partNumber + u" |  "_s + name;
     });
 }
 
 void MainWindow::copyPartNumber()
 {
-    copyToClipboard([this] { return currentText(store.list, Schema::PartNumber); });
+    copyToClipboard([this] { return currentText(Schema::PartNumber); });
 }

@@ -1,6 +1,7 @@
-// The saves of the record commands: the write, the reopened list and its cursor.
+// The saves of the record commands: the write, the list read again and its cursor.
 #include "app/EditorSave.h"
 
+#include "app/ListCursor.h"
 #include "common/Dialogs.h"
 #include "common/WriteFailureMessages.h"
 #include "store/ListedRequest.h"
@@ -9,100 +10,51 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString changedElsewhere()
-{
-    return QCoreApplication::translate(
-        "EditorSave", "Запрос изменён или удалён в другой копии программы; изменения не записаны.");
-}
-
-// Another copy of the program may have changed or deleted the edited request while the editor
-// was open, or deleted it and added another under its key: none of those is overwritten.
-bool mayWriteOver(RequestStore& store, const ListedRequest& edited)
-{
-    try {
-        if (storedStateOf(store, edited) == StoredState::AsListed)
-            return true;
-        Dialogs::current().message(changedElsewhere());
-    } catch (const std::exception&) {
-        Dialogs::current().message(
-            QCoreApplication::translate("EditorSave", "Ошибка записи данных в БД!"));
-    }
-    return false;
-}
-
-// A request deleted elsewhere just after it was read again above leaves the update nothing to
-// change: the edit is not saved, and the user is told so.
-bool updateEditedRequest(RequestStore& store, const RequestValues& values, qint64 key)
-{
-    if (changesNothing(values))
-        return true;
-    if (!writeSucceeded(updateRequest(store, values, key)))
-        return false;
-    if (store.connection.changedRows() > 0)
-        return true;
-    Dialogs::current().message(changedElsewhere());
-    return false;
-}
-
 // A list that cannot be read just after a write is reported on its own: the write stands.
-void reopenList(Query& list)
+template <typename Relist> void relist(Relist relistAndPlace)
 {
     try {
-        list.close();
-        list.open();
+        relistAndPlace();
     } catch (const std::exception&) {
         Dialogs::current().message(
             QCoreApplication::translate("EditorSave", "Ошибка обновления списка!"));
     }
 }
 
-// The list is reopened after every write, since a failed commit has closed it too; a failed
-// write leaves the cursor where it was. A write that committed closes the editor whatever
-// becomes of the list, so that a further OK cannot repeat it.
-template <typename Write, typename PlaceCursor>
-bool writeAndReopen(RequestStore& store, Write write, PlaceCursor placeCursor)
+// The list is read again after every write, also a failed one, which leaves the cursor where it
+// was. A write that committed closes the editor whatever becomes of the list, so that a further
+// OK cannot repeat it.
+template <typename PlaceCursor>
+bool relistAfter(ListCursor& cursor, WriteFailure failure, PlaceCursor placeCursor)
 {
-    Query& list = store.list;
-    const int rowsBefore = list.recordCount();
-    const int rowBefore = list.recNo();
-    const bool written = write();
-    reopenList(list);
-    if (!written) {
-        list.moveTo(rowBefore);
-        return false;
-    }
-    placeCursor(list, rowsBefore, rowBefore);
-    return true;
+    const bool written = writeSucceeded(failure);
+    relist([&] { written ? placeCursor() : cursor.relistInPlace(); });
+    return written;
 }
 
 } // namespace
 
-SaveRequest saveOfNewRequest(RequestStore& store, const StoredValues& copied)
+SaveRequest saveOfNewRequest(RequestStore& store, ListCursor& cursor, const StoredValues& copied)
 {
-    return [&store, copied](const RequestValues& values) {
-        return writeAndReopen(
-            store, [&] { return writeSucceeded(insertRequest(store, values, copied)); },
-            [](Query& list, int, int) { list.last(); });
+    return [&store, &cursor, copied](const RequestValues& values) {
+        return relistAfter(cursor, insertRequest(store, values, copied),
+                           [&cursor] { cursor.relistAtLastRow(); });
     };
 }
 
-SaveRequest saveOfEditedRequest(RequestStore& store, qint64 key, const ListedRequest& listed)
+// Another copy of the program may have changed or deleted the edited request while the editor
+// was open, or deleted it and added another under its key: none of those is overwritten.
+SaveRequest saveOfEditedRequest(RequestStore& store, ListCursor& cursor,
+                                const ListedRequest& listed)
 {
-    return [&store, key, listed](const RequestValues& values) {
-        if (!mayWriteOver(store, listed))
-            return false;
-        return writeAndReopen(
-            store, [&] { return updateEditedRequest(store, values, key); },
-            [](Query& list, int rowsBefore, int rowBefore) {
-                if (!list.isEmpty())
-                    list.moveTo(list.recordCount() == rowsBefore ? rowBefore
-                                                                 : std::max(rowBefore - 1, 1));
-            });
+    return [&store, &cursor, listed](const RequestValues& values) {
+        const WriteFailure failure = updateRequest(store, values, listed);
+        if (failure == WriteFailure::ChangedElsewhere)
+            return writeSucceeded(failure);
+        return relistAfter(cursor, failure, [&cursor] { cursor.relistAfterEdit(); });
     };
 }

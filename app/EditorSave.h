@@ -1,18 +1,21 @@
 // The saves the record commands give their editor: each writes the values the user confirmed,
-// reopens the list and places its cursor where the user expects it, and tells the editor
+// lists the requests again and places the cursor where the user expects it, and tells the editor
 // whether it may close.
 #pragma once
 
 #include "editor/RequestEditor.h"
 #include "store/StoredValue.h"
 
+class ListCursor;
 class RequestStore;
 struct ListedRequest;
 
 // Inserts a new request, a copy taking the copied request's stored values for the fields the user
 // left untouched; the cursor goes to the last listed row.
-SaveRequest saveOfNewRequest(RequestStore& store, const StoredValues& copied = {});
-// Rewrites the fields the user changed of the request stored under the key, as long as it is
-// still stored as it was listed; the cursor stays on its row, or on the row before when the
-// request left the list. Nothing changed, nothing is written.
-SaveRequest saveOfEditedRequest(RequestStore& store, qint64 key, const ListedRequest& listed);
+SaveRequest saveOfNewRequest(RequestStore& store, ListCursor& cursor,
+                             const StoredValues& copied = {});
+// Rewrites the fields the user changed of the listed request, as long as it is still stored as it
+// was listed; the cursor stays on its row, or on the row before when the request left the list.
+// Nothing changed, nothing is written.
+SaveRequest saveOfEditedRequest(RequestStore& store, ListCursor& cursor,
+                                const ListedRequest& listed);

@@ -3,9 +3,8 @@
 #include "app/MainWindow.h"
 
 #include "app/ListExport.h"
-#include "app/RequestModel.h"
+#include "app/RequestListModel.h"
 #include "common/Dialogs.h"
-#include "store/RequestStore.h"
 #include "store/Schema.h"
 
 #include <QDir>
@@ -58,7 +57,7 @@ QList<ExportColumn> MainWindow::exportedColumns() const
 // list.
 void MainWindow::exportListToFile()
 {
-    if (!store.list.isOpen()) {
+    if (!model->isListed()) {
         Dialogs::current().message(tr("Список не прочитан из БД: экспортировать нечего."));
         return;
     }
@@ -75,13 +74,13 @@ void MainWindow::exportListToFile()
     const std::optional<QString> path = chosen ? pathWithExtension(*chosen) : std::nullopt;
     if (!path)
         return;
-    QProgressDialog progress(tr("Экспорт списка…"), tr("Отмена"), 0, store.list.recordCount(),
+    QProgressDialog progress(tr("Экспорт списка…"), tr("Отмена"), 0, model->rowCount(),
                              this);
     progress.setObjectName(u"exportProgress"_s);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(ProgressDelayMs);
     const ExportResult result =
-        exportList(store.list, exportedColumns(), *path, [&progress](int written) {
+        exportList(model->listed(), exportedColumns(), *path, [&progress](int written) {
             if (written % RowsPerProgressStep == 0)
                 progress.setValue(written);
             return !progress.wasCanceled();

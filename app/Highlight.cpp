@@ -3,7 +3,7 @@
 #include "app/Highlighting.h"
 #include "app/MainWindow.h"
 
-#include "app/RequestModel.h"
+#include "app/RequestListModel.h"
 #include "app/SettingsKeys.h"
 #include "app/XmlSessions.h"
 #include "common/ClickableLabel.h"
@@ -83,7 +83,7 @@ void Highlighting::styleCell(QStyleOptionViewItem& option, const QModelIndex& in
             option.palette.setColor(QPalette::Highlight, shown);
     }
     const std::optional<ColorValue> colour =
-        statusColour(*this, index.data(RequestModel::StatusRole));
+        statusColour(*this, index.data(RequestListModel::StatusRole));
     const QColor text = colour ? toQColor(*colour, option.palette) : QColor();
     if (text.isValid()) {
         option.palette.setColor(QPalette::Text, text);

@@ -2,7 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "store/DbError.h"
-#include "store/Query.h"
+#include "store/ListedRequests.h"
 #include "store/Schema.h"
 
 #include <QSaveFile>
@@ -22,7 +22,7 @@ QString csvLine(const QStringList& texts, QChar separator)
     return fields.join(separator) + u"\r\n"_s;
 }
 
-QString shownText(const Query& list, int row, int field, const QString& fieldName)
+QString shownText(const ListedRequests& list, int row, int field, const QString& fieldName)
 {
     if (field < 0)
         return {};
@@ -65,7 +65,7 @@ QString statusName(const FieldValue& status)
     return code && *code >= 0 && *code < names.size() ? names[int(*code)] : status.asString();
 }
 
-ExportResult exportList(const Query& list, const QList<ExportColumn>& columns, const QString& path,
+ExportResult exportList(const ListedRequests& list, const QList<ExportColumn>& columns, const QString& path,
                         const ExportProgress& progress)
 {
     QSaveFile file(path);
@@ -76,12 +76,12 @@ ExportResult exportList(const Query& list, const QList<ExportColumn>& columns, c
     QList<int> fields;
     for (const ExportColumn& column : columns) {
         titles.append(column.title);
-        fields.append(list.fieldIndex(column.fieldName));
+        fields.append(list.column(column.fieldName));
     }
     if (!writeAll(file, ByteOrderMark) || !writeAll(file, csvLine(titles, separator).toUtf8()))
         return failure(file.errorString());
     try {
-        for (int row = 0; row < list.recordCount(); ++row) {
+        for (int row = 0; row < list.count(); ++row) {
             if (progress && !progress(row)) {
                 file.cancelWriting();
                 return {ExportOutcome::Cancelled, {}};

@@ -1,11 +1,12 @@
-// The request list: the list statement with its five filters, reopening the list in place,
-// and the handlers of the filter panel.
+// The request list: listing by the filter panel's filter, listing again in place, and the
+// handlers of the filter panel.
 #include "app/MainWindow.h"
 
+#include "app/ListCursor.h"
+#include "app/RequestListModel.h"
 #include "common/Dialogs.h"
 #include "common/RadioGroup.h"
 #include "store/RequestStore.h"
-#include "store/Schema.h"
 
 #include <QLineEdit>
 
@@ -23,17 +24,6 @@ QString refreshFailed()
     return MainWindow::tr("Ошибка обновления списка!");
 }
 
-// The row of the list that holds the request, from 1; 0 when it is not listed.
-int rowOfRequest(const Query& list, qint64 number)
-{
-    const int numberField = list.fieldIndex(Schema::Number);
-    for (int row = 0; row < list.recordCount(); ++row) {
-        if (list.value(row, numberField).asInteger() == number)
-            return row + 1;
-    }
-    return 0;
-}
-
 } // namespace
 
 bool MainWindow::selectRequests()
@@ -45,7 +35,7 @@ bool MainWindow::selectRequests()
         return false;
     }
     try {
-        store.listRequests(currentFilter());
+        cursor->listAfresh(currentFilter());
         return true;
     } catch (const std::exception&) {
         Dialogs::current().message(tr("Ошибка чтения данных из БД!"));
@@ -69,25 +59,10 @@ RequestFilter MainWindow::currentFilter() const
 
 bool MainWindow::refreshList()
 {
-    Query& list = store.list;
-    if (!list.isOpen())
+    if (!model->isListed())
         return false;
-    const int position = list.recNo();
-    const qint64 key = list.fieldByName(Schema::Number).asInteger();
     try {
-        list.close();
-        list.open();
-        if (list.isEmpty())
-            return true;
-        // A list that was empty has no place to keep: position 0 names no row.
-        const bool stillInPlace =
-            position >= 1 && position <= list.recordCount() &&
-            list.value(position - 1, list.fieldIndex(Schema::Number)).asInteger() == key;
-        const int row = stillInPlace ? position : rowOfRequest(list, key);
-        if (row > 0)
-            list.moveTo(row);
-        else
-            list.last();
+        cursor->relistKeepingRequest();
         return true;
     } catch (const std::exception&) {
         Dialogs::current().message(refreshFailed());

@@ -5,7 +5,8 @@
 #include "app/FilterPanelLayout.h"
 #include "app/MainWindowDesign.h"
 #include "app/RequestGrid.h"
-#include "app/RequestModel.h"
+#include "app/ListCursor.h"
+#include "app/RequestListModel.h"
 #include "app/SettingsKeys.h"
 #include "app/XmlSessions.h"
 #include "common/ClickableLabel.h"
@@ -95,11 +96,12 @@ void MainWindow::buildPage()
 
 void MainWindow::buildGrid()
 {
-    model = new RequestModel(store.list, designedGridColumns(), this);
+    model = new RequestListModel(store, designedGridColumns(), this);
     model->setObjectName(u"model"_s);
     grid = new RequestGrid(gridPanel);
     grid->setObjectName(u"grid"_s);
     grid->setModel(model);
+    cursor = std::make_unique<ListCursor>(*grid, *model);
     grid->setItemDelegate(new StatusColourDelegate(m_highlighting, grid));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -250,28 +252,8 @@ void MainWindow::connectHandlers()
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { gridMenu->popup(grid->viewport()->mapToGlobal(at)); });
 
-    connect(&store.list, &Query::reset, this, &MainWindow::showCursorInGrid);
-    connect(&store.list, &Query::cursorMoved, this, &MainWindow::showCursorInGrid);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { moveCursorToGridRow(current.row()); });
-}
-
-// The grid's selected row is the list's current row, whichever of the two moved.
-void MainWindow::showCursorInGrid()
-{
-    const int row = store.list.recNo() - 1;
-    if (row < 0)
-        return;
-    const int column = std::max(grid->currentIndex().column(), 0);
-    const QModelIndex current = model->index(row, column);
-    grid->setCurrentIndex(current);
-    grid->scrollTo(current);
-}
-
-void MainWindow::moveCursorToGridRow(int row)
-{
-    if (row >= 0)
-        store.list.moveTo(row + 1);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
+            [this](const QModelIndex& current) { model->markRow(current.row()); });
 }
 
 void MainWindow::centreOnScreen()
@@ -328,8 +310,7 @@ void MainWindow::listRequestsAtStart()
     store.connection.open();
     if (!selectRequests())
         Dialogs::current().message(tr("Ошибка при выполнении процедуры выборки!"));
-    if (store.list.isOpen())
-        store.list.last();
+    cursor->moveTo(model->rowCount() - 1);
 }
 
 void MainWindow::showAbout()

@@ -1,4 +1,4 @@
-// The main window: the request grid over the list query, the filter panel under it, the main
+// The main window: the request grid over the listed requests, the filter panel under it, the main
 // menu and the grid's context menu. Its handlers live in one file per concern.
 #pragma once
 
@@ -21,8 +21,8 @@ class QTabWidget;
 class QTableView;
 class QWidget;
 class RadioGroup;
-class RequestModel;
-class Query;
+class ListCursor;
+class RequestListModel;
 class RequestEditor;
 class RequestStore;
 class XmlSessions;
@@ -39,12 +39,15 @@ public:
     explicit MainWindow(RequestStore& store, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Runs the list query with the current filter inputs; false after a failure it reported.
+    // Lists the requests by the current filter inputs; false after a failure it reported.
     bool selectRequests();
     // The filter the filter panel shows.
     RequestFilter currentFilter() const;
-    // Reopens the list with its statement and parameters, keeping the cursor on its request.
+    // Lists again by the last filter, keeping the cursor on its request.
     bool refreshList();
+    // Shows afresh a request another copy of the program has changed or deleted since it was
+    // listed, and says so.
+    void showChangedElsewhere();
     // Reads the six colours from the stored values and paints the colour labels with them.
     bool loadColours();
     const Highlighting& highlighting() const { return m_highlighting; }
@@ -66,8 +69,6 @@ private:
     void connectHandlers();
     void bindKeys();
     void focusPartNumberFilter();
-    void showCursorInGrid();
-    void moveCursorToGridRow(int row);
     void centreOnScreen();
 
     void registerSessionSettings();
@@ -93,6 +94,8 @@ private:
     // Lets the user choose the colour at a label's place and keeps it in the stored values.
     void chooseColour(int place);
 
+    // A column of the current request as text; none when the list is empty.
+    QString currentText(const QString& column) const;
     void copyReplyLine();
     void copyPartNumberAndName();
     void copyPartNumber();
@@ -110,7 +113,8 @@ private:
     QTabWidget* pages;
     QWidget* requestsPage;
     QTableView* grid;
-    RequestModel* model;
+    RequestListModel* model;
+    std::unique_ptr<ListCursor> cursor;
 
     QLabel* partNumberLabel;
     QLineEdit* partNumberFilter;

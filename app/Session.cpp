@@ -4,7 +4,7 @@
 
 #include "app/GridColumns.h"
 #include "app/MainWindowDesign.h"
-#include "app/RequestModel.h"
+#include "app/RequestListModel.h"
 #include "app/SettingsKeys.h"
 #include "app/XmlSessions.h"
 #include "common/Dialogs.h"
@@ -200,8 +200,10 @@ void MainWindow::restoreHighlighting()
         storedTick(sessionSettings->storedValue(SettingsKeys::HighlightChecked)));
 }
 
+// The list lets go of the file before the store closes it.
 void MainWindow::closeStoreAndKeepHighlighting()
 {
+    model->clear();
     store.connection.close();
     sessionSettings->setStoredValue(SettingsKeys::HighlightChecked, highlightCheck->isChecked()
                                                                         ? SettingsKeys::Ticked

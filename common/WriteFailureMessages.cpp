@@ -16,6 +16,10 @@ QString writeFailureMessage(WriteFailure failure)
         return QCoreApplication::translate("WriteFailure", "Ошибка записи данных в БД!");
     case WriteFailure::DeleteFailed:
         return QCoreApplication::translate("WriteFailure", "Ошибка удаления данных из БД!");
+    case WriteFailure::ChangedElsewhere:
+        return QCoreApplication::translate(
+            "WriteFailure",
+            "Запрос изменён или удалён в другой копии программы; изменения не записаны.");
     }
     return {};
 }

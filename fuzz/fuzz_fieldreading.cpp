@@ -1,5 +1,5 @@
 // A table of one to three columns of any declared type, holding values of every storage class,
-// read through the request store as the program reads its list: every value of every row by its
+// read as the request store reads its list: every value of every row by its
 // column's declared type, and each converted to text, integer, whole number, number and date.
 // Nothing may crash; a date always reads as a valid date; a whole number is the integer the value
 // reads as; and reading the rows by their keys (as the grid's list does, with or without waiting
@@ -14,11 +14,13 @@
 #include "fuzz/FuzzCheck.h"
 #include "store/Connection.h"
 #include "store/DbError.h"
-#include "store/Query.h"
-#include "store/Transaction.h"
+#include "store/KeyedRows.h"
+#include "store/ResultRows.h"
+#include "store/Statement.h"
 
 #include <QByteArrayList>
 #include <QLocale>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -199,31 +201,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!fillTable(connection, types, rows))
         return 0;
 
-    QString sql = u"select Number"_s;
-    for (int column = 1; column <= types.size(); ++column)
-        sql += u", "_s + columnName(column);
-    sql += u" from t order by Number"_s;
+    QStringList columns;
+    for (int column = 0; column <= types.size(); ++column)
+        columns.append(columnName(column));
+    Statement listing(connection.handle(),
+                      u"select %1 from t order by Number"_s.arg(columns.join(u", ")));
+    const QList<FieldType> columnTypes = listing.columnTypes();
+    const ResultRows whole = ResultRows::readAll(listing);
+    require(whole.count() == rows.size(), "every row is read");
+    ListedKeys keys;
+    for (int row = 0; row < whole.count(); ++row)
+        keys.append(whole.value(row, 0).integer);
+    const KeyedRows keyed(
+        Statement(connection.handle(),
+                  u"select %1 from t where Number = ?1"_s.arg(columns.join(u", "))),
+        columnTypes, 0, std::move(keys));
+    require(keyed.count() == rows.size(), "every key is kept");
 
-    Transaction transaction(connection);
-    Query whole(transaction);
-    Query keyed(transaction);
-    keyed.readRowsByKey(u"Number"_s, u"t"_s);
-    for (Query* query : {&whole, &keyed}) {
-        query->setSql(sql);
-        query->open();
-    }
-    require(whole.recordCount() == rows.size() && keyed.recordCount() == rows.size(),
-            "both read every row");
-
-    for (; !whole.eof(); whole.next(), keyed.next()) {
-        require(whole.recNo() == keyed.recNo() && !keyed.eof(), "both cursors move alike");
+    for (int row = 0; row < whole.count(); ++row) {
         for (int column = 0; column <= types.size(); ++column) {
-            const QString byWhole = reading(whole.fieldByName(columnName(column)));
-            const QString byKey = reading(keyed.fieldByName(columnName(column)));
+            const QString byWhole = reading(whole.value(row, column));
+            const QString byKey = reading(keyed.value(row, column));
             require(byWhole == byKey, "a row read by its key reads as the row read whole",
                     columnName(column) + u": "_s + byWhole + u" and "_s + byKey);
-            const QString forPainting =
-                reading(keyed.valueWithoutWaiting(keyed.recNo() - 1, column));
+            const QString forPainting = reading(keyed.valueWithoutWaiting(row, column));
             require(forPainting == byKey, "a read for painting of a free file reads the row",
                     columnName(column) + u": "_s + forPainting + u" and "_s + byKey);
         }

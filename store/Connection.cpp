@@ -1,7 +1,6 @@
 #include "store/Connection.h"
 
 #include "store/DbError.h"
-#include "store/Transaction.h"
 
 #include <sqlite3.h>
 
@@ -61,8 +60,6 @@ void Connection::listenForChanges()
 
 void Connection::close()
 {
-    if (m_transaction)
-        m_transaction->connectionClosing();
     m_database.reset();
 }
 

@@ -7,7 +7,6 @@
 #include <memory>
 
 struct sqlite3;
-class Transaction;
 
 // Told of every row of the program's own inserts, updates and deletes, and of every rollback,
 // so that what is kept of a table in memory can follow the file.
@@ -32,7 +31,8 @@ public:
 
     // Throws DbError with the database's own message when the file cannot be opened.
     void open();
-    // Closes every query and ends an open transaction without committing it.
+    // Ends an open transaction without committing it. Statements still prepared on the
+    // connection keep it until they are finalized, and can no longer be run.
     void close();
     bool isOpen() const { return m_database != nullptr; }
 
@@ -42,7 +42,6 @@ public:
     // How many rows the last insert, update or delete changed; a commit does not count.
     qint64 changedRows() const;
 
-    void setTransaction(Transaction* transaction) { m_transaction = transaction; }
     // One listener at a time; none stops telling.
     void setChangeListener(RowChangeListener* listener);
     // Counts the openings of the file: what was learnt through one opening may not hold for
@@ -58,7 +57,6 @@ private:
 
     QString m_databaseName;
     std::unique_ptr<sqlite3, Closer> m_database;
-    Transaction* m_transaction = nullptr;
     RowChangeListener* m_changeListener = nullptr;
     quint64 m_openings = 0;
 };

@@ -18,15 +18,6 @@
 
 namespace {
 
-// The list statement's parameters in the order of its conditions, as the index keeps columns.
-const QStringList& parameterOrder()
-{
-    static const QStringList order{RequestList::PartNumberParameter, RequestList::NameParameter,
-                                   RequestList::CustomerParameter, RequestList::SupplierParameter,
-                                   RequestList::StatusParameter};
-    return order;
-}
-
 // Reading the index grew and dropped many buffers on the worker's heap: the pages they leave free
 // go back to the system instead of staying with the program.
 void releaseFreedMemory()
@@ -57,18 +48,11 @@ ListSearch::~ListSearch()
     }
 }
 
-std::optional<ListedKeys> ListSearch::listedKeys(const QString& sql,
-                                                 const QHash<QString, QString>& parameters)
+std::optional<ListedKeys> ListSearch::listedKeys(const RequestFilter& filter)
 {
-    if (sql != RequestList::Statement || !m_index)
+    if (!m_index)
         return std::nullopt;
-    SearchIndex::Patterns patterns;
-    for (int index = 0; index < SearchIndex::ColumnCount; ++index) {
-        const auto parameter = parameters.constFind(parameterOrder()[index]);
-        if (parameter == parameters.cend())
-            return std::nullopt;
-        patterns[size_t(index)] = parameter->toUtf8();
-    }
+    const SearchIndex::Patterns patterns = RequestList::patterns(filter);
     // A pattern over SQLite's limit fails the statement, when and as SQLite decides; a LIKE that
     // decides otherwise than the index (PRAGMA case_sensitive_like, an extension's) lists alone.
     if (!patternsFit(patterns) || !likeDecidesAsIndexed(m_connection.handle()))
@@ -85,9 +69,9 @@ std::optional<ListedKeys> ListSearch::listedKeys(const QString& sql,
     return ListedKeys(m_index->rowIds(), m_index->positionsMatching(patterns));
 }
 
-void ListSearch::statementListed(const QString& sql, qint64 tableRows)
+void ListSearch::statementListed(qint64 tableRows)
 {
-    if (sql != RequestList::Statement || m_index || m_reader || isWaitingForQuiet() ||
+    if (m_index || m_reader || isWaitingForQuiet() ||
         tableRows < m_minimumRows)
         return;
     Source source;

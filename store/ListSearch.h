@@ -9,6 +9,7 @@
 #include "store/Connection.h"
 #include "store/FileIdentity.h"
 #include "store/ListedKeys.h"
+#include "store/RequestFilter.h"
 #include "store/SearchLimits.h"
 
 #include <QHash>
@@ -40,12 +41,11 @@ public:
     explicit ListSearch(Connection& connection, QObject* parent = nullptr);
     ~ListSearch() override;
 
-    // The keys the statement would list with these parameters, or nothing when the index cannot
+    // The keys the list statement would list for the filter, or nothing when the index cannot
     // say: the statement runs then. Throws DbError when the file cannot be read.
-    std::optional<ListedKeys> listedKeys(const QString& sql,
-                                         const QHash<QString, QString>& parameters);
-    // The statement listed the requests itself after reading `tableRows` rows of the table.
-    void statementListed(const QString& sql, qint64 tableRows);
+    std::optional<ListedKeys> listedKeys(const RequestFilter& filter);
+    // The list statement listed the requests itself after reading `tableRows` rows of the table.
+    void statementListed(qint64 tableRows);
 
     bool isReady() const { return m_index != nullptr; }
     bool isReading() const { return m_reader != nullptr; }

@@ -1,8 +1,10 @@
 #include "store/ListedRequest.h"
 
-#include "store/Query.h"
+#include "store/ListedRequests.h"
 #include "store/RequestStore.h"
+#include "store/ResultRows.h"
 #include "store/Schema.h"
+#include "store/Statement.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,14 +28,6 @@ QVariant exactValue(const FieldValue& value)
     return value.text.toByteArray();
 }
 
-QVariantList currentRowValues(const Query& query, const QStringList& columns)
-{
-    QVariantList values;
-    for (const QString& column : columns)
-        values.append(exactValue(query.fieldByName(column)));
-    return values;
-}
-
 QString rereadStatement(const QStringList& columns)
 {
     QStringList quoted;
@@ -44,29 +38,39 @@ QString rereadStatement(const QStringList& columns)
 
 } // namespace
 
-ListedRequest currentListedRequest(const Query& list)
+ListedRequest listedRequest(const ListedRequests& list, int row)
 {
     ListedRequest listed;
-    if (!list.isOpen() || list.recNo() == 0 || list.fieldIndex(Schema::Number) < 0)
+    if (row < 0 || row >= list.count() || list.column(Schema::Number) < 0)
         return listed;
-    listed.key = list.fieldByName(Schema::Number).asInteger();
-    listed.columns = list.fieldNames();
-    listed.values = currentRowValues(list, listed.columns);
+    listed.key = list.key(row);
+    listed.columns = list.columns();
+    for (int column = 0; column < listed.columns.size(); ++column)
+        listed.values.append(exactValue(list.value(row, column)));
     return listed;
+}
+
+StoredState storedStateInTransaction(const Connection& connection, const ListedRequest& listed)
+{
+    if (listed.values.isEmpty())
+        return StoredState::AsListed;
+    Statement reread(connection.handle(), rereadStatement(listed.columns));
+    reread.bindText(u"ID"_s, QString::number(listed.key));
+    const ResultRows rows = ResultRows::readAll(reread);
+    if (rows.count() == 0)
+        return StoredState::Gone;
+    QVariantList stored;
+    for (int column = 0; column < listed.columns.size(); ++column)
+        stored.append(exactValue(rows.value(0, column)));
+    return stored == listed.values ? StoredState::AsListed : StoredState::Changed;
 }
 
 StoredState storedStateOf(RequestStore& store, const ListedRequest& listed)
 {
     if (listed.values.isEmpty())
         return StoredState::AsListed;
-    Query& reread = store.lookup;
-    reread.setSql(rereadStatement(listed.columns));
-    reread.setParam(u"ID"_s, QString::number(listed.key));
-    reread.open();
-    const StoredState state = reread.isEmpty() ? StoredState::Gone
-                              : currentRowValues(reread, listed.columns) == listed.values
-                                  ? StoredState::AsListed
-                                  : StoredState::Changed;
-    reread.close();
+    store.transaction.makeActive();
+    const StoredState state = storedStateInTransaction(store.connection, listed);
+    store.transaction.endIfOnlyRead();
     return state;
 }

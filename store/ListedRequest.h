@@ -1,12 +1,14 @@
 // A request as the list holds it, and whether the table still holds it so. Another copy of the
 // program may change or delete a listed request, or delete it and add another, which gets the
-// same key (keys are reused); a command on a listed request compares the two before it acts.
+// same key (keys are reused); a command on a listed request compares the two before it acts, and
+// a write compares them again inside its own transaction.
 #pragma once
 
 #include <QStringList>
 #include <QVariantList>
 
-class Query;
+class Connection;
+class ListedRequests;
 class RequestStore;
 
 // The values of one listed request, kept apart from the list so that they outlive it.
@@ -18,10 +20,13 @@ struct ListedRequest {
 
 enum class StoredState { AsListed, Changed, Gone };
 
-// The list's current request; none when the list is closed or empty.
-ListedRequest currentListedRequest(const Query& list);
+// The listed request at a row of the list; none for a row that is not listed. Throws
+// RowReadError when the row cannot be read.
+ListedRequest listedRequest(const ListedRequests& list, int row);
 
-// Reads the request again by its key, through the auxiliary query. A request that was not
-// listed counts as stored as listed, since there is nothing to compare. Throws DbError when the
-// table cannot be read.
+// Reads the request again by its key, in a read of its own. A request that was not listed counts
+// as stored as listed, since there is nothing to compare. Throws DbError when the table cannot be
+// read.
 StoredState storedStateOf(RequestStore& store, const ListedRequest& listed);
+// The same inside the transaction the caller has begun, which it leaves open.
+StoredState storedStateInTransaction(const Connection& connection, const ListedRequest& listed);

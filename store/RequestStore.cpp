@@ -1,7 +1,15 @@
 #include "store/RequestStore.h"
 
+#include "store/DbError.h"
+#include "store/KeyedRows.h"
 #include "store/RequestList.h"
+#include "store/ResultRows.h"
 #include "store/Schema.h"
+#include "store/Statement.h"
+
+#include <sqlite3.h>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,36 +28,78 @@ QString choiceStatement(ChoiceList choices)
     return u"SELECT DISTINCT Valuta FROM T1 order by Valuta;"_s;
 }
 
+// Selects the listed columns of one request by its key, bound to ?1.
+QString rowByKeyStatement(const QStringList& columns)
+{
+    QStringList quoted;
+    for (const QString& column : columns)
+        quoted.append(u'"' + QString(column).replace(u'"', u"\"\""_s) + u'"');
+    return u"select %1 from %2 where %3 = ?1"_s.arg(quoted.join(u','), Schema::RequestTable,
+                                                    Schema::Number);
+}
+
 } // namespace
 
 RequestStore::RequestStore()
-    : connection(QStringLiteral("./db")), transaction(connection), search(connection),
-      list(transaction), lookup(transaction)
+    : connection(u"./db"_s), transaction(connection), search(connection)
 {
-    list.readRowsByKey(Schema::Number, Schema::RequestTable);
-    list.answerFrom(search);
 }
 
-void RequestStore::listRequests(const RequestFilter& filter)
+ListedRequests RequestStore::list(const RequestFilter& filter)
 {
-    list.close();
-    list.setSql(RequestList::Statement);
-    const QHash<QString, QString> parameters = RequestList::parameters(filter);
-    for (auto parameter = parameters.cbegin(); parameter != parameters.cend(); ++parameter)
-        list.setParam(parameter.key(), parameter.value());
-    list.open();
+    transaction.makeActive();
+    QStringList columns;
+    std::unique_ptr<Rows> rows;
+    {
+        Statement statement = RequestList::prepared(connection.handle(), filter);
+        columns = statement.columnNames();
+        rows = listedRows(statement, filter, columns, statement.columnTypes());
+    }
+    transaction.endIfOnlyRead();
+    return ListedRequests(std::move(columns), std::move(rows));
+}
+
+// Keys alone, answered by the search index when it can, when the table is keyed by integers;
+// every value otherwise.
+std::unique_ptr<Rows> RequestStore::listedRows(Statement& statement, const RequestFilter& filter,
+                                               const QStringList& columns,
+                                               const QList<FieldType>& types)
+{
+    const int keyColumn = int(columns.indexOf(Schema::Number));
+    std::optional<Statement> rowByKey;
+    if (keyColumn >= 0 && types[keyColumn] == FieldType::Integer) {
+        try {
+            rowByKey.emplace(connection.handle(), rowByKeyStatement(columns));
+        } catch (const DbError&) {
+            // Rows that cannot be read by their key are kept whole.
+        }
+    }
+    if (!rowByKey)
+        return std::make_unique<ResultRows>(ResultRows::readAll(statement));
+    std::optional<ListedKeys> keys = search.listedKeys(filter);
+    if (!keys) {
+        keys.emplace();
+        while (statement.step())
+            keys->append(sqlite3_column_int64(statement.handle(), keyColumn));
+        search.statementListed(
+            sqlite3_stmt_status(statement.handle(), SQLITE_STMTSTATUS_FULLSCAN_STEP, 0));
+    }
+    return std::make_unique<KeyedRows>(std::move(*rowByKey), types, keyColumn, std::move(*keys));
 }
 
 QStringList RequestStore::choiceTexts(ChoiceList choices)
 {
-    lookup.setSql(choiceStatement(choices));
-    lookup.open();
+    transaction.makeActive();
     QStringList texts;
-    for (int row = 0; row < lookup.recordCount(); ++row) {
-        const FieldValue value = lookup.value(row, 0);
-        if (!value.isNull)
-            texts.append(value.asString());
+    {
+        Statement statement(connection.handle(), choiceStatement(choices));
+        const ResultRows rows = ResultRows::readAll(statement);
+        for (int row = 0; row < rows.count(); ++row) {
+            const FieldValue value = rows.value(row, 0);
+            if (!value.isNull)
+                texts.append(value.asString());
+        }
     }
-    lookup.close();
+    transaction.endIfOnlyRead();
     return texts;
 }

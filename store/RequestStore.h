@@ -1,16 +1,20 @@
-// The request store: the connection to "./db", its one transaction, the list query (list) that the
-// grid shows, answered from the search index (search) when it can, and the auxiliary query
-// (lookup) for writes and look-ups. It lists the requests by a filter and answers the editor's
-// choice lists; the statements stay inside the store.
+// The request store: the connection to "./db", its one transaction and the search index that
+// answers the list when it can. It lists the requests a filter lets through and answers the
+// editor's choice lists; its statements stay inside it. The writes are in store/Requests.h.
 #pragma once
 
 #include "store/Connection.h"
 #include "store/ListSearch.h"
-#include "store/Query.h"
+#include "store/ListedRequests.h"
 #include "store/RequestFilter.h"
 #include "store/Transaction.h"
 
 #include <QStringList>
+
+#include <memory>
+
+class Rows;
+class Statement;
 
 // The drop-down lists of the editor, each offering the texts already stored in its column.
 enum class ChoiceList { Customers, Suppliers, Currencies };
@@ -20,9 +24,9 @@ class RequestStore
 public:
     RequestStore();
 
-    // Lists the requests the filter lets through, in the list query. Throws DbError; the list is
-    // closed then.
-    void listRequests(const RequestFilter& filter);
+    // The requests the filter lets through, in the list statement's order. Throws DbError; the
+    // transaction is then left as it was.
+    ListedRequests list(const RequestFilter& filter);
     // Every text of the list's column in the whole table, each once, in the database's order; a
     // NULL is no text and is left out. Throws DbError.
     QStringList choiceTexts(ChoiceList choices);
@@ -30,6 +34,8 @@ public:
     Connection connection;
     Transaction transaction;
     ListSearch search;
-    Query list;
-    Query lookup;
+
+private:
+    std::unique_ptr<Rows> listedRows(Statement& statement, const RequestFilter& filter,
+                                     const QStringList& columns, const QList<FieldType>& types);
 };

@@ -155,12 +155,13 @@ QString updateStatement(const ColumnValues& columns)
     return u"update T1 set %1 where Number=:ID"_s.arg(assignments.join(u','));
 }
 
-// Runs one statement in the transaction and commits it. A failure is reported as the given one,
-// never with the database's own text, and the failed write is rolled back: what the user was
-// told is not saved must not be saved by the next commit, and must not keep the file locked.
-// Nothing else can be lost, since every write that succeeded has been committed at once.
+// Runs one statement in the transaction and commits it, once the request it changes, if any, is
+// found still stored as listed. A failure is reported as the given one, never with the
+// database's own text, and the failed write is rolled back: what the user was told is not saved
+// must not be saved by the next commit, and must not keep the file locked. Nothing else can be
+// lost, since every write that succeeded has been committed at once.
 WriteFailure writeAndCommit(RequestStore& store, const QString& sql, const ColumnValues& values,
-                            WriteFailure failure)
+                            WriteFailure failure, const ListedRequest& changed = {})
 {
     try {
         store.transaction.makeActive();
@@ -168,14 +169,17 @@ WriteFailure writeAndCommit(RequestStore& store, const QString& sql, const Colum
         return WriteFailure::NoTransaction;
     }
     try {
-        store.lookup.close();
+        if (storedStateInTransaction(store.connection, changed) != StoredState::AsListed) {
+            store.transaction.rollBack();
+            return WriteFailure::ChangedElsewhere;
+        }
         {
             Statement statement(store.connection.handle(), sql);
             for (const auto& [name, value] : values)
                 bind(statement, name, value);
             statement.step();
         }
-        store.transaction.commit(); // closes the list as well; the caller reopens it
+        store.transaction.commit();
         return WriteFailure::None;
     } catch (const std::exception&) {
         store.transaction.rollBack();
@@ -190,11 +194,6 @@ ColumnValue keyValue(qint64 key)
 
 } // namespace
 
-bool changesNothing(const RequestValues& values)
-{
-    return changedColumns(values).isEmpty();
-}
-
 WriteFailure insertRequest(RequestStore& store, const RequestValues& values,
                            const StoredValues& copied)
 {
@@ -204,7 +203,8 @@ WriteFailure insertRequest(RequestStore& store, const RequestValues& values,
     return writeAndCommit(store, insertStatement(columns), columns, WriteFailure::SaveFailed);
 }
 
-WriteFailure updateRequest(RequestStore& store, const RequestValues& values, qint64 currentId)
+WriteFailure updateRequest(RequestStore& store, const RequestValues& values,
+                           const ListedRequest& listed)
 {
     if (!hasStatus(values))
         return WriteFailure::NoStatus;
@@ -212,14 +212,14 @@ WriteFailure updateRequest(RequestStore& store, const RequestValues& values, qin
     if (columns.isEmpty())
         return WriteFailure::None;
     const QString sql = updateStatement(columns);
-    columns.append({u"ID"_s, keyValue(currentId)});
-    return writeAndCommit(store, sql, columns, WriteFailure::SaveFailed);
+    columns.append({u"ID"_s, keyValue(listed.key)});
+    return writeAndCommit(store, sql, columns, WriteFailure::SaveFailed, listed);
 }
 
-WriteFailure deleteRequest(RequestStore& store, qint64 currentId)
+WriteFailure deleteRequest(RequestStore& store, const ListedRequest& listed)
 {
     return writeAndCommit(store, u"delete from T1 where Number=:ID "_s,
-                          {{u"ID"_s, keyValue(currentId)}}, WriteFailure::DeleteFailed);
+                          {{u"ID"_s, keyValue(listed.key)}}, WriteFailure::DeleteFailed, listed);
 }
 
 QStringList copiedColumns()

@@ -1,11 +1,12 @@
 // The only operations that write the request table: insert, update and delete one request; and
 // the read of the stored values a copy takes over. Each write runs one statement in the request
-// store's transaction and commits it, which closes the list; each returns what failed, if
-// anything, and leaves the wording of it to the application. The caller reopens the list in
-// every case. A request without a status (0 to 4) is refused and nothing is written. Fields the
-// user did not touch keep their stored values exactly.
+// store's transaction and commits it; an update or delete first checks, in the same transaction,
+// that the request is still stored as it was listed. Each returns what failed, if anything, and
+// leaves the wording of it to the application. A request without a status (0 to 4) is refused
+// and nothing is written. Fields the user did not touch keep their stored values exactly.
 #pragma once
 
+#include "store/ListedRequest.h"
 #include "store/StoredValue.h"
 
 #include <QDate>
@@ -47,9 +48,6 @@ struct RequestValues {
     QList<RequestField> untouched;
 };
 
-// Whether an update with these values would change nothing.
-bool changesNothing(const RequestValues& values);
-
 // What kept a write from being done; a failed statement or commit has been rolled back.
 enum class WriteFailure {
     None,          // written and committed
@@ -57,13 +55,18 @@ enum class WriteFailure {
     NoStatus,      // refused before writing: the request has no status 0 to 4
     SaveFailed,    // the insert or update, or its commit, failed
     DeleteFailed,  // the delete, or its commit, failed
+    // Refused before writing: another copy of the program has changed or deleted the request
+    // since it was listed.
+    ChangedElsewhere,
 };
 
 // A copy passes the copied request's stored values (readStoredValues) for its untouched fields.
 WriteFailure insertRequest(RequestStore& store, const RequestValues& values,
                            const StoredValues& copied = {});
-WriteFailure updateRequest(RequestStore& store, const RequestValues& values, qint64 currentId);
-WriteFailure deleteRequest(RequestStore& store, qint64 currentId);
+// The request is the one listed; with no values listed it is written whatever it holds.
+WriteFailure updateRequest(RequestStore& store, const RequestValues& values,
+                           const ListedRequest& listed);
+WriteFailure deleteRequest(RequestStore& store, const ListedRequest& listed);
 
 // The columns of the request stored under the key, exactly as stored; empty when there is no
 // such request. Throws DbError when the table cannot be read.

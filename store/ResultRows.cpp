@@ -1,5 +1,7 @@
 #include "store/ResultRows.h"
 
+#include "store/Statement.h"
+
 #include <sqlite3.h>
 
 #include <cstring>
@@ -45,6 +47,14 @@ double storedFloat(sqlite3_stmt* statement, int column, int storage)
 } // namespace
 
 ResultRows::ResultRows(QList<FieldType> types) : m_types(std::move(types)) {}
+
+ResultRows ResultRows::readAll(Statement& statement)
+{
+    ResultRows rows(statement.columnTypes());
+    while (statement.step())
+        rows.append(statement.handle());
+    return rows;
+}
 
 void ResultRows::appendBytes(const void* bytes, qsizetype size)
 {

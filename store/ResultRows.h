@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class Statement;
 struct sqlite3_stmt;
 
 class ResultRows : public Rows
@@ -18,6 +19,8 @@ class ResultRows : public Rows
 public:
     ResultRows() = default;
     explicit ResultRows(QList<FieldType> types);
+    // Steps the statement to its end and keeps every row. Throws DbError.
+    static ResultRows readAll(Statement& statement);
 
     // Reads the current row of a stepped statement whose columns match the types.
     void append(sqlite3_stmt* statement);

@@ -60,3 +60,21 @@ bool Statement::step()
         return false;
     throw DbError(QString::fromUtf8(sqlite3_errmsg(m_database)));
 }
+
+QStringList Statement::columnNames() const
+{
+    QStringList names;
+    const int columns = handle() ? sqlite3_column_count(handle()) : 0;
+    for (int column = 0; column < columns; ++column)
+        names.append(QString::fromUtf8(sqlite3_column_name(handle(), column)));
+    return names;
+}
+
+QList<FieldType> Statement::columnTypes() const
+{
+    QList<FieldType> types;
+    const int columns = handle() ? sqlite3_column_count(handle()) : 0;
+    for (int column = 0; column < columns; ++column)
+        types.append(fieldTypeOf(sqlite3_column_decltype(handle(), column)));
+    return types;
+}

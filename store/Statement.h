@@ -1,7 +1,11 @@
 // A prepared statement that finalizes itself, with its text parameters bound by name.
 #pragma once
 
+#include "store/FieldType.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -22,6 +26,10 @@ public:
 
     // Steps once: true while a row is ready; throws DbError on failure.
     bool step();
+
+    // The result's columns by their names, and how each is read by its declared type.
+    QStringList columnNames() const;
+    QList<FieldType> columnTypes() const;
 
     sqlite3_stmt* handle() const { return m_statement.get(); }
 

@@ -1,19 +1,10 @@
 #include "store/Transaction.h"
 
 #include "store/Connection.h"
-#include "store/Query.h"
 
 #include <sqlite3.h>
 
-Transaction::Transaction(Connection& connection) : m_connection(connection)
-{
-    m_connection.setTransaction(this);
-}
-
-Transaction::~Transaction()
-{
-    m_connection.setTransaction(nullptr);
-}
+Transaction::Transaction(Connection& connection) : m_connection(connection) {}
 
 bool Transaction::isActive() const
 {
@@ -30,7 +21,6 @@ void Transaction::makeActive()
 
 void Transaction::commit()
 {
-    closeQueries();
     if (isActive())
         m_connection.execute("COMMIT");
 }
@@ -45,15 +35,4 @@ void Transaction::endIfOnlyRead()
 {
     if (isActive() && sqlite3_txn_state(m_connection.handle(), nullptr) != SQLITE_TXN_WRITE)
         m_connection.execute("COMMIT");
-}
-
-void Transaction::connectionClosing()
-{
-    closeQueries();
-}
-
-void Transaction::closeQueries()
-{
-    for (Query* query : std::as_const(m_queries))
-        query->close();
 }

@@ -1,6 +1,6 @@
 // The record commands of the main window: add, copy and edit a request through the editor, and
 // delete one; what each writes and where the list's cursor ends up.
-#include "app/RequestModel.h"
+#include "app/RequestListModel.h"
 #include "common/RadioGroup.h"
 #include "editor/AutoCompleteCombo.h"
 #include "editor/DateField.h"
@@ -129,7 +129,7 @@ void TestCommands::addWritesTheTypedRequest()
         u"real12.5|14.38"_s);
     QCOMPARE(scalar(u"select DateZ from T1 where Number = 2"_s).toString(), today());
     QCOMPARE(fixture.listedNumbers(), (QList<int>{1, 2}));
-    QCOMPARE(fixture.store->list.recNo(), 2);
+    QCOMPARE(fixture.currentPosition(), 2);
 }
 
 void TestCommands::addPutsTheCursorOnTheLastListedRow()
@@ -138,13 +138,13 @@ void TestCommands::addPutsTheCursorOnTheLastListedRow()
     createRequestTable();
     insertRequests(eightRequests());
     fixture.start();
-    fixture.store->list.moveTo(3);
+    fixture.moveCursorTo(3);
     fixture.dialogs.modalScripts.append(typeRequestAndConfirm(u"hidden by the filter"_s, 1));
 
     child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
     QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 9);
-    QCOMPARE(fixture.store->list.recordCount(), 8);
-    QCOMPARE(fixture.store->list.recNo(), 8);
+    QCOMPARE(fixture.model().rowCount(), 8);
+    QCOMPARE(fixture.currentPosition(), 8);
     QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->currentIndex().row(), 7);
 }
 
@@ -251,7 +251,7 @@ void TestCommands::editPutsTheCursorBack()
     insertRequests(eightRequests().mid(0, requests));
     fixture.start();
     child<QTableView>(*fixture.window, u"grid"_s)
-        ->setCurrentIndex(child<RequestModel>(*fixture.window, u"model"_s)->index(row - 1, 0));
+        ->setCurrentIndex(child<RequestListModel>(*fixture.window, u"model"_s)->index(row - 1, 0));
     fixture.dialogs.modalScripts.append([newStatus](QDialog& window) {
         child<RadioGroup>(window, u"statusChoice"_s)->setItemIndex(newStatus);
         child<QPushButton>(window, u"okButton"_s)->click();
@@ -260,8 +260,8 @@ void TestCommands::editPutsTheCursorBack()
     child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(scalar(u"select Flag1 from T1 where Number = "_s + QString::number(row)).toInt(),
              newStatus);
-    QCOMPARE(fixture.store->list.recordCount(), rowsAfter);
-    QCOMPARE(fixture.store->list.recNo(), rowAfter);
+    QCOMPARE(fixture.model().rowCount(), rowsAfter);
+    QCOMPARE(fixture.currentPosition(), rowAfter);
     QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->currentIndex().row(), rowAfter - 1);
 }
 
@@ -301,7 +301,7 @@ void TestCommands::copyStartsAsSearchedAndInsertsANewRequest()
                     u"where Number = 2"_s)
                  .toString(),
              u"W712|100.0|2011-03-05|"_s + today() + u"|0"_s);
-    QCOMPARE(fixture.store->list.recNo(), 2);
+    QCOMPARE(fixture.currentPosition(), 2);
 }
 
 void TestCommands::copyOfAnEmptyListStartsEmpty()
@@ -368,7 +368,7 @@ void TestCommands::failedWriteKeepsTheEditorOpen()
     insertRequests(eightRequests().mid(0, 3));
     execSql(u"create trigger refuse before insert on T1 begin select raise(abort, 'no'); end"_s);
     fixture.start();
-    fixture.store->list.moveTo(2);
+    fixture.moveCursorTo(2);
     bool stillOpen = false;
     QString artKept;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
@@ -382,8 +382,8 @@ void TestCommands::failedWriteKeepsTheEditorOpen()
     QCOMPARE(artKept, u"W712"_s);
     QCOMPARE(fixture.dialogs.shown,
              (QStringList{u"window: Добавление записи "_s, u"Ошибка записи данных в БД!"_s}));
-    QCOMPARE(fixture.store->list.recordCount(), 3);
-    QCOMPARE(fixture.store->list.recNo(), 2);
+    QCOMPARE(fixture.model().rowCount(), 3);
+    QCOMPARE(fixture.currentPosition(), 2);
 }
 
 void TestCommands::committedWriteClosesTheEditorWhenTheListCannotBeRead_data()
@@ -405,7 +405,7 @@ void TestCommands::committedWriteClosesTheEditorWhenTheListCannotBeRead()
     insertRequests(eightRequests().mid(0, 3));
     fixture.start();
     child<QLineEdit>(*fixture.window, u"partNumberFilter"_s)->setText(u"a"_s);
-    QCOMPARE(fixture.store->list.recordCount(), 3);
+    QCOMPARE(fixture.model().rowCount(), 3);
     bool closed = false;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         // From now on SQLite refuses the list's patterns, "%a%" among them.
@@ -423,7 +423,7 @@ void TestCommands::committedWriteClosesTheEditorWhenTheListCannotBeRead()
     QCOMPARE(scalar(u"select group_concat(Art, ',') from (select Art from T1 order by Number)"_s)
                  .toString(),
              storedAfter);
-    QVERIFY(!fixture.store->list.isOpen());
+    QVERIFY(!fixture.model().isListed());
 }
 
 void TestCommands::deleteAsksAndReloads_data()
@@ -448,7 +448,7 @@ void TestCommands::deleteAsksAndReloads()
                         .with(&Request::requestDate, u"2011-03-06"_s),
                     Request()});
     fixture.start();
-    fixture.store->list.moveTo(2);
+    fixture.moveCursorTo(2);
     fixture.dialogs.questionAnswers = {confirmed};
 
     child<QAction>(*fixture.window, u"deleteRequestAction"_s)->trigger();
@@ -456,7 +456,7 @@ void TestCommands::deleteAsksAndReloads()
              QStringList{u"question: Удалить запрос Иванов на Фильтр от 06.03.2011 ?"_s});
     QCOMPARE(scalar(u"select count(*) from T1 where Number = 2"_s).toInt(), confirmed ? 0 : 1);
     QCOMPARE(fixture.listedNumbers(), listedAfter);
-    QCOMPARE(fixture.store->list.recNo(), 1);
+    QCOMPARE(fixture.currentPosition(), 1);
     QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), listedAfter.size());
 }
 
@@ -471,7 +471,7 @@ void TestCommands::deleteOfAnEmptyListAsksAboutNothing()
     child<QAction>(*fixture.window, u"deleteRequestAction"_s)->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"question: Удалить запрос  на  от  ?"_s});
     QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 1);
-    QVERIFY(fixture.store->list.isOpen());
+    QVERIFY(fixture.model().isListed());
 }
 
 QTEST_MAIN(TestCommands)

@@ -92,7 +92,7 @@ void TestCopies::copiesTheCurrentRequest()
     QCOMPARE(clipboard->text(), artAndName);
     child<QAction>(*fixture.window, u"copyPartNumberAction"_s)->trigger();
     QCOMPARE(clipboard->text(), partNumber);
-    QCOMPARE(fixture.store->list.recNo(), 1);
+    QCOMPARE(fixture.currentPosition(), 1);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
@@ -109,7 +109,7 @@ void TestCopies::copiesTheRequestUnderTheCursor()
     grid->setCurrentIndex(grid->model()->index(1, 0));
     child<QAction>(*fixture.window, u"copyPartNumberAction"_s)->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), u"second"_s);
-    QCOMPARE(fixture.store->list.recNo(), 2);
+    QCOMPARE(fixture.currentPosition(), 2);
 }
 
 void TestCopies::copiesTheFixedPiecesOfAnEmptyList()
@@ -130,7 +130,7 @@ void TestCopies::copiesTheFixedPiecesOfAnEmptyList()
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
-// The copy stops at the first column it cannot read and the error is reported.
+// A list that could not be read has nothing to copy, and the user is told.
 void TestCopies::closedListLeavesTheClipboardAlone()
 {
     MainWindowFixture fixture;
@@ -140,9 +140,7 @@ void TestCopies::closedListLeavesTheClipboardAlone()
 
     child<QAction>(*fixture.window, u"copyReplyLineAction"_s)->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
-    QCOMPARE(fixture.dialogs.shown.size(), 1);
-    QVERIFY(fixture.dialogs.shown[0].startsWith(u"error: "_s));
-    QVERIFY(fixture.dialogs.shown[0].contains(u"Art"_s));
+    QCOMPARE(fixture.dialogs.shown, QStringList{u"Ошибка чтения данных из БД!"_s});
 }
 
 QTEST_MAIN(TestCopies)

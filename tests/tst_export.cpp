@@ -1,7 +1,7 @@
 // Файл → Экспорт списка…: the listed requests in a CSV file that reads back to what the grid
 // shows, in either regional format, and a file that appears only once it is whole.
 #include "app/ListExport.h"
-#include "app/RequestModel.h"
+#include "app/RequestListModel.h"
 #include "common/RadioGroup.h"
 #include "tests/support/Controls.h"
 #include "tests/support/MainWindowFixture.h"
@@ -72,7 +72,7 @@ Table gridRows(const MainWindow& window)
         for (int visual = 0; visual < header->count(); ++visual) {
             const QModelIndex cell = grid->model()->index(row, header->logicalIndex(visual));
             texts.append(grid->isColumnHidden(cell.column())
-                             ? statusNames.value(cell.data(RequestModel::StatusRole).toInt(),
+                             ? statusNames.value(cell.data(RequestListModel::StatusRole).toInt(),
                                                  cell.data().toString())
                              : cell.data().toString());
         }
@@ -248,11 +248,11 @@ void TestExport::cancelledExportLeavesNoFile()
     old.write("before");
     old.close();
     child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
-    QCOMPARE(fixture.store->list.recordCount(), 4);
+    QCOMPARE(fixture.model().rowCount(), 4);
     const auto stopAtSecondRow = [](int written) { return written < 1; };
 
     for (const QString& path : {fresh, kept}) {
-        const ExportResult result = exportList(fixture.store->list, columns, path, stopAtSecondRow);
+        const ExportResult result = exportList(fixture.model().listed(), columns, path, stopAtSecondRow);
         QCOMPARE(result.outcome, ExportOutcome::Cancelled);
     }
     QVERIFY(!QFile::exists(fresh));
@@ -281,7 +281,7 @@ void TestExport::refusesAListThatFailedToOpen()
 {
     MainWindowFixture fixture;
     fixture.start();
-    QVERIFY(!fixture.store->list.isOpen());
+    QVERIFY(!fixture.model().isListed());
     fixture.dialogs.shown.clear();
     fixture.dialogs.fileNameAnswers = {fixture.directory.path() + u"/список.csv"_s};
 

@@ -1,7 +1,9 @@
-// Reading the request file through the request store: every column by its declared type, the
-// cursor of a query, parameters, and what a commit or an error leaves behind.
+// Reading the request file as the request store reads a result: every column by its declared
+// type, parameters bound by name, and a file that cannot be opened.
 #include "store/DbError.h"
 #include "store/RequestStore.h"
+#include "store/ResultRows.h"
+#include "store/Statement.h"
 #include "store/SearchKey.h"
 #include "tests/support/Fixture.h"
 
@@ -41,13 +43,31 @@ QString typeName(FieldType type)
     return u"?"_s;
 }
 
-// Opens the list on one column of the table and returns its value in the first row.
-FieldValue readFirst(RequestStore& store, const QString& column, const QString& table = u"T1"_s)
+// Reads a result through the request store's connection and keeps it, since the texts of its
+// values live in it.
+class ResultReader
 {
-    store.list.setSql(u"select "_s + column + u" from "_s + table);
-    store.list.open();
-    return store.list.fieldByName(column);
-}
+public:
+    // The value of one column of the table in its first row.
+    FieldValue readFirst(const QString& column, const QString& table = u"T1"_s)
+    {
+        return read(u"select "_s + column + u" from "_s + table).value(0, 0);
+    }
+
+    const ResultRows& read(const QString& sql, const QHash<QString, QString>& parameters = {})
+    {
+        m_store.connection.open();
+        Statement statement(m_store.connection.handle(), sql);
+        for (auto parameter = parameters.cbegin(); parameter != parameters.cend(); ++parameter)
+            statement.bindText(parameter.key(), parameter.value());
+        m_rows = ResultRows::readAll(statement);
+        return m_rows;
+    }
+
+private:
+    RequestStore m_store;
+    ResultRows m_rows;
+};
 
 // How SQLite stored the first value of a column, to be sure a case tests what it names.
 QString storageOf(const QString& column, const QString& table = u"T1"_s)
@@ -58,12 +78,6 @@ QString storageOf(const QString& column, const QString& table = u"T1"_s)
 // Numbers and dates are shown with a comma and with a point as the decimal separator.
 const QStringList Locales = {u"ru_RU"_s, u"en_US"_s};
 
-Request named(const QString& name)
-{
-    Request request;
-    request.name = name;
-    return request;
-}
 
 } // namespace
 
@@ -88,13 +102,7 @@ private Q_SLOTS:
     void nullInEveryType_data();
     void nullInEveryType();
 
-    void cursorWalksTheRows();
-    void emptyResult();
-    void fieldByNameErrors();
     void parametersBindAsText();
-    void commitClosesEveryQuery();
-    void statementErrorKeepsTheTransaction_data();
-    void statementErrorKeepsTheTransaction();
     void databaseThatCannotBeOpened();
 
 private:
@@ -149,9 +157,9 @@ void TestFieldReading::declaredType()
     WorkingDirectory directory;
     execSql(u"create table X (C "_s + declared + u")"_s);
     execSql(u"insert into X (C) values (?)"_s, {stored});
-    RequestStore store;
+    ResultReader reader;
 
-    const FieldValue value = readFirst(store, u"C"_s, u"X"_s);
+    const FieldValue value = reader.readFirst(u"C"_s, u"X"_s);
     QCOMPARE(typeName(value.type), type);
     QVERIFY(!value.isNull);
     QCOMPARE(value.asString(), shown);
@@ -187,9 +195,9 @@ void TestFieldReading::integerColumn()
     createRequestTable();
     execSql(u"insert into T1 (Flag1) values (?)"_s, {stored});
     QCOMPARE(storageOf(u"Flag1"_s), storage);
-    RequestStore store;
+    ResultReader reader;
 
-    const FieldValue value = readFirst(store, u"Flag1"_s);
+    const FieldValue value = reader.readFirst(u"Flag1"_s);
     QCOMPARE(value.asInteger(), number);
     QCOMPARE(value.asString(), shown);
 }
@@ -218,9 +226,9 @@ void TestFieldReading::textColumn()
     WorkingDirectory directory;
     createRequestTable();
     execSql(u"insert into T1 (Valuta) values (?)"_s, {stored});
-    RequestStore store;
+    ResultReader reader;
 
-    const FieldValue value = readFirst(store, u"Valuta"_s);
+    const FieldValue value = reader.readFirst(u"Valuta"_s);
     QVERIFY(!value.isNull);
     QCOMPARE(value.asString(), shown);
     QCOMPARE(value.asString().size(), shown.size());
@@ -274,9 +282,9 @@ void TestFieldReading::floatColumn()
     createRequestTable();
     execSql(u"insert into T1 (PriceZ) values (?)"_s, {stored});
     QCOMPARE(storageOf(u"PriceZ"_s), storage);
-    RequestStore store;
+    ResultReader reader;
 
-    const FieldValue value = readFirst(store, u"PriceZ"_s);
+    const FieldValue value = reader.readFirst(u"PriceZ"_s);
     QCOMPARE(value.asFloat(), number);
     QCOMPARE(value.asString(), shown);
 }
@@ -331,9 +339,9 @@ void TestFieldReading::dateColumn()
     createRequestTable();
     execSql(u"insert into T1 (DateP) values (?)"_s, {stored});
     QCOMPARE(storageOf(u"DateP"_s), storage);
-    RequestStore store;
+    ResultReader reader;
 
-    const FieldValue value = readFirst(store, u"DateP"_s);
+    const FieldValue value = reader.readFirst(u"DateP"_s);
     QCOMPARE(value.asDate(), date);
     QCOMPARE(value.asString(), shown);
 }
@@ -355,9 +363,9 @@ void TestFieldReading::nullInEveryType()
     WorkingDirectory directory;
     createRequestTable();
     execSql(u"insert into T1 (Flag1, PriceZ, DateP, Name) values (null, null, null, null)"_s);
-    RequestStore store;
+    ResultReader reader;
 
-    const FieldValue value = readFirst(store, column);
+    const FieldValue value = reader.readFirst(column);
     QVERIFY(value.isNull);
     QCOMPARE(value.asString(), QString());
     QCOMPARE(value.asInteger(), 0);
@@ -365,175 +373,19 @@ void TestFieldReading::nullInEveryType()
     QCOMPARE(value.asDate(), dateZero());
 }
 
-void TestFieldReading::cursorWalksTheRows()
-{
-    WorkingDirectory directory;
-    createRequestTable();
-    insertRequests({named(u"первая"_s), named(u"вторая"_s), named(u"третья"_s)});
-    RequestStore store;
-    store.list.setSql(u"select Number, Name from T1 order by Number"_s);
-    const auto name = [&store] { return store.list.fieldByName(u"Name"_s).asString(); };
-
-    store.list.open();
-    QCOMPARE(store.list.recordCount(), 3);
-    QCOMPARE(store.list.recNo(), 1);
-    QVERIFY(!store.list.eof());
-    QCOMPARE(name(), u"первая"_s);
-
-    store.list.next();
-    QCOMPARE(store.list.recNo(), 2);
-    QCOMPARE(name(), u"вторая"_s);
-
-    store.list.last();
-    QCOMPARE(store.list.recNo(), 3);
-    QVERIFY(!store.list.eof());
-    QCOMPARE(name(), u"третья"_s);
-
-    // Stepping past the last row sets eof and keeps the last row current.
-    store.list.next();
-    QVERIFY(store.list.eof());
-    QCOMPARE(store.list.recNo(), 3);
-    QCOMPARE(name(), u"третья"_s);
-
-    store.list.moveTo(2);
-    QVERIFY(!store.list.eof());
-    QCOMPARE(store.list.recNo(), 2);
-    QCOMPARE(name(), u"вторая"_s);
-    QCOMPARE(store.list.fieldByName(u"Number"_s).asInteger(), 2);
-
-    store.list.first();
-    QCOMPARE(store.list.recNo(), 1);
-    QCOMPARE(name(), u"первая"_s);
-}
-
-void TestFieldReading::emptyResult()
-{
-    WorkingDirectory directory;
-    createRequestTable();
-    insertRequests({named(u"одна"_s)});
-    RequestStore store;
-    store.list.setSql(u"select Number, Name, DateP from T1 where Number < 0"_s);
-
-    store.list.open();
-    QVERIFY(store.list.isOpen());
-    QVERIFY(store.list.isEmpty());
-    QCOMPARE(store.list.recNo(), 0);
-    QVERIFY(store.list.eof());
-    store.list.next();
-    QVERIFY(store.list.eof());
-    QCOMPARE(store.list.recNo(), 0);
-
-    const FieldValue date = store.list.fieldByName(u"DateP"_s);
-    QVERIFY(date.isNull);
-    QCOMPARE(date.asString(), QString());
-    QCOMPARE(date.asDate(), dateZero());
-    QVERIFY(store.list.fieldByName(u"Name"_s).isNull);
-}
-
-void TestFieldReading::fieldByNameErrors()
-{
-    WorkingDirectory directory;
-    createRequestTable();
-    insertRequests({named(u"одна"_s)});
-    RequestStore store;
-    store.list.setSql(u"select Number, Name from T1"_s);
-
-    QVERIFY_THROWS_EXCEPTION(DbError, store.list.fieldByName(u"Name"_s)); // never opened
-
-    store.list.open();
-    const QString unknown = errorOf([&store] { store.list.fieldByName(u"Srok"_s); });
-    QVERIFY(unknown.contains(u"Srok"_s));
-    QVERIFY(store.list.isOpen()); // asking for a wrong column does not close the list
-
-    store.list.close();
-    QVERIFY_THROWS_EXCEPTION(DbError, store.list.fieldByName(u"Name"_s));
-}
-
 void TestFieldReading::parametersBindAsText()
 {
     WorkingDirectory directory;
-    RequestStore store;
+    ResultReader reader;
     const QString sql = u"select :p as P, typeof(:p) as PT, :q as Q, typeof(:q) as QT"_s;
 
-    store.list.setSql(sql);
-    store.list.setParam(u"p"_s, u"0042"_s);
-    store.list.setParam(u"notInTheStatement"_s, u"x"_s);
-    store.list.open();
+    const ResultRows& rows =
+        reader.read(sql, {{u"p"_s, u"0042"_s}, {u"notInTheStatement"_s, u"x"_s}});
     // Bound as text, so the leading zeros of an article number survive.
-    QCOMPARE(store.list.fieldByName(u"P"_s).asString(), u"0042"_s);
-    QCOMPARE(store.list.fieldByName(u"PT"_s).asString(), u"text"_s);
-    QVERIFY(store.list.fieldByName(u"Q"_s).isNull);
-    QCOMPARE(store.list.fieldByName(u"QT"_s).asString(), u"null"_s);
-
-    // A new statement forgets the parameters of the old one.
-    store.list.setSql(sql);
-    store.list.open();
-    QCOMPARE(store.list.fieldByName(u"PT"_s).asString(), u"null"_s);
-}
-
-void TestFieldReading::commitClosesEveryQuery()
-{
-    WorkingDirectory directory;
-    createRequestTable();
-    insertRequests({named(u"старая"_s)});
-    RequestStore store;
-    const QString count = u"select count(*) from T1"_s;
-
-    store.lookup.setSql(u"insert into T1 (Name) values (:n)"_s);
-    store.lookup.setParam(u"n"_s, u"новая"_s);
-    store.lookup.execSql();
-    QVERIFY(store.transaction.isActive());
-    QCOMPARE(scalar(count).toInt(), 1); // not yet visible to another connection
-
-    store.list.setSql(u"select Name from T1"_s);
-    store.list.open();
-    QCOMPARE(store.list.recordCount(), 2);
-    store.lookup.setSql(u"select Number from T1"_s);
-    store.lookup.open();
-
-    store.transaction.commit();
-    QVERIFY(!store.list.isOpen());
-    QVERIFY(!store.lookup.isOpen());
-    QVERIFY(!store.transaction.isActive());
-    QVERIFY_THROWS_EXCEPTION(DbError, store.list.fieldByName(u"Name"_s));
-    QCOMPARE(scalar(count).toInt(), 2);
-}
-
-void TestFieldReading::statementErrorKeepsTheTransaction_data()
-{
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<QString>("message");
-
-    QTest::newRow("no table") << u"select * from NoSuchTable"_s << u"no such table"_s;
-    // Fails while stepping rather than while compiling.
-    QTest::newRow("overflow") << u"select abs(-9223372036854775807 - 1) from T1"_s
-                              << u"integer overflow"_s;
-}
-
-void TestFieldReading::statementErrorKeepsTheTransaction()
-{
-    QFETCH(QString, sql);
-    QFETCH(QString, message);
-
-    WorkingDirectory directory;
-    createRequestTable();
-    insertRequests({named(u"старая"_s)});
-    RequestStore store;
-    store.lookup.setSql(u"insert into T1 (Name) values ('новая')"_s);
-    store.lookup.execSql();
-    store.list.setSql(u"select Name from T1"_s);
-    store.list.open();
-
-    store.list.setSql(sql);
-    const QString error = errorOf([&store] { store.list.open(); });
-    QVERIFY2(error.contains(message), qPrintable(error));
-    QVERIFY(!store.list.isOpen());
-    QCOMPARE(store.list.recNo(), 0);
-    QVERIFY(store.transaction.isActive());
-
-    // The uncommitted insert before the error is still there and is committed.
-    store.transaction.commit();
-    QCOMPARE(scalar(u"select count(*) from T1 where Name = 'новая'"_s).toInt(), 1);
+    QCOMPARE(rows.value(0, 0).asString(), u"0042"_s);
+    QCOMPARE(rows.value(0, 1).asString(), u"text"_s);
+    QVERIFY(rows.value(0, 2).isNull);
+    QCOMPARE(rows.value(0, 3).asString(), u"null"_s);
 }
 
 void TestFieldReading::databaseThatCannotBeOpened()
@@ -547,7 +399,7 @@ void TestFieldReading::databaseThatCannotBeOpened()
     QVERIFY(!store.connection.isOpen());
     QVERIFY(!store.transaction.isActive());
     // The list reports the same failure instead of running on a closed connection.
-    QVERIFY_THROWS_EXCEPTION(DbError, store.list.open());
+    QVERIFY_THROWS_EXCEPTION(DbError, store.list(RequestFilter()));
 }
 
 QTEST_GUILESS_MAIN(TestFieldReading)

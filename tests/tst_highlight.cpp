@@ -1,6 +1,6 @@
 // Colouring the grid by status: the highlight switch, loading the colours, choosing one with a
 // label, and what a cell looks like.
-#include "app/RequestModel.h"
+#include "app/RequestListModel.h"
 #include "app/XmlSessions.h"
 #include "common/ClickableLabel.h"
 #include "common/Contrast.h"
@@ -210,7 +210,7 @@ void TestHighlight::choosingAColourStoresIt()
     MainWindowFixture fixture;
     startWithStatuses(fixture);
     child<QCheckBox>(*fixture.window, u"highlightCheck"_s)->setChecked(true);
-    fixture.store->list.moveTo(2);
+    fixture.moveCursorTo(2);
     const int runs = fixture.listRuns;
     fixture.dialogs.colorAnswers = {chosen};
 
@@ -219,7 +219,7 @@ void TestHighlight::choosingAColourStoresIt()
     QVERIFY(fixture.dialogs.shown[0].startsWith(u"colour: "_s));
     QCOMPARE(fixture.window->sessionSettings->storedValue(storedName), stored);
     QCOMPARE(fixture.listRuns, runs + 1);
-    QCOMPARE(fixture.store->list.recNo(), 2);
+    QCOMPARE(fixture.currentPosition(), 2);
 }
 
 // The colours before the broken one take their stored values; the broken one and those after

@@ -1,6 +1,6 @@
 // Damaged and hostile files: the program gives its message or its documented fallback, never
 // crashes or hangs, and changes nothing in the request file unless the user writes.
-#include "app/RequestModel.h"
+#include "app/RequestListModel.h"
 #include "app/XmlSessions.h"
 #include "common/RadioGroup.h"
 #include "editor/RequestEditor.h"
@@ -81,7 +81,7 @@ int browseAndClose(MainWindowFixture& fixture)
     const int listed = model->rowCount();
     for (int row = 0; row < listed; ++row)
         for (int column = 0; column < model->columnCount(); ++column)
-            for (int role : {int(Qt::DisplayRole), RequestModel::StatusRole})
+            for (int role : {int(Qt::DisplayRole), RequestListModel::StatusRole})
                 model->index(row, column).data(role);
     child<QAction>(*fixture.window, u"copyReplyLineAction"_s)->trigger();
     fixture.window->show();
@@ -233,7 +233,7 @@ void TestHostile::keyBeyond32BitsEditsItsOwnRequest()
             u"PriceP,Srok,DateP,DateZ,Flag1) values (4294967297,'','','high','','','','','','',"
             u"0,0,'','2011-03-05','2011-03-05',0)"_s);
     fixture.start();
-    fixture.store->list.last();
+    fixture.moveCursorTo(fixture.model().rowCount());
     fixture.dialogs.modalScripts.append([](QDialog& window) {
         RequestEditor& editor = static_cast<RequestEditor&>(window);
         child<QLineEdit>(editor, u"nameEdit"_s)->setText(u"edited"_s);

@@ -242,7 +242,7 @@ void TestKeyboard::altLettersTypeNothingIntoAFilter()
     QTest::keyClick(edit, 'A', Qt::AltModifier | Qt::ShiftModifier);
 
     QCOMPARE(edit->text(), QString());
-    QCOMPARE(fixture.store->list.recordCount(), 3);
+    QCOMPARE(fixture.model().rowCount(), 3);
     QCOMPARE(fixture.listRuns, 0);
     QVERIFY(fixture.dialogs.shown.isEmpty());
     // The same keys without Alt type as ever.
@@ -261,9 +261,9 @@ void TestKeyboard::lettersInTheGridMoveNothing()
 
     QTest::keyClicks(grid, u"GW"_s);
     QTest::keyClick(grid, Qt::Key_Space);
-    QCOMPARE(fixture.store->list.recNo(), 3);
+    QCOMPARE(fixture.currentPosition(), 3);
     QTest::keyClick(grid, Qt::Key_Up);
-    QCOMPARE(fixture.store->list.recNo(), 2);
+    QCOMPARE(fixture.currentPosition(), 2);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 

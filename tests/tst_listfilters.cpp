@@ -123,7 +123,7 @@ void TestListFilters::runsTheListOncePerKeystroke()
     typeText(child<QLineEdit>(*fixture.window, u"nameFilter"_s), u"фи"_s);
     QCOMPARE(fixture.listRuns, 2);
     QCOMPARE(fixture.listedNumbers(), QList<int>{1});
-    QCOMPARE(fixture.store->list.recNo(), 1);
+    QCOMPARE(fixture.currentPosition(), 1);
 }
 
 void TestListFilters::clearingRunsTheListOncePerFilledEdit()
@@ -167,7 +167,7 @@ void TestListFilters::triesAgainAfterAFailedList()
     child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
     QCOMPARE(fixture.dialogs.shown,
              (QStringList{u"Ошибка чтения данных из БД!"_s, u"Ошибка обновления списка!"_s}));
-    QVERIFY(!fixture.store->list.isOpen());
+    QVERIFY(!fixture.model().isListed());
 
     createRequestTable();
     insertRequests({Request()});
@@ -210,16 +210,14 @@ void TestListFilters::refreshKeepsTheCursorOnItsRequest()
     insertFilterRequests();
     fixture.start();
     child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(status);
-    Query& list = fixture.store->list;
-    list.moveTo(row);
-    QCOMPARE(list.recNo(), row);
+    fixture.moveCursorTo(row);
+    QCOMPARE(fixture.currentPosition(), row);
     if (!change.isEmpty())
         execSql(change); // another copy of the program on the same file
 
     QVERIFY(fixture.window->refreshList());
-    QCOMPARE(list.recNo(), rowAfter);
-    QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->currentIndex().row(), rowAfter - 1);
-    QCOMPARE(list.fieldByName(u"Number"_s).asInteger(), numberAfter);
+    QCOMPARE(fixture.currentPosition(), rowAfter);
+    QCOMPARE(fixture.currentValue(u"Number"_s).asInteger(), numberAfter);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
@@ -230,8 +228,8 @@ void TestListFilters::refreshOfAnEmptyListKeepsItEmpty()
     fixture.start();
 
     QVERIFY(fixture.window->refreshList());
-    QVERIFY(fixture.store->list.isOpen());
-    QCOMPARE(fixture.store->list.recordCount(), 0);
+    QVERIFY(fixture.model().isListed());
+    QCOMPARE(fixture.model().rowCount(), 0);
 }
 
 void TestListFilters::refreshOfAClosedListFailsQuietly()
@@ -266,7 +264,7 @@ void TestListFilters::filterEditsTakeAtMostAThousandCharacters()
     filter->paste();
     QCOMPARE(filter->text(), QString(1000, u'ж'));
     QCOMPARE(fixture.listRuns, 1);
-    QVERIFY(fixture.store->list.isOpen());
+    QVERIFY(fixture.model().isListed());
     QCOMPARE(fixture.listedNumbers(), QList<int>{});
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }

@@ -322,8 +322,8 @@ void TestListSearch::showsOwnWritesAtOnce()
 
     RequestStore& store = *fixture.store;
     const WriteFailure failure = write == u"insert"_s   ? insertRequest(store, requestValues(0))
-                                 : write == u"update"_s ? updateRequest(store, requestValues(1), 17)
-                                                        : deleteRequest(store, 1);
+                                 : write == u"update"_s ? updateRequest(store, requestValues(1), ListedRequest{17, {}, {}})
+                                                        : deleteRequest(store, ListedRequest{1, {}, {}});
     QCOMPARE(failure, WriteFailure::None);
     typeAndDelete(*fixture.window);
     QCOMPARE(fixture.listedNumbers(), statementNumbers(filters));
@@ -373,7 +373,7 @@ void TestListSearch::ownSavesShareTheTextsHeld()
     // Each save shows in the list at once, as the editor's does.
     const auto saveAndList = [&] {
         const WriteFailure failure = write == u"update"_s
-                                         ? updateRequest(store, requestValues(1), 17)
+                                         ? updateRequest(store, requestValues(1), ListedRequest{17, {}, {}})
                                          : insertRequest(store, requestValues(1));
         typeAndDelete(*fixture.window);
         return failure;
@@ -400,7 +400,7 @@ void TestListSearch::aFilterOverTheLikeLimitFailsAsTheStatementDoes()
     typeText(child<QLineEdit>(*fixture.window, u"nameFilter"_s), u"oilfi"_s);
     QCOMPARE(fixture.dialogs.shown, (QStringList{u"Ошибка чтения данных из БД!"_s,
                                                  u"Ошибка при выполнении процедуры выборки!"_s}));
-    QVERIFY(!fixture.store->list.isOpen());
+    QVERIFY(!fixture.model().isListed());
 }
 
 void TestListSearch::anotherLikeIsLeftToTheStatement_data()
@@ -521,7 +521,7 @@ void TestListSearch::tablesPastTheLimitsAreListedByTheStatement()
         QCOMPARE(insertRequest(*fixture.store, values), WriteFailure::None);
     } else if (write == u"update"_s) {
         values.name = QString(1000, u'x');
-        QCOMPARE(updateRequest(*fixture.store, values, 17), WriteFailure::None);
+        QCOMPARE(updateRequest(*fixture.store, values, ListedRequest{17, {}, {}}), WriteFailure::None);
     }
     const Filters all;
     setFilters(*fixture.window, all);

@@ -2,7 +2,7 @@
 // not read show empty for now and are filled in once the file is free, and the window keeps
 // responding throughout; a command waits for the file once and does nothing with a request it
 // could not read.
-#include "app/RequestModel.h"
+#include "app/RequestListModel.h"
 #include "common/RadioGroup.h"
 #include "store/Connection.h"
 #include "tests/support/Controls.h"
@@ -100,7 +100,7 @@ private:
     int m_count = 0;
 };
 
-int columnOf(const RequestModel& model, const QString& fieldName)
+int columnOf(const RequestListModel& model, const QString& fieldName)
 {
     for (int column = 0; column < model.columns().size(); ++column)
         if (model.columns().at(column).fieldName == fieldName)
@@ -137,7 +137,7 @@ void startOnAnUnreadRequest(MainWindowFixture& fixture)
     insertLongList();
     fixture.start();
     child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
-    fixture.store->list.moveTo(1);
+    fixture.moveCursorTo(1);
 }
 
 } // namespace
@@ -160,7 +160,7 @@ void TestLocks::paintingDoesNotWaitForAHeldFile()
     MainWindowFixture fixture;
     startWithTallGrid(fixture);
     QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
-    const int artColumn = columnOf(*child<RequestModel>(*fixture.window, u"model"_s), u"Art"_s);
+    const int artColumn = columnOf(*child<RequestListModel>(*fixture.window, u"model"_s), u"Art"_s);
     ExclusiveHolder holder;
     QVERIFY(holder.hold());
 
@@ -179,7 +179,7 @@ void TestLocks::rowsLeftUnreadFillInOnceTheFileIsFree()
     MainWindowFixture fixture;
     startWithTallGrid(fixture);
     QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
-    const int artColumn = columnOf(*child<RequestModel>(*fixture.window, u"model"_s), u"Art"_s);
+    const int artColumn = columnOf(*child<RequestListModel>(*fixture.window, u"model"_s), u"Art"_s);
     ExclusiveHolder holder;
     QVERIFY(holder.hold());
     grid->viewport()->repaint();
@@ -207,10 +207,10 @@ void TestLocks::commandsStillWaitForTheFile()
     insertLongList();
     fixture.start();
     child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
-    fixture.store->list.moveTo(1);
+    fixture.moveCursorTo(1);
     const QModelIndex firstArt =
-        child<RequestModel>(*fixture.window, u"model"_s)
-            ->index(0, columnOf(*child<RequestModel>(*fixture.window, u"model"_s), u"Art"_s));
+        child<RequestListModel>(*fixture.window, u"model"_s)
+            ->index(0, columnOf(*child<RequestListModel>(*fixture.window, u"model"_s), u"Art"_s));
     ExclusiveHolder holder;
     QVERIFY(holder.hold());
     QCOMPARE(firstArt.data().toString(), QString());
@@ -219,7 +219,7 @@ void TestLocks::commandsStillWaitForTheFile()
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         holder.release();
     });
-    const QString partNumber = fixture.store->list.fieldByName(u"Art"_s).asString();
+    const QString partNumber = fixture.currentValue(u"Art"_s).asString();
     otherProgram.join();
     QCOMPARE(partNumber, u"A1"_s);
 }
@@ -246,7 +246,7 @@ void TestLocks::commandsDoNothingWithARequestTheyCannotRead()
     MainWindowFixture fixture;
     startOnAnUnreadRequest(fixture);
     if (readBefore)
-        QCOMPARE(fixture.store->list.fieldByName(u"Art"_s).asString(), u"A1"_s);
+        QCOMPARE(fixture.currentValue(u"Art"_s).asString(), u"A1"_s);
     QGuiApplication::clipboard()->setText(u"before"_s);
     ExclusiveHolder holder;
     QVERIFY(holder.hold());

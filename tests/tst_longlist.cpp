@@ -1,6 +1,6 @@
 // A list longer than the rows the program keeps read at a time: what the grid, the copies and
 // the editor see after scrolling far and back.
-#include "app/RequestModel.h"
+#include "app/RequestListModel.h"
 #include "common/RadioGroup.h"
 #include "editor/RequestEditor.h"
 #include "tests/support/Controls.h"
@@ -89,7 +89,7 @@ void TestLongList::commandsReadTheRowUnderTheCursor()
     child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(taken, artOf(1500));
     QVERIFY(fixture.window->refreshList());
-    QCOMPARE(fixture.store->list.recNo(), 1500);
+    QCOMPARE(fixture.currentPosition(), 1500);
 }
 
 void TestLongList::aRowGoneSinceListingReadsEmpty()
@@ -98,8 +98,7 @@ void TestLongList::aRowGoneSinceListingReadsEmpty()
     createRequestTable();
     insertLongList();
     fixture.start();
-    fixture.store->lookup.setSql(u"delete from T1 where Number = 10"_s);
-    fixture.store->lookup.execSql();
+    execSql(u"delete from T1 where Number = 10"_s); // another copy of the program
 
     const QAbstractItemModel* model = child<QTableView>(*fixture.window, u"grid"_s)->model();
     QCOMPARE(model->index(9, 0).data().toString(), QString());
@@ -119,9 +118,9 @@ void TestLongList::writeClosesAndReopensTheLongList()
     });
 
     child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
-    QCOMPARE(fixture.store->list.recordCount(), Requests + 1);
-    QCOMPARE(fixture.store->list.recNo(), Requests + 1);
-    QCOMPARE(fixture.store->list.fieldByName(u"Art"_s).asString(), u"new"_s);
+    QCOMPARE(fixture.model().rowCount(), Requests + 1);
+    QCOMPARE(fixture.currentPosition(), Requests + 1);
+    QCOMPARE(fixture.currentValue(u"Art"_s).asString(), u"new"_s);
     QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)
                  ->model()
                  ->index(Requests, 0)

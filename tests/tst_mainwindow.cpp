@@ -1,6 +1,6 @@
 // The main window as the user meets it: its layout and menus, the first list at start, start
 // without a usable request file, the about box and exit.
-#include "app/RequestModel.h"
+#include "app/RequestListModel.h"
 #include "common/RadioGroup.h"
 #include "tests/support/Controls.h"
 #include "tests/support/MainWindowFixture.h"
@@ -245,7 +245,7 @@ void TestMainWindow::showsTheDesignedGridColumns()
         QVERIFY(!grid->isColumnHidden(column));
     }
     QVERIFY(grid->isColumnHidden(9));
-    QCOMPARE(child<RequestModel>(*fixture.window, u"model"_s)->columns().at(9).fieldName,
+    QCOMPARE(child<RequestListModel>(*fixture.window, u"model"_s)->columns().at(9).fieldName,
              u"Flag1"_s);
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -293,7 +293,7 @@ void TestMainWindow::listsSearchedRequestsWithTheCursorOnTheNewest()
     fixture.start();
 
     QCOMPARE(fixture.listedNumbers(), (QList<int>{1, 3}));
-    QCOMPARE(fixture.store->list.recNo(), 2);
+    QCOMPARE(fixture.currentPosition(), 2);
     QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->currentIndex().row(), 1);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
@@ -360,7 +360,7 @@ void TestMainWindow::exitClosesTheWindowAndTheConnection()
     child<QAction>(*fixture.window, u"exitAction"_s)->trigger();
     QVERIFY(!fixture.window->isVisible());
     QVERIFY(!fixture.store->connection.isOpen());
-    QVERIFY(!fixture.store->list.isOpen());
+    QVERIFY(!fixture.model().isListed());
 }
 
 void TestMainWindow::rowOfHyphensDoesNothing()
@@ -375,7 +375,7 @@ void TestMainWindow::rowOfHyphensDoesNothing()
     child<QAction>(*fixture.window, u"gridMenuSeparator"_s)->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
     QCOMPARE(fixture.listRuns, runs);
-    QCOMPARE(fixture.store->list.recNo(), 2);
+    QCOMPARE(fixture.currentPosition(), 2);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 

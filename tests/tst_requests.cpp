@@ -55,9 +55,9 @@ WriteFailure perform(RequestStore& store, Operation operation, int number)
     case Operation::Insert:
         return insertRequest(store, sample());
     case Operation::Update:
-        return updateRequest(store, sample(), number);
+        return updateRequest(store, sample(), ListedRequest{number, {}, {}});
     case Operation::Delete:
-        return deleteRequest(store, number);
+        return deleteRequest(store, ListedRequest{number, {}, {}});
     }
     return WriteFailure::None;
 }
@@ -67,7 +67,7 @@ WriteFailure perform(RequestStore& store, Operation operation, int number)
 bool saveBothWays(RequestStore& store, const RequestValues& values)
 {
     return insertRequest(store, values) == WriteFailure::None &&
-           updateRequest(store, values, 1) == WriteFailure::None;
+           updateRequest(store, values, ListedRequest{1, {}, {}}) == WriteFailure::None;
 }
 
 const QStringList AllColumns = {u"Number"_s,  u"Art"_s,    u"ArtInd"_s, u"Name"_s,
@@ -199,8 +199,8 @@ private Q_SLOTS:
     void missingRowChangesNothing_data();
     void missingRowChangesNothing();
 
-    void everyWriteCommitsAndClosesTheList_data();
-    void everyWriteCommitsAndClosesTheList();
+    void everyWriteCommits_data();
+    void everyWriteCommits();
     void missingTable_data();
     void missingTable();
     void fileThatCannotBeOpened_data();
@@ -247,7 +247,7 @@ void TestRequests::updateRewritesAllButTheKeyAndRequestDate()
     const QString untouched = storedRow(1, AllColumns);
     RequestStore store;
 
-    QCOMPARE(updateRequest(store, sample(), 2), WriteFailure::None);
+    QCOMPARE(updateRequest(store, sample(), ListedRequest{2, {}, {}}), WriteFailure::None);
 
     compareWithSample(2);
     QCOMPARE(stored(2, u"DateZ"_s), u"'2001-01-01'"_s);
@@ -266,7 +266,7 @@ void TestRequests::deleteRemovesOnlyItsRow()
     const QString third = storedRow(3, AllColumns);
     RequestStore store;
 
-    QCOMPARE(deleteRequest(store, 2), WriteFailure::None);
+    QCOMPARE(deleteRequest(store, ListedRequest{2, {}, {}}), WriteFailure::None);
 
     QCOMPARE(numbers(), u"1,3"_s);
     QCOMPARE(storedRow(1, AllColumns), first);
@@ -352,7 +352,7 @@ void TestRequests::requestWithoutStatusIsNotWritten()
     values.statusIndex = statusIndex;
 
     QCOMPARE(insertRequest(store, values), WriteFailure::NoStatus);
-    QCOMPARE(updateRequest(store, values, 1), WriteFailure::NoStatus);
+    QCOMPARE(updateRequest(store, values, ListedRequest{1, {}, {}}), WriteFailure::NoStatus);
     QCOMPARE(writeFailureMessage(WriteFailure::NoStatus), WriteFailed);
     QCOMPARE(tableText(), before);
 }
@@ -416,7 +416,7 @@ void TestRequests::missingRowChangesNothing()
     QVERIFY(!store.transaction.isActive());
 }
 
-void TestRequests::everyWriteCommitsAndClosesTheList_data()
+void TestRequests::everyWriteCommits_data()
 {
     QTest::addColumn<Operation>("operation");
     QTest::addColumn<QString>("numbersAfter");
@@ -426,7 +426,7 @@ void TestRequests::everyWriteCommitsAndClosesTheList_data()
     QTest::newRow("delete") << Operation::Delete << u"2"_s;
 }
 
-void TestRequests::everyWriteCommitsAndClosesTheList()
+void TestRequests::everyWriteCommits()
 {
     QFETCH(Operation, operation);
     QFETCH(QString, numbersAfter);
@@ -436,12 +436,9 @@ void TestRequests::everyWriteCommitsAndClosesTheList()
     insertRequests({Request(), Request()});
     const QString before = tableText();
     RequestStore store;
-    store.list.setSql(u"select Number, Name from T1"_s);
-    store.list.open();
 
     QCOMPARE(perform(store, operation, 1), WriteFailure::None);
 
-    QVERIFY(!store.list.isOpen());
     QVERIFY(!store.transaction.isActive());
     // Read through a connection of its own, so the change is there only once committed.
     QVERIFY(tableText() != before);
@@ -461,16 +458,12 @@ void TestRequests::missingTable()
 
     WorkingDirectory directory;
     RequestStore store;
-    store.list.setSql(u"select 1 as One"_s);
-    store.list.open();
 
     QCOMPARE(perform(store, operation, 1), failure);
 
     QCOMPARE(writeFailureMessage(failure), message);
-    // The failed write is undone and holds no lock; the list the user sees stays open.
+    // The failed write is undone and holds no lock.
     QVERIFY(!store.transaction.isActive());
-    QVERIFY(store.list.isOpen());
-    QCOMPARE(store.list.fieldByName(u"One"_s).asInteger(), 1);
 }
 
 void TestRequests::fileThatCannotBeOpened_data()
@@ -516,13 +509,10 @@ void TestRequests::failedCommitSavesNothing()
     createRequestTable();
     insertRequests({Request(), Request()});
     RequestStore store;
-    store.list.setSql(u"select Number from T1"_s);
-    store.list.open();
     Reader reader;
     QVERIFY(reader.hold());
 
     QCOMPARE(perform(store, operation, 1), failure);
-    QVERIFY(!store.list.isOpen());
     QVERIFY(!store.transaction.isActive());
 
     reader.release();

@@ -1,6 +1,6 @@
 // The settings kept from one run to the next in sessions_fm: what a close writes, what the next
 // start restores, and what a damaged file does.
-#include "app/RequestModel.h"
+#include "app/RequestListModel.h"
 #include "common/ClickableLabel.h"
 #include "tests/support/Controls.h"
 #include "tests/support/MainWindowFixture.h"
@@ -218,7 +218,7 @@ void TestSession::columnOrderAndWidthSurvive()
 
     const QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
     const int first = grid->horizontalHeader()->logicalIndex(0);
-    QCOMPARE(child<RequestModel>(*fixture.window, u"model"_s)->columns().at(first).fieldName,
+    QCOMPARE(child<RequestListModel>(*fixture.window, u"model"_s)->columns().at(first).fieldName,
              u"Gde"_s);
     QCOMPARE(grid->model()->headerData(first, Qt::Horizontal).toString(), u"Где нашел"_s);
     QCOMPARE(grid->columnWidth(first), 240);
@@ -341,7 +341,7 @@ void TestSession::damagedColumnCountLeavesTheColumns()
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
 
     QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->model()->columnCount(), 10);
-    QCOMPARE(child<RequestModel>(*fixture.window, u"model"_s)->columns().at(0).fieldName, u"Art"_s);
+    QCOMPARE(child<RequestListModel>(*fixture.window, u"model"_s)->columns().at(0).fieldName, u"Art"_s);
 }
 
 // The sizes of the design, read from the file, are written back as read: the toolkit's menu bar

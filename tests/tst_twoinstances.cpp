@@ -2,7 +2,7 @@
 // each with its own connection, which SQLite locks against each other as it locks two processes.
 // A copy whose list is idle must not keep the other from writing; a copy that finds the file
 // held must say so in time and lose nothing.
-#include "app/RequestModel.h"
+#include "app/RequestListModel.h"
 #include "common/RadioGroup.h"
 #include "common/WriteFailureMessages.h"
 #include "editor/RequestEditor.h"
@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -72,9 +73,9 @@ WriteFailure perform(RequestStore& store, Operation operation)
     case Operation::Insert:
         return insertRequest(store, request(u"B1"_s));
     case Operation::Update:
-        return updateRequest(store, request(u"B1"_s), 2);
+        return updateRequest(store, request(u"B1"_s), ListedRequest{2, {}, {}});
     case Operation::Delete:
-        return deleteRequest(store, 2);
+        return deleteRequest(store, ListedRequest{2, {}, {}});
     }
     return WriteFailure::None;
 }
@@ -143,7 +144,7 @@ void startWithThreeRequests(MainWindowFixture& fixture)
 // The part numbers the grid shows, read as it draws them.
 QStringList listedArts(const MainWindowFixture& fixture)
 {
-    const RequestModel& model = *child<RequestModel>(*fixture.window, u"model"_s);
+    const RequestListModel& model = *child<RequestListModel>(*fixture.window, u"model"_s);
     int artColumn = 0;
     while (model.columns().at(artColumn).fieldName != u"Art"_s)
         ++artColumn;
@@ -171,47 +172,49 @@ void change(RequestStore& other, OtherChange change)
     case OtherChange::Nothing:
         return;
     case OtherChange::ChangedIt:
-        QCOMPARE(updateRequest(other, request(u"B3"_s), 3), WriteFailure::None);
+        QCOMPARE(updateRequest(other, request(u"B3"_s), ListedRequest{3, {}, {}}), WriteFailure::None);
         return;
     case OtherChange::DeletedIt:
-        QCOMPARE(deleteRequest(other, 3), WriteFailure::None);
+        QCOMPARE(deleteRequest(other, ListedRequest{3, {}, {}}), WriteFailure::None);
         return;
     case OtherChange::ReplacedIt:
-        QCOMPARE(deleteRequest(other, 3), WriteFailure::None);
+        QCOMPARE(deleteRequest(other, ListedRequest{3, {}, {}}), WriteFailure::None);
         QCOMPARE(insertRequest(other, request(u"B3"_s)), WriteFailure::None);
         QCOMPARE(scalar(u"select Number from T1 where Art = 'B3'"_s).toLongLong(), 3);
         return;
     case OtherChange::ChangedAnother:
-        QCOMPARE(updateRequest(other, request(u"B1"_s), 1), WriteFailure::None);
+        QCOMPARE(updateRequest(other, request(u"B1"_s), ListedRequest{1, {}, {}}), WriteFailure::None);
         return;
     }
 }
 
-// Lets another program act the moment this copy's next commit is done, before this copy's
-// next statement: a commit ends every read of this copy, so the other program need not wait.
-class AfterNextCommit
+// Lets another program act the moment this copy's next statement of a kind is done, before this
+// copy's next statement.
+class AfterNextStatement
 {
 public:
-    AfterNextCommit(sqlite3* database, std::function<void()> action)
-        : m_database(database), m_action(std::move(action))
+    AfterNextStatement(sqlite3* database, QByteArray sqlStart, std::function<void()> action)
+        : m_database(database), m_sqlStart(std::move(sqlStart)), m_action(std::move(action))
     {
-        sqlite3_trace_v2(database, SQLITE_TRACE_PROFILE, &AfterNextCommit::statementDone, this);
+        sqlite3_trace_v2(database, SQLITE_TRACE_PROFILE, &AfterNextStatement::statementDone,
+                         this);
     }
-    ~AfterNextCommit() { sqlite3_trace_v2(m_database, 0, nullptr, nullptr); }
-    AfterNextCommit(const AfterNextCommit&) = delete;
-    AfterNextCommit& operator=(const AfterNextCommit&) = delete;
+    ~AfterNextStatement() { sqlite3_trace_v2(m_database, 0, nullptr, nullptr); }
+    AfterNextStatement(const AfterNextStatement&) = delete;
+    AfterNextStatement& operator=(const AfterNextStatement&) = delete;
 
 private:
     static int statementDone(unsigned, void* context, void* statement, void*)
     {
-        auto* self = static_cast<AfterNextCommit*>(context);
-        if (self->m_action &&
-            qstrcmp(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)), "COMMIT") == 0)
+        auto* self = static_cast<AfterNextStatement*>(context);
+        const QByteArray sql(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        if (self->m_action && sql.startsWith(self->m_sqlStart))
             std::exchange(self->m_action, nullptr)();
         return 0;
     }
 
     sqlite3* m_database;
+    QByteArray m_sqlStart;
     std::function<void()> m_action;
 };
 
@@ -299,7 +302,7 @@ void TestTwoInstances::deleteWhileTheFileIsHeld()
 
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(!writeSucceeded(deleteRequest(*fixture.store, 2)));
+    QVERIFY(!writeSucceeded(deleteRequest(*fixture.store, ListedRequest{2, {}, {}})));
     QVERIFY2(withinBusyTimeouts(timer.elapsed(), 1), qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(fixture.dialogs.shown, QStringList{DeleteFailed});
 
@@ -317,7 +320,7 @@ void TestTwoInstances::deleteWhileTheFileIsHeld()
     // The idle window holds nothing the other copy waits for, and its own next delete lands.
     OtherCopy other;
     QCOMPARE(insertRequest(other.store, request(u"B1"_s)), WriteFailure::None);
-    QVERIFY(writeSucceeded(deleteRequest(*fixture.store, 2)));
+    QVERIFY(writeSucceeded(deleteRequest(*fixture.store, ListedRequest{2, {}, {}})));
     released.removeOne(u"A2"_s);
     released.append(u"B1"_s);
     QCOMPARE(storedArts(), released.join(u','));
@@ -390,8 +393,8 @@ void TestTwoInstances::committedSaveClosesTheEditorWhenTheFileIsTaken()
     bool closed = false;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         child<QLineEdit>(window, u"partNumberEdit"_s)->setText(u"W712"_s);
-        const AfterNextCommit takeTheFile(fixture.store->connection.handle(),
-                                          [&holder] { holder.hold("begin exclusive"); });
+        const AfterNextStatement takeTheFile(fixture.store->connection.handle(), "COMMIT",
+                                             [&holder] { holder.hold("begin exclusive"); });
         child<QPushButton>(window, u"okButton"_s)->click();
         closed = !window.isVisible();
     });
@@ -406,35 +409,32 @@ void TestTwoInstances::committedSaveClosesTheEditorWhenTheFileIsTaken()
     QCOMPARE(listedArts(fixture).join(u','), storedArts());
 }
 
-// OK reads request 3 again and finds it as listed; the other copy deletes it just then, before
-// the update. The update changes nothing, and the user is told so as above.
+// OK reads request 3 again and finds it as listed; the other copy tries to delete it just then,
+// before the update. The read and the update are one transaction, so the other copy finds the
+// file held and its delete fails: what the user saw is what is overwritten.
 void TestTwoInstances::editorSaveOverARequestDeletedAtTheLastMoment()
 {
     MainWindowFixture fixture;
     startWithThreeRequests(fixture);
     OtherCopy other;
-    bool keptOpen = false;
-    WriteFailure otherDeleted = WriteFailure::None;
-    QString takenOver;
+    bool closed = false;
+    std::optional<WriteFailure> otherDeleted;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         RequestEditor& editor = editorOf(window);
-        takenOver = child<QLineEdit>(editor, u"partNumberEdit"_s)->text();
         child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(u"W712"_s);
-        // The read of request 3 is the next statement to commit.
-        const AfterNextCommit deleteIt(fixture.store->connection.handle(),
-                                       [&] { otherDeleted = deleteRequest(other.store, 3); });
+        const AfterNextStatement deleteIt(fixture.store->connection.handle(), "select", [&] {
+            otherDeleted = deleteRequest(other.store, ListedRequest{3, {}, {}});
+        });
         child<QPushButton>(editor, u"okButton"_s)->click();
-        keptOpen = window.isVisible() &&
-                   child<QLineEdit>(editor, u"partNumberEdit"_s)->text() == u"W712"_s;
+        closed = !window.isVisible();
     });
 
     child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
-    QCOMPARE(takenOver, u"A3"_s);
-    QVERIFY(keptOpen);
-    QCOMPARE(fixture.dialogs.shown, (QStringList{u"window: Редактирование записи "_s, NotWritten}));
-    QCOMPARE(otherDeleted, WriteFailure::None);
-    QCOMPARE(storedArts(), u"A1,A2"_s);
-    QCOMPARE(listedArts(fixture), (QStringList{u"A1"_s, u"A2"_s}));
+    QVERIFY(closed);
+    QCOMPARE(otherDeleted, std::optional(WriteFailure::DeleteFailed));
+    QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Редактирование записи "_s});
+    QCOMPARE(storedArts(), u"A1,A2,W712"_s);
+    QCOMPARE(listedArts(fixture), (QStringList{u"A1"_s, u"A2"_s, u"W712"_s}));
 }
 
 void TestTwoInstances::commandOnARequestTheOtherCopyChanged_data()
@@ -468,7 +468,7 @@ void TestTwoInstances::commandOnARequestTheOtherCopyChanged()
     QFETCH(QString, storedAfterCommand);
     MainWindowFixture fixture;
     startWithThreeRequests(fixture);
-    QCOMPARE(fixture.store->list.recNo(), 3);
+    QCOMPARE(fixture.currentPosition(), 3);
     QCOMPARE(listedArts(fixture), (QStringList{u"A1"_s, u"A2"_s, u"A3"_s}));
     OtherCopy other;
     change(other.store, otherChange);
@@ -487,7 +487,7 @@ void TestTwoInstances::commandOnARequestTheOtherCopyChanged()
         QCOMPARE(storedArts(), storedAfterOther);
         QCOMPARE(listedArts(fixture).join(u','), storedAfterOther);
         const bool stillListed = otherChange != OtherChange::DeletedIt;
-        QCOMPARE(fixture.store->list.fieldByName(u"Number"_s).asInteger(), stillListed ? 3 : 2);
+        QCOMPARE(fixture.currentValue(u"Number"_s).asInteger(), stillListed ? 3 : 2);
     } else {
         QCOMPARE(fixture.dialogs.shown.size(), 1);
         QVERIFY(fixture.dialogs.shown[0].startsWith(command == Command::Delete ? u"question: "_s

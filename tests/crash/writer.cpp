@@ -10,6 +10,8 @@
 // write the file does not hold. "ready" on standard output tells that the writes begin.
 #include "store/RequestStore.h"
 #include "store/Requests.h"
+#include "store/ResultRows.h"
+#include "store/Statement.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,18 +56,17 @@ RequestValues insertedRequest(qint64 seq)
     return values;
 }
 
-// One value read through the program's own query, which ends its read at once.
-qint64 readInteger(RequestStore& store, const QString& sql, const QString& field,
-                   const QString& number = {})
+// One value read through the program's own connection, in a read that ends at once.
+qint64 readInteger(RequestStore& store, const QString& sql, const QString& number = {})
 {
-    store.lookup.setSql(sql);
-    store.lookup.setParam(u"N"_s, number);
-    store.lookup.open();
-    if (store.lookup.isEmpty())
+    store.transaction.makeActive();
+    Statement statement(store.connection.handle(), sql);
+    statement.bindText(u"N"_s, number);
+    const ResultRows rows = ResultRows::readAll(statement);
+    store.transaction.endIfOnlyRead();
+    if (rows.count() == 0)
         throw std::runtime_error("no such request: " + number.toStdString());
-    const qint64 value = store.lookup.fieldByName(field).asInteger();
-    store.lookup.close();
-    return value;
+    return rows.value(0, 0).asInteger();
 }
 
 void journal(int file, const QByteArray& line)
@@ -97,7 +98,7 @@ int main(int argc, char* argv[])
     RequestStore store;
     try {
         // Nothing is ever deleted, so the requests are numbered 1 to count without a gap.
-        qint64 count = readInteger(store, u"select count(*) as C from T1"_s, u"C"_s);
+        qint64 count = readInteger(store, u"select count(*) from T1"_s);
         std::fputs("ready\n", stdout);
         std::fflush(stdout);
 
@@ -109,10 +110,10 @@ int main(int argc, char* argv[])
             if (seq % 4 == 3 && count > 0) {
                 const qint64 number = 1 + (seq * 7919) % count;
                 RequestValues values = insertedRequest(
-                    readInteger(store, u"select substr(Art, 2) as S from T1 where Number = :N"_s,
-                                u"S"_s, QString::number(number)));
+                    readInteger(store, u"select substr(Art, 2) from T1 where Number = :N"_s,
+                                QString::number(number)));
                 values.name = u"u"_s + QString::number(seq);
-                if (!succeeded(updateRequest(store, values, number)))
+                if (!succeeded(updateRequest(store, values, ListedRequest{number, {}, {}})))
                     return 1;
                 journal(journalFile,
                         "U " + QByteArray::number(number) + ' ' + QByteArray::number(seq) + '\n');

@@ -1,5 +1,9 @@
 #include "tests/support/MainWindowFixture.h"
 
+#include "app/RequestListModel.h"
+#include "tests/support/Controls.h"
+
+#include <QTableView>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,17 +25,36 @@ void MainWindowFixture::startWithSearchIndex()
 void MainWindowFixture::startWindow()
 {
     window = std::make_unique<MainWindow>(*store);
-    QObject::connect(&store->list, &Query::reset, window.get(), [this] {
-        if (store->list.isOpen())
+    QObject::connect(&model(), &QAbstractItemModel::modelReset, window.get(), [this] {
+        if (model().isListed())
             ++listRuns;
     });
+}
+
+RequestListModel& MainWindowFixture::model() const
+{
+    return *child<RequestListModel>(*window, u"model"_s);
 }
 
 QList<int> MainWindowFixture::listedNumbers() const
 {
     QList<int> numbers;
-    const int numberField = store->list.fieldIndex(u"Number"_s);
-    for (int row = 0; row < store->list.recordCount(); ++row)
-        numbers.append(store->list.value(row, numberField).asInteger());
+    for (int row = 0; row < model().rowCount(); ++row)
+        numbers.append(int(model().key(row)));
     return numbers;
+}
+
+int MainWindowFixture::currentPosition() const
+{
+    return child<QTableView>(*window, u"grid"_s)->currentIndex().row() + 1;
+}
+
+void MainWindowFixture::moveCursorTo(int position) const
+{
+    child<QTableView>(*window, u"grid"_s)->setCurrentIndex(model().index(position - 1, 0));
+}
+
+FieldValue MainWindowFixture::currentValue(const QString& column) const
+{
+    return model().value(currentPosition() - 1, column);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/MainWindow.h"
+#include "app/RequestListModel.h"
 #include "store/RequestStore.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -25,6 +26,13 @@ struct MainWindowFixture {
     void startWithSearchIndex();
     // The Number of every listed request, in list order.
     QList<int> listedNumbers() const;
+    // The grid's current row counted from 1, as the user counts; 0 when there is none.
+    int currentPosition() const;
+    // Makes the row counted from 1 the grid's current one, as a click on it does.
+    void moveCursorTo(int position) const;
+    // A column of the grid's current request; the list reads it by key if it must.
+    FieldValue currentValue(const QString& column) const;
+    RequestListModel& model() const;
     // How many times the list statement ran since start() returned.
     int listRuns = 0;
 

@@ -1,6 +1,7 @@
-#include "app/RequestModel.h"
+#include "app/RequestListModel.h"
 
-#include "store/Query.h"
+#include "store/DbError.h"
+#include "store/RequestStore.h"
 #include "store/Schema.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,23 +21,60 @@ QString shownText(const QString& text)
 
 } // namespace
 
-RequestModel::RequestModel(Query& query, QList<GridColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), m_query(query), m_columns(std::move(columns))
+RequestListModel::RequestListModel(RequestStore& store, QList<GridColumn> columns,
+                                   QObject* parent)
+    : QAbstractTableModel(parent), m_store(store), m_columns(std::move(columns))
 {
-    connect(&m_query, &Query::aboutToReset, this, &RequestModel::beginResetModel);
-    connect(&m_query, &Query::reset, this, [this] {
-        mapColumnsToFields();
-        m_markedRow = m_query.recNo() - 1;
-        endResetModel();
-    });
-    connect(&m_query, &Query::cursorMoved, this, &RequestModel::markCurrentRow);
     mapColumnsToFields();
     m_rereadTimer.setSingleShot(true);
     m_rereadTimer.setInterval(RereadAfterMs);
-    connect(&m_rereadTimer, &QTimer::timeout, this, &RequestModel::repaintRowsLeftUnread);
+    connect(&m_rereadTimer, &QTimer::timeout, this, &RequestListModel::repaintRowsLeftUnread);
 }
 
-void RequestModel::setColumns(QList<GridColumn> columns)
+void RequestListModel::list(const RequestFilter& filter)
+{
+    m_filter = filter;
+    relist();
+}
+
+// The old rows go before the new ones are read, so that a failure leaves no list behind.
+void RequestListModel::relist()
+{
+    clear();
+    show(m_store.list(m_filter), true);
+}
+
+void RequestListModel::clear()
+{
+    show(ListedRequests(), false);
+}
+
+void RequestListModel::show(ListedRequests list, bool listed)
+{
+    beginResetModel();
+    m_list = std::move(list);
+    m_listed = listed;
+    m_markedRow = -1;
+    mapColumnsToFields();
+    endResetModel();
+}
+
+FieldValue RequestListModel::value(int row, const QString& column) const
+{
+    if (!m_listed)
+        throw RowReadError(QStringLiteral("The list has not been read"));
+    const int field = m_list.column(column);
+    if (field < 0 || row < 0 || row >= m_list.count())
+        return {};
+    return m_list.value(row, field);
+}
+
+ListedRequest RequestListModel::listedRequest(int row) const
+{
+    return ::listedRequest(m_list, row);
+}
+
+void RequestListModel::setColumns(QList<GridColumn> columns)
 {
     beginResetModel();
     m_columns = std::move(columns);
@@ -44,7 +82,7 @@ void RequestModel::setColumns(QList<GridColumn> columns)
     endResetModel();
 }
 
-void RequestModel::setColumn(int index, const GridColumn& column)
+void RequestListModel::setColumn(int index, const GridColumn& column)
 {
     m_columns[index] = column;
     mapColumnsToFields();
@@ -53,59 +91,60 @@ void RequestModel::setColumn(int index, const GridColumn& column)
         Q_EMIT dataChanged(this->index(0, index), this->index(rowCount() - 1, index));
 }
 
-void RequestModel::mapColumnsToFields()
+void RequestListModel::mapColumnsToFields()
 {
     m_fieldOfColumn.clear();
     for (const GridColumn& column : std::as_const(m_columns))
-        m_fieldOfColumn.append(m_query.fieldIndex(column.fieldName));
+        m_fieldOfColumn.append(m_list.column(column.fieldName));
 }
 
-// The row indicator at the left points at the query's current row.
-void RequestModel::markCurrentRow()
+// The row indicator at the left points at the grid's current row.
+void RequestListModel::markRow(int row)
 {
-    const int previous = m_markedRow;
-    m_markedRow = m_query.recNo() - 1;
+    const int previous = std::exchange(m_markedRow, row);
+    if (previous == row)
+        return;
     if (previous >= 0 && previous < rowCount())
         Q_EMIT headerDataChanged(Qt::Vertical, previous, previous);
     if (m_markedRow >= 0)
         Q_EMIT headerDataChanged(Qt::Vertical, m_markedRow, m_markedRow);
 }
 
-int RequestModel::rowCount(const QModelIndex& parent) const
+int RequestListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_query.recordCount();
+    return parent.isValid() ? 0 : m_list.count();
 }
 
-int RequestModel::columnCount(const QModelIndex& parent) const
+int RequestListModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
 // A status that is not a whole number has no colour.
-QVariant RequestModel::statusOf(int row) const
+QVariant RequestListModel::statusOf(int row) const
 {
-    const int statusField = m_query.fieldIndex(Schema::Status);
+    const int statusField = m_list.column(Schema::Status);
     if (statusField < 0)
         return {};
     const std::optional<qint64> status = shownValue(row, statusField).wholeNumber();
     return status ? QVariant(*status) : QVariant();
 }
 
-FieldValue RequestModel::shownValue(int row, int field) const
+FieldValue RequestListModel::shownValue(int row, int field) const
 {
-    const FieldValue value = m_query.valueWithoutWaiting(row, field);
-    if (m_query.takeRowsLeftUnread() && !m_rereadTimer.isActive())
+    const FieldValue value = m_list.valueWithoutWaiting(row, field);
+    if (m_list.takeRowsLeftUnread() && !m_rereadTimer.isActive())
         m_rereadTimer.start();
     return value;
 }
 
-void RequestModel::repaintRowsLeftUnread()
+void RequestListModel::repaintRowsLeftUnread()
 {
     if (rowCount() > 0 && columnCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-QVariant RequestModel::data(const QModelIndex& index, int role) const
+QVariant RequestListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
@@ -124,7 +163,7 @@ QVariant RequestModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QVariant RequestModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant RequestListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)
         return {};

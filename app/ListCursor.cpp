@@ -1,0 +1,74 @@
+#include "app/ListCursor.h"
+
+#include "app/RequestListModel.h"
+
+#include <QTableView>
+
+#include <algorithm>
+#include <optional>
+
+ListCursor::ListCursor(QTableView& grid, RequestListModel& model) : m_grid(grid), m_model(model)
+{
+}
+
+int ListCursor::row() const
+{
+    return m_grid.currentIndex().row();
+}
+
+void ListCursor::moveTo(int row)
+{
+    const int rows = m_model.rowCount();
+    if (rows == 0)
+        return;
+    const int column = std::max(m_grid.currentIndex().column(), 0);
+    const QModelIndex current = m_model.index(std::clamp(row, 0, rows - 1), column);
+    m_grid.setCurrentIndex(current);
+    m_grid.scrollTo(current);
+}
+
+void ListCursor::listAfresh(const RequestFilter& filter)
+{
+    m_model.list(filter);
+    moveTo(0);
+}
+
+void ListCursor::relistAtFirstRow()
+{
+    m_model.relist();
+    moveTo(0);
+}
+
+void ListCursor::relistAtLastRow()
+{
+    m_model.relist();
+    moveTo(m_model.rowCount() - 1);
+}
+
+// The request keeps its place when it still holds it; otherwise the cursor follows it, and goes
+// to the last row when it has left the list or there was none.
+void ListCursor::relistKeepingRequest()
+{
+    const int place = row();
+    const std::optional<qint64> key =
+        place >= 0 ? std::optional(m_model.key(place)) : std::nullopt;
+    m_model.relist();
+    const bool stillInPlace = key && place < m_model.rowCount() && m_model.key(place) == *key;
+    const int found = stillInPlace ? place : key ? m_model.rowOf(*key) : -1;
+    moveTo(found >= 0 ? found : m_model.rowCount() - 1);
+}
+
+void ListCursor::relistAfterEdit()
+{
+    const int rowsBefore = m_model.rowCount();
+    const int place = row();
+    m_model.relist();
+    moveTo(m_model.rowCount() == rowsBefore ? place : std::max(place - 1, 0));
+}
+
+void ListCursor::relistInPlace()
+{
+    const int place = row();
+    m_model.relist();
+    moveTo(place);
+}

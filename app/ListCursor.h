@@ -1,0 +1,34 @@
+// The grid's current request, and the rules that place it whenever the list is read again: the
+// first row for a new filter and after a delete, the last row at start and after an add (where a
+// new request appears), the same request after a refresh, and after an edit the edited row, or
+// the one before when the request has left the list. A failed write leaves it where it was.
+#pragma once
+
+#include "store/RequestFilter.h"
+
+class QTableView;
+class RequestListModel;
+
+class ListCursor
+{
+public:
+    ListCursor(QTableView& grid, RequestListModel& model);
+
+    // The current row, from 0; -1 when there is none.
+    int row() const;
+    // Moves to the row, or the nearest one the list has; nothing on an empty list.
+    void moveTo(int row);
+
+    // Each reads the list again and places the cursor by its rule. Each throws DbError; the list
+    // is empty then.
+    void listAfresh(const RequestFilter& filter);
+    void relistAtFirstRow();
+    void relistAtLastRow();
+    void relistKeepingRequest();
+    void relistAfterEdit();
+    void relistInPlace();
+
+private:
+    QTableView& m_grid;
+    RequestListModel& m_model;
+};
