@@ -1,7 +1,8 @@
 // The three copies of the current request to the clipboard, as ready lines of a reply.
-#include "app/MainWindow.h"
+#include "app/RequestCommands.h"
 
 #include "app/ListCursor.h"
+#include "app/RequestGrid.h"
 #include "app/RequestListModel.h"
 #include "common/Dialogs.h"
 #include "store/DbError.h"
@@ -24,7 +25,7 @@ void copyToClipboard(const std::function<QString()>& readText)
     try {
         text = readText();
     } catch (const RowReadError&) {
-        Dialogs::current().message(MainWindow::tr("Ошибка чтения данных из БД!"));
+        Dialogs::current().message(RequestCommands::tr("Ошибка чтения данных из БД!"));
         return;
     }
     QGuiApplication::clipboard()->setText(text);
@@ -32,12 +33,12 @@ void copyToClipboard(const std::function<QString()>& readText)
 
 } // namespace
 
-QString MainWindow::currentText(const QString& column) const
+QString RequestCommands::currentText(const QString& column) const
 {
-    return model->value(cursor->row(), column).asString();
+    return m_grid.requests().value(m_grid.cursor().row(), column).asString();
 }
 
-void MainWindow::copyReplyLine()
+void RequestCommands::copyReplyLine()
 {
     copyToClipboard([this] {
         const QString partNumber = currentText(Schema::PartNumber);
@@ -50,7 +51,7 @@ void MainWindow::copyReplyLine()
     });
 }
 
-void MainWindow::copyPartNumberAndName()
+void RequestCommands::copyPartNumberAndName()
 {
     copyToClipboard([this] {
         const QString partNumber = currentText(Schema::PartNumber);
@@ -59,7 +60,7 @@ void MainWindow::copyPartNumberAndName()
     });
 }
 
-void MainWindow::copyPartNumber()
+void RequestCommands::copyPartNumber()
 {
     copyToClipboard([this] { return currentText(Schema::PartNumber); });
 }

@@ -1,19 +1,17 @@
 // Файл → Экспорт списка…: the listed requests as the grid shows them, to a CSV file the user
 // chooses, with a progress dialog that can cancel a long export.
-#include "app/MainWindow.h"
+#include "app/RequestCommands.h"
 
 #include "app/ListExport.h"
+#include "app/RequestGrid.h"
 #include "app/RequestListModel.h"
 #include "common/Dialogs.h"
-#include "store/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QScopeGuard>
-#include <QTableView>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,7 +30,7 @@ std::optional<QString> pathWithExtension(const QString& chosen)
         return chosen;
     const QString path = chosen + u".csv"_s;
     if (QFileInfo::exists(path) &&
-        !Dialogs::current().question(MainWindow::tr("Файл %1 уже существует. Заменить его?")
+        !Dialogs::current().question(RequestCommands::tr("Файл %1 уже существует. Заменить его?")
                                          .arg(QDir::toNativeSeparators(path))))
         return std::nullopt;
     return path;
@@ -40,32 +38,20 @@ std::optional<QString> pathWithExtension(const QString& chosen)
 
 } // namespace
 
-// Every column of the grid in the order the user sees them, the hidden status too.
-QList<ExportColumn> MainWindow::exportedColumns() const
-{
-    const QHeaderView* header = grid->horizontalHeader();
-    QList<ExportColumn> columns;
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const GridColumn& column = model->columns().at(header->logicalIndex(visual));
-        const bool status = column.fieldName == Schema::Status && column.title.isEmpty();
-        columns.append({status ? tr("Статус") : column.title, column.fieldName});
-    }
-    return columns;
-}
-
 // A list that failed to open has no rows to write, not even titles that would pass for an empty
 // list.
-void MainWindow::exportListToFile()
+void RequestCommands::exportListToFile()
 {
-    if (!model->isListed()) {
+    const RequestListModel& requests = m_grid.requests();
+    if (!requests.isListed()) {
         Dialogs::current().message(tr("Список не прочитан из БД: экспортировать нечего."));
         return;
     }
     // The file dialog and the progress dialog take the focus away; the user goes on where they
     // were.
-    const QPointer<QWidget> focused = focusWidget();
+    const QPointer<QWidget> focused = m_window.focusWidget();
     const auto focusBack = qScopeGuard([this, focused] {
-        activateWindow();
+        m_window.activateWindow();
         if (focused)
             focused->setFocus(Qt::OtherFocusReason);
     });
@@ -74,13 +60,13 @@ void MainWindow::exportListToFile()
     const std::optional<QString> path = chosen ? pathWithExtension(*chosen) : std::nullopt;
     if (!path)
         return;
-    QProgressDialog progress(tr("Экспорт списка…"), tr("Отмена"), 0, model->rowCount(),
-                             this);
+    QProgressDialog progress(tr("Экспорт списка…"), tr("Отмена"), 0, requests.rowCount(),
+                             &m_window);
     progress.setObjectName(u"exportProgress"_s);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(ProgressDelayMs);
     const ExportResult result =
-        exportList(model->listed(), exportedColumns(), *path, [&progress](int written) {
+        exportList(requests.listed(), m_grid.exportedColumns(), *path, [&progress](int written) {
             if (written % RowsPerProgressStep == 0)
                 progress.setValue(written);
             return !progress.wasCanceled();

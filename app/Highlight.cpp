@@ -3,6 +3,7 @@
 #include "app/Highlighting.h"
 #include "app/MainWindow.h"
 
+#include "app/RequestGrid.h"
 #include "app/RequestListModel.h"
 #include "app/SettingsKeys.h"
 #include "app/XmlSessions.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
-#include <QTableView>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -156,7 +156,7 @@ void MainWindow::highlightToggled()
     for (QLabel* label : colourLabels())
         label->setVisible(m_highlighting.on);
     grid->viewport()->update();
-    if (!refreshList())
+    if (!grid->refresh())
         Dialogs::current().message(refreshFailed());
 }
 
@@ -173,6 +173,6 @@ void MainWindow::chooseColour(int place)
     if (!loadColours())
         Dialogs::current().message(coloursUnreadable());
     grid->viewport()->update();
-    if (!refreshList())
+    if (!grid->refresh())
         Dialogs::current().message(refreshFailed());
 }

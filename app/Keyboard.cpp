@@ -1,65 +1,27 @@
-// Daily work from the keyboard: the shortcuts of the copies and the record commands, the way to
-// the filters, and Alt keys that type nothing into them.
+// The window's own keys: the way to the filters, Alt keys that type nothing into them, and exit.
+// The commands bind their keys themselves.
 #include "app/MainWindow.h"
 
 #include "common/AltKeysTypeNothing.h"
-#include "common/ErrorGuard.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QShortcut>
-#include <QTableView>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// An action that fires wherever the window has the focus.
-void bindInWindow(QWidget* window, QAction* action, const QList<QKeySequence>& keys)
-{
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    window->addAction(action);
-}
-
-// An action on the grid's current request, which fires only while the grid has the focus: in a
-// filter, Delete and Ctrl+Insert keep their meaning for the text.
-void bindInGrid(QTableView* grid, QAction* action, const QList<QKeySequence>& keys)
-{
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WidgetShortcut);
-    grid->addAction(action);
-}
-
-} // namespace
-
 void MainWindow::bindKeys()
 {
-    bindInWindow(this, copyReplyLineAction, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
-    bindInWindow(this, copyPartNumberAndNameAction,
-                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)});
-    bindInWindow(this, copyPartNumberAction, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)});
-    bindInWindow(this, addRequestAction, {QKeySequence(Qt::Key_Insert)});
-    bindInGrid(
-        grid, editRequestAction,
-        {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_F2)});
-    bindInGrid(grid, copyRequestAction, {QKeySequence(Qt::CTRL | Qt::Key_Insert)});
-    bindInGrid(grid, deleteRequestAction, {QKeySequence(Qt::Key_Delete)});
     exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-
-    // In the grid Ctrl+C copies what the user copies all day, not the text of one cell.
-    auto* copyInGrid = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), grid, nullptr, nullptr,
-                                     Qt::WidgetShortcut);
-    copyInGrid->setObjectName(u"copyInGridShortcut"_s);
-    connect(copyInGrid, &QShortcut::activated, this, guardedSlot(this, &MainWindow::copyReplyLine));
 
     for (QLineEdit* filter : {partNumberFilter, nameFilter, customerFilter, supplierFilter})
         refuseTextTypedWithAlt(filter);
 
     findAction = new QAction(this);
     findAction->setObjectName(u"findAction"_s);
-    bindInWindow(this, findAction, {QKeySequence(Qt::CTRL | Qt::Key_F)});
+    findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    findAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(findAction);
     connect(findAction, &QAction::triggered, this, &MainWindow::focusPartNumberFilter);
 }
 

@@ -7,9 +7,7 @@
 #include <algorithm>
 #include <optional>
 
-ListCursor::ListCursor(QTableView& grid, RequestListModel& model) : m_grid(grid), m_model(model)
-{
-}
+ListCursor::ListCursor(QTableView& grid, RequestListModel& model) : m_grid(grid), m_model(model) {}
 
 int ListCursor::row() const
 {
@@ -27,6 +25,11 @@ void ListCursor::moveTo(int row)
     m_grid.scrollTo(current);
 }
 
+void ListCursor::moveToLastRow()
+{
+    moveTo(m_model.rowCount() - 1);
+}
+
 void ListCursor::listAfresh(const RequestFilter& filter)
 {
     m_model.list(filter);
@@ -42,7 +45,7 @@ void ListCursor::relistAtFirstRow()
 void ListCursor::relistAtLastRow()
 {
     m_model.relist();
-    moveTo(m_model.rowCount() - 1);
+    moveToLastRow();
 }
 
 // The request keeps its place when it still holds it; otherwise the cursor follows it, and goes
@@ -50,8 +53,7 @@ void ListCursor::relistAtLastRow()
 void ListCursor::relistKeepingRequest()
 {
     const int place = row();
-    const std::optional<qint64> key =
-        place >= 0 ? std::optional(m_model.key(place)) : std::nullopt;
+    const std::optional<qint64> key = place >= 0 ? std::optional(m_model.key(place)) : std::nullopt;
     m_model.relist();
     const bool stillInPlace = key && place < m_model.rowCount() && m_model.key(place) == *key;
     const int found = stillInPlace ? place : key ? m_model.rowOf(*key) : -1;

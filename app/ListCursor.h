@@ -18,6 +18,8 @@ public:
     int row() const;
     // Moves to the row, or the nearest one the list has; nothing on an empty list.
     void moveTo(int row);
+    // Where a new request appears, and where the user starts.
+    void moveToLastRow();
 
     // Each reads the list again and places the cursor by its rule. Each throws DbError; the list
     // is empty then.

@@ -65,8 +65,8 @@ QString statusName(const FieldValue& status)
     return code && *code >= 0 && *code < names.size() ? names[int(*code)] : status.asString();
 }
 
-ExportResult exportList(const ListedRequests& list, const QList<ExportColumn>& columns, const QString& path,
-                        const ExportProgress& progress)
+ExportResult exportList(const ListedRequests& list, const QList<ExportColumn>& columns,
+                        const QString& path, const ExportProgress& progress)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

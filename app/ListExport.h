@@ -44,5 +44,5 @@ QString statusName(const FieldValue& status);
 // Writes every row of the open list, the titles first. The file appears only once it is whole:
 // a cancelled or failed export, and one that meets a row it cannot read, leaves whatever was at
 // the path before.
-ExportResult exportList(const ListedRequests& list, const QList<ExportColumn>& columns, const QString& path,
-                        const ExportProgress& progress = {});
+ExportResult exportList(const ListedRequests& list, const QList<ExportColumn>& columns,
+                        const QString& path, const ExportProgress& progress = {});

@@ -1,12 +1,9 @@
-// The request list: listing by the filter panel's filter, listing again in place, and the
-// handlers of the filter panel.
+// The filter panel's handlers: each lists the requests by the filter it shows.
 #include "app/MainWindow.h"
 
-#include "app/ListCursor.h"
-#include "app/RequestListModel.h"
+#include "app/RequestGrid.h"
 #include "common/Dialogs.h"
 #include "common/RadioGroup.h"
-#include "store/RequestStore.h"
 
 #include <QLineEdit>
 
@@ -28,19 +25,7 @@ QString refreshFailed()
 
 bool MainWindow::selectRequests()
 {
-    try {
-        store.transaction.makeActive();
-    } catch (const std::exception&) {
-        Dialogs::current().message(tr(" Не могу создать транзакцию"));
-        return false;
-    }
-    try {
-        cursor->listAfresh(currentFilter());
-        return true;
-    } catch (const std::exception&) {
-        Dialogs::current().message(tr("Ошибка чтения данных из БД!"));
-        return false;
-    }
+    return grid->list(currentFilter());
 }
 
 // The status filter's first item lists every status; the others the codes 0 to 4.
@@ -55,19 +40,6 @@ RequestFilter MainWindow::currentFilter() const
     if (statusItem > 0)
         filter.status = statusItem - 1;
     return filter;
-}
-
-bool MainWindow::refreshList()
-{
-    if (!model->isListed())
-        return false;
-    try {
-        cursor->relistKeepingRequest();
-        return true;
-    } catch (const std::exception&) {
-        Dialogs::current().message(refreshFailed());
-        return false;
-    }
 }
 
 void MainWindow::filterTextChanged()

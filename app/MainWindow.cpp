@@ -3,10 +3,10 @@
 #include "app/MainWindow.h"
 
 #include "app/FilterPanelLayout.h"
-#include "app/MainWindowDesign.h"
-#include "app/RequestGrid.h"
 #include "app/ListCursor.h"
-#include "app/RequestListModel.h"
+#include "app/MainWindowDesign.h"
+#include "app/RequestCommands.h"
+#include "app/RequestGrid.h"
 #include "app/SettingsKeys.h"
 #include "app/XmlSessions.h"
 #include "common/ClickableLabel.h"
@@ -19,15 +19,12 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -56,7 +53,6 @@ MainWindow::MainWindow(RequestStore& store, QWidget* parent)
     buildGrid();
     buildFilterPanel();
     buildMainMenu();
-    buildGridMenu();
     resize(MainWindowDesign::Client.width(),
            MainWindowDesign::Client.height() + menuBar()->sizeHint().height());
     setProperty("Position", SettingsKeys::ScreenCentrePlacement);
@@ -96,37 +92,11 @@ void MainWindow::buildPage()
 
 void MainWindow::buildGrid()
 {
-    model = new RequestListModel(store, designedGridColumns(), this);
-    model->setObjectName(u"model"_s);
-    grid = new RequestGrid(gridPanel);
-    grid->setObjectName(u"grid"_s);
-    grid->setModel(model);
-    cursor = std::make_unique<ListCursor>(*grid, *model);
-    grid->setItemDelegate(new StatusColourDelegate(m_highlighting, grid));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setTabKeyNavigation(true);
-    grid->setShowGrid(true);
-    grid->setWordWrap(false);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    grid->horizontalHeader()->setSectionsMovable(true);
-    grid->horizontalHeader()->setHighlightSections(false);
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
-    grid->verticalHeader()->setFixedWidth(12);
-    QPalette palette = grid->palette();
-    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    grid->setPalette(palette);
-    const QList<GridColumn>& columns = model->columns();
-    for (int column = 0; column < columns.size(); ++column) {
-        grid->setColumnWidth(column, columns[column].width);
-        grid->setColumnHidden(column, !columns[column].visible);
-    }
+    grid = named(new RequestGrid(store, m_highlighting, gridPanel), u"grid"_s);
     auto* fill = new QVBoxLayout(gridPanel);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(grid);
+    commands = new RequestCommands(store, *grid, *this);
 }
 
 void MainWindow::buildFilterPanel()
@@ -189,7 +159,7 @@ void MainWindow::buildMainMenu()
 {
     fileMenu = menuBar()->addMenu(tr("&Файл"));
     fileMenu->setObjectName(u"fileMenu"_s);
-    exportAction = menuItem(fileMenu, u"exportAction"_s, tr("Экспорт списка…"));
+    fileMenu->addAction(commands->exportAction());
     fileMenu->addSeparator();
     exitAction = menuItem(fileMenu, u"exitAction"_s, tr("В&ыход"));
     helpMenu = menuBar()->addMenu(tr("&?"));
@@ -197,29 +167,10 @@ void MainWindow::buildMainMenu()
     aboutAction = menuItem(helpMenu, u"aboutAction"_s, tr("О программе"));
 }
 
-void MainWindow::buildGridMenu()
-{
-    gridMenu = new QMenu(this);
-    gridMenu->setObjectName(u"gridMenu"_s);
-    copyReplyLineAction = menuItem(gridMenu, u"copyReplyLineAction"_s,
-                                   tr("Копировать Партномер|Наименование|Цену|Сроки"));
-    copyPartNumberAndNameAction = menuItem(gridMenu, u"copyPartNumberAndNameAction"_s,
-                                           tr("Копировать Партномер|Наименование"));
-    copyPartNumberAction =
-        menuItem(gridMenu, u"copyPartNumberAction"_s, tr("Копировать Партномер"));
-    gridMenuSeparator = menuItem(gridMenu, u"gridMenuSeparator"_s, QString(33, u'-'));
-    addRequestAction = menuItem(gridMenu, u"addRequestAction"_s, tr("Добавить"));
-    editRequestAction = menuItem(gridMenu, u"editRequestAction"_s, tr("Редактировать"));
-    copyRequestAction = menuItem(gridMenu, u"copyRequestAction"_s, tr("Копировать"));
-    deleteRequestAction = menuItem(gridMenu, u"deleteRequestAction"_s, tr("Удалить"));
-}
-
 void MainWindow::connectHandlers()
 {
     connect(exitAction, &QAction::triggered, this, guardedSlot(this, &MainWindow::exitProgram));
     connect(aboutAction, &QAction::triggered, this, guardedSlot(this, &MainWindow::showAbout));
-    connect(exportAction, &QAction::triggered, this,
-            guardedSlot(this, &MainWindow::exportListToFile));
 
     for (QLineEdit* filter : {partNumberFilter, nameFilter, customerFilter, supplierFilter})
         connect(filter, &QLineEdit::textChanged, this,
@@ -233,27 +184,6 @@ void MainWindow::connectHandlers()
     for (int place = 0; place < Highlighting::ColourCount; ++place)
         connect(colourLabels().at(place), &ClickableLabel::clicked, this,
                 guardedSlot(this, &MainWindow::chooseColour, place));
-
-    connect(copyReplyLineAction, &QAction::triggered, this,
-            guardedSlot(this, &MainWindow::copyReplyLine));
-    connect(copyPartNumberAndNameAction, &QAction::triggered, this,
-            guardedSlot(this, &MainWindow::copyPartNumberAndName));
-    connect(copyPartNumberAction, &QAction::triggered, this,
-            guardedSlot(this, &MainWindow::copyPartNumber));
-    connect(addRequestAction, &QAction::triggered, this,
-            guardedSlot(this, &MainWindow::addNewRequest));
-    connect(editRequestAction, &QAction::triggered, this,
-            guardedSlot(this, &MainWindow::editCurrentRequest));
-    connect(copyRequestAction, &QAction::triggered, this,
-            guardedSlot(this, &MainWindow::copyCurrentRequest));
-    connect(deleteRequestAction, &QAction::triggered, this,
-            guardedSlot(this, &MainWindow::deleteCurrentRequest));
-    grid->viewport()->installEventFilter(this);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { gridMenu->popup(grid->viewport()->mapToGlobal(at)); });
-
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
-            [this](const QModelIndex& current) { model->markRow(current.row()); });
 }
 
 void MainWindow::centreOnScreen()
@@ -262,17 +192,6 @@ void MainWindow::centreOnScreen()
     QRect frame = frameGeometry();
     frame.moveCenter(available.center());
     move(frame.topLeft());
-}
-
-// A double click edits the current request, also on an empty grid.
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        guarded([this] { editCurrentRequest(); });
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 // On the first show the settings are restored before the show handler reads them.
@@ -310,7 +229,7 @@ void MainWindow::listRequestsAtStart()
     store.connection.open();
     if (!selectRequests())
         Dialogs::current().message(tr("Ошибка при выполнении процедуры выборки!"));
-    cursor->moveTo(model->rowCount() - 1);
+    grid->cursor().moveToLastRow();
 }
 
 void MainWindow::showAbout()

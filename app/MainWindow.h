@@ -18,16 +18,12 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
-class QTableView;
 class QWidget;
 class RadioGroup;
-class ListCursor;
-class RequestListModel;
-class RequestEditor;
+class RequestCommands;
+class RequestGrid;
 class RequestStore;
 class XmlSessions;
-struct ExportColumn;
-struct ShownRequest;
 struct SessionCollection;
 struct SessionProperty;
 
@@ -43,11 +39,6 @@ public:
     bool selectRequests();
     // The filter the filter panel shows.
     RequestFilter currentFilter() const;
-    // Lists again by the last filter, keeping the cursor on its request.
-    bool refreshList();
-    // Shows afresh a request another copy of the program has changed or deleted since it was
-    // listed, and says so.
-    void showChangedElsewhere();
     // Reads the six colours from the stored values and paints the colour labels with them.
     bool loadColours();
     const Highlighting& highlighting() const { return m_highlighting; }
@@ -56,7 +47,6 @@ public:
     std::unique_ptr<XmlSessions> sessionSettings;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -65,7 +55,6 @@ private:
     void buildGrid();
     void buildFilterPanel();
     void buildMainMenu();
-    void buildGridMenu();
     void connectHandlers();
     void bindKeys();
     void focusPartNumberFilter();
@@ -82,8 +71,6 @@ private:
     void restoreHighlighting();
     void closeStoreAndKeepHighlighting();
     void showAbout();
-    QList<ExportColumn> exportedColumns() const;
-    void exportListToFile();
     void exitProgram();
 
     void filterTextChanged();
@@ -94,27 +81,13 @@ private:
     // Lets the user choose the colour at a label's place and keeps it in the stored values.
     void chooseColour(int place);
 
-    // A column of the current request as text; none when the list is empty.
-    QString currentText(const QString& column) const;
-    void copyReplyLine();
-    void copyPartNumberAndName();
-    void copyPartNumber();
-
-    bool fillChoiceLists(RequestEditor& editor);
-    ShownRequest currentShownRequest(bool withStatus) const;
-    void addNewRequest();
-    void editCurrentRequest();
-    void copyCurrentRequest();
-    void deleteCurrentRequest();
-
     QWidget* filterPanel;
     QWidget* centralPanel;
     QWidget* gridPanel;
     QTabWidget* pages;
     QWidget* requestsPage;
-    QTableView* grid;
-    RequestListModel* model;
-    std::unique_ptr<ListCursor> cursor;
+    RequestGrid* grid;
+    RequestCommands* commands;
 
     QLabel* partNumberLabel;
     QLineEdit* partNumberFilter;
@@ -132,21 +105,10 @@ private:
     QPushButton* clearFiltersButton;
 
     QMenu* fileMenu;
-    QAction* exportAction;
     QAction* exitAction;
     QMenu* helpMenu;
     QAction* aboutAction;
     QAction* findAction;
-
-    QMenu* gridMenu;
-    QAction* copyReplyLineAction;
-    QAction* copyPartNumberAndNameAction;
-    QAction* copyPartNumberAction;
-    QAction* gridMenuSeparator;
-    QAction* addRequestAction;
-    QAction* editRequestAction;
-    QAction* copyRequestAction;
-    QAction* deleteRequestAction;
 
     RequestStore& store;
     Highlighting m_highlighting;

@@ -1,16 +1,56 @@
-// The request grid's view: a table view that keeps the row the user chose.
+// The request grid: a table view over the listed requests, its rows coloured by status, its
+// current row the current request. It lists the requests by a filter and lists them again after a
+// change, saying so when the file cannot be read.
 #pragma once
 
+#include "app/ListExport.h"
+#include "store/RequestFilter.h"
+
 #include <QTableView>
+
+#include <memory>
+
+class ListCursor;
+class RequestListModel;
+class RequestStore;
+struct Highlighting;
 
 class RequestGrid : public QTableView
 {
     Q_OBJECT
 
 public:
-    explicit RequestGrid(QWidget* parent = nullptr);
+    RequestGrid(RequestStore& store, const Highlighting& highlighting, QWidget* parent = nullptr);
+    ~RequestGrid() override;
+
+    RequestListModel& requests() const { return *m_requests; }
+    ListCursor& cursor() const { return *m_cursor; }
+
+    // Lists the requests the filter lets through, the cursor on the first; false after a failure
+    // it reported.
+    bool list(const RequestFilter& filter);
+    // Lists again by the last filter, the cursor on the same request; false when there is no list
+    // to refresh, or after a failure it reported.
+    bool refresh();
+
+    // Every column in the order the user sees them, the hidden status too.
+    QList<ExportColumn> exportedColumns() const;
 
     // Typing letters would jump to a row whose text begins with them, and the next command would
     // act on another request than the one the user chose: letters move nothing.
     void keyboardSearch(const QString& search) override;
+
+Q_SIGNALS:
+    // A double click asks to edit the current request, also on an empty grid.
+    void editRequested();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void setUpColumns();
+
+    RequestStore& m_store;
+    RequestListModel* m_requests;
+    std::unique_ptr<ListCursor> m_cursor;
 };

@@ -21,8 +21,7 @@ QString shownText(const QString& text)
 
 } // namespace
 
-RequestListModel::RequestListModel(RequestStore& store, QList<GridColumn> columns,
-                                   QObject* parent)
+RequestListModel::RequestListModel(RequestStore& store, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_store(store), m_columns(std::move(columns))
 {
     mapColumnsToFields();

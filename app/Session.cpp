@@ -4,6 +4,7 @@
 
 #include "app/GridColumns.h"
 #include "app/MainWindowDesign.h"
+#include "app/RequestGrid.h"
 #include "app/RequestListModel.h"
 #include "app/SettingsKeys.h"
 #include "app/XmlSessions.h"
@@ -16,7 +17,6 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTableView>
 
 #include <memory>
 
@@ -151,22 +151,23 @@ SessionCollection MainWindow::gridColumnsSession()
 {
     const auto logical = [this](int item) { return grid->horizontalHeader()->logicalIndex(item); };
     const auto updated = [this, logical](int item, auto change) {
-        GridColumn column = model->columns().at(logical(item));
+        GridColumn column = grid->requests().columns().at(logical(item));
         change(column);
-        model->setColumn(logical(item), column);
+        grid->requests().setColumn(logical(item), column);
     };
     SessionCollection columns;
     columns.name = SettingsKeys::GridColumns;
-    columns.count = [this] { return int(model->columns().size()); };
-    columns.recreate = [this](int count) { model->setColumns(QList<GridColumn>(count)); };
+    columns.count = [this] { return int(grid->requests().columns().size()); };
+    columns.recreate = [this](int count) { grid->requests().setColumns(QList<GridColumn>(count)); };
     columns.itemProperties = [this, logical, updated](int item) {
         return QList<SessionProperty>{
             {SettingsKeys::ColumnFieldName,
-             [=] { return model->columns().at(logical(item)).fieldName; },
+             [=] { return grid->requests().columns().at(logical(item)).fieldName; },
              [=](const QString& text) {
                  updated(item, [&](GridColumn& column) { column.fieldName = text.trimmed(); });
              }},
-            {SettingsKeys::ColumnTitle, [=] { return model->columns().at(logical(item)).title; },
+            {SettingsKeys::ColumnTitle,
+             [=] { return grid->requests().columns().at(logical(item)).title; },
              [=](const QString& text) {
                  updated(item, [&](GridColumn& column) { column.title = text.trimmed(); });
              }},
@@ -179,12 +180,13 @@ SessionCollection MainWindow::gridColumnsSession()
             {SettingsKeys::ColumnWidth,
              [=] {
                  return QString::number(grid->isColumnHidden(logical(item))
-                                            ? model->columns().at(logical(item)).width
+                                            ? grid->requests().columns().at(logical(item)).width
                                             : grid->columnWidth(logical(item)));
              },
              [=](const QString& text) {
                  const int width = storedColumnWidth(
-                     text, designedColumnWidth(model->columns().at(logical(item)).fieldName),
+                     text,
+                     designedColumnWidth(grid->requests().columns().at(logical(item)).fieldName),
                      screen()->availableGeometry().width());
                  updated(item, [&](GridColumn& column) { column.width = width; });
                  grid->setColumnWidth(logical(item), width);
@@ -203,7 +205,7 @@ void MainWindow::restoreHighlighting()
 // The list lets go of the file before the store closes it.
 void MainWindow::closeStoreAndKeepHighlighting()
 {
-    model->clear();
+    grid->requests().clear();
     store.connection.close();
     sessionSettings->setStoredValue(SettingsKeys::HighlightChecked, highlightCheck->isChecked()
                                                                         ? SettingsKeys::Ticked

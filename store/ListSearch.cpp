@@ -71,8 +71,7 @@ std::optional<ListedKeys> ListSearch::listedKeys(const RequestFilter& filter)
 
 void ListSearch::statementListed(qint64 tableRows)
 {
-    if (m_index || m_reader || isWaitingForQuiet() ||
-        tableRows < m_minimumRows)
+    if (m_index || m_reader || isWaitingForQuiet() || tableRows < m_minimumRows)
         return;
     Source source;
     try {

@@ -6,8 +6,7 @@
 ListedRequests::ListedRequests() : m_rows(std::make_unique<ResultRows>()) {}
 
 ListedRequests::ListedRequests(QStringList columns, std::unique_ptr<Rows> rows)
-    : m_columns(std::move(columns)), m_rows(std::move(rows)),
-      m_keyColumn(column(Schema::Number))
+    : m_columns(std::move(columns)), m_rows(std::move(rows)), m_keyColumn(column(Schema::Number))
 {
 }
 

@@ -40,10 +40,7 @@ QString rowByKeyStatement(const QStringList& columns)
 
 } // namespace
 
-RequestStore::RequestStore()
-    : connection(u"./db"_s), transaction(connection), search(connection)
-{
-}
+RequestStore::RequestStore() : connection(u"./db"_s), transaction(connection), search(connection) {}
 
 ListedRequests RequestStore::list(const RequestFilter& filter)
 {

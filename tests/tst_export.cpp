@@ -252,7 +252,8 @@ void TestExport::cancelledExportLeavesNoFile()
     const auto stopAtSecondRow = [](int written) { return written < 1; };
 
     for (const QString& path : {fresh, kept}) {
-        const ExportResult result = exportList(fixture.model().listed(), columns, path, stopAtSecondRow);
+        const ExportResult result =
+            exportList(fixture.model().listed(), columns, path, stopAtSecondRow);
         QCOMPARE(result.outcome, ExportOutcome::Cancelled);
     }
     QVERIFY(!QFile::exists(fresh));

@@ -3,8 +3,8 @@
 #include "store/DbError.h"
 #include "store/RequestStore.h"
 #include "store/ResultRows.h"
-#include "store/Statement.h"
 #include "store/SearchKey.h"
+#include "store/Statement.h"
 #include "tests/support/Fixture.h"
 
 #include <QDir>
@@ -77,7 +77,6 @@ QString storageOf(const QString& column, const QString& table = u"T1"_s)
 
 // Numbers and dates are shown with a comma and with a point as the decimal separator.
 const QStringList Locales = {u"ru_RU"_s, u"en_US"_s};
-
 
 } // namespace
 

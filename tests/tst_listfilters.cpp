@@ -215,7 +215,7 @@ void TestListFilters::refreshKeepsTheCursorOnItsRequest()
     if (!change.isEmpty())
         execSql(change); // another copy of the program on the same file
 
-    QVERIFY(fixture.window->refreshList());
+    QVERIFY(fixture.grid().refresh());
     QCOMPARE(fixture.currentPosition(), rowAfter);
     QCOMPARE(fixture.currentValue(u"Number"_s).asInteger(), numberAfter);
     QVERIFY(fixture.dialogs.shown.isEmpty());
@@ -227,7 +227,7 @@ void TestListFilters::refreshOfAnEmptyListKeepsItEmpty()
     createRequestTable();
     fixture.start();
 
-    QVERIFY(fixture.window->refreshList());
+    QVERIFY(fixture.grid().refresh());
     QVERIFY(fixture.model().isListed());
     QCOMPARE(fixture.model().rowCount(), 0);
 }
@@ -238,7 +238,7 @@ void TestListFilters::refreshOfAClosedListFailsQuietly()
     fixture.start();
     fixture.dialogs.shown.clear();
 
-    QVERIFY(!fixture.window->refreshList());
+    QVERIFY(!fixture.grid().refresh());
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 

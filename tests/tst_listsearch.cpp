@@ -321,9 +321,10 @@ void TestListSearch::showsOwnWritesAtOnce()
     const quint64 answered = fixture.store->search.answeredLists();
 
     RequestStore& store = *fixture.store;
-    const WriteFailure failure = write == u"insert"_s   ? insertRequest(store, requestValues(0))
-                                 : write == u"update"_s ? updateRequest(store, requestValues(1), ListedRequest{17, {}, {}})
-                                                        : deleteRequest(store, ListedRequest{1, {}, {}});
+    const WriteFailure failure =
+        write == u"insert"_s   ? insertRequest(store, requestValues(0))
+        : write == u"update"_s ? updateRequest(store, requestValues(1), ListedRequest{17, {}, {}})
+                               : deleteRequest(store, ListedRequest{1, {}, {}});
     QCOMPARE(failure, WriteFailure::None);
     typeAndDelete(*fixture.window);
     QCOMPARE(fixture.listedNumbers(), statementNumbers(filters));
@@ -372,9 +373,9 @@ void TestListSearch::ownSavesShareTheTextsHeld()
     RequestStore& store = *fixture.store;
     // Each save shows in the list at once, as the editor's does.
     const auto saveAndList = [&] {
-        const WriteFailure failure = write == u"update"_s
-                                         ? updateRequest(store, requestValues(1), ListedRequest{17, {}, {}})
-                                         : insertRequest(store, requestValues(1));
+        const WriteFailure failure =
+            write == u"update"_s ? updateRequest(store, requestValues(1), ListedRequest{17, {}, {}})
+                                 : insertRequest(store, requestValues(1));
         typeAndDelete(*fixture.window);
         return failure;
     };
@@ -521,7 +522,8 @@ void TestListSearch::tablesPastTheLimitsAreListedByTheStatement()
         QCOMPARE(insertRequest(*fixture.store, values), WriteFailure::None);
     } else if (write == u"update"_s) {
         values.name = QString(1000, u'x');
-        QCOMPARE(updateRequest(*fixture.store, values, ListedRequest{17, {}, {}}), WriteFailure::None);
+        QCOMPARE(updateRequest(*fixture.store, values, ListedRequest{17, {}, {}}),
+                 WriteFailure::None);
     }
     const Filters all;
     setFilters(*fixture.window, all);

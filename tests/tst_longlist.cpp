@@ -88,7 +88,7 @@ void TestLongList::commandsReadTheRowUnderTheCursor()
     });
     child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(taken, artOf(1500));
-    QVERIFY(fixture.window->refreshList());
+    QVERIFY(fixture.grid().refresh());
     QCOMPARE(fixture.currentPosition(), 1500);
 }
 

@@ -341,7 +341,8 @@ void TestSession::damagedColumnCountLeavesTheColumns()
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
 
     QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->model()->columnCount(), 10);
-    QCOMPARE(child<RequestListModel>(*fixture.window, u"model"_s)->columns().at(0).fieldName, u"Art"_s);
+    QCOMPARE(child<RequestListModel>(*fixture.window, u"model"_s)->columns().at(0).fieldName,
+             u"Art"_s);
 }
 
 // The sizes of the design, read from the file, are written back as read: the toolkit's menu bar

@@ -172,7 +172,8 @@ void change(RequestStore& other, OtherChange change)
     case OtherChange::Nothing:
         return;
     case OtherChange::ChangedIt:
-        QCOMPARE(updateRequest(other, request(u"B3"_s), ListedRequest{3, {}, {}}), WriteFailure::None);
+        QCOMPARE(updateRequest(other, request(u"B3"_s), ListedRequest{3, {}, {}}),
+                 WriteFailure::None);
         return;
     case OtherChange::DeletedIt:
         QCOMPARE(deleteRequest(other, ListedRequest{3, {}, {}}), WriteFailure::None);
@@ -183,7 +184,8 @@ void change(RequestStore& other, OtherChange change)
         QCOMPARE(scalar(u"select Number from T1 where Art = 'B3'"_s).toLongLong(), 3);
         return;
     case OtherChange::ChangedAnother:
-        QCOMPARE(updateRequest(other, request(u"B1"_s), ListedRequest{1, {}, {}}), WriteFailure::None);
+        QCOMPARE(updateRequest(other, request(u"B1"_s), ListedRequest{1, {}, {}}),
+                 WriteFailure::None);
         return;
     }
 }
@@ -196,8 +198,7 @@ public:
     AfterNextStatement(sqlite3* database, QByteArray sqlStart, std::function<void()> action)
         : m_database(database), m_sqlStart(std::move(sqlStart)), m_action(std::move(action))
     {
-        sqlite3_trace_v2(database, SQLITE_TRACE_PROFILE, &AfterNextStatement::statementDone,
-                         this);
+        sqlite3_trace_v2(database, SQLITE_TRACE_PROFILE, &AfterNextStatement::statementDone, this);
     }
     ~AfterNextStatement() { sqlite3_trace_v2(m_database, 0, nullptr, nullptr); }
     AfterNextStatement(const AfterNextStatement&) = delete;

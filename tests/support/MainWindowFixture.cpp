@@ -3,7 +3,6 @@
 #include "app/RequestListModel.h"
 #include "tests/support/Controls.h"
 
-#include <QTableView>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,9 +30,14 @@ void MainWindowFixture::startWindow()
     });
 }
 
+RequestGrid& MainWindowFixture::grid() const
+{
+    return *child<RequestGrid>(*window, u"grid"_s);
+}
+
 RequestListModel& MainWindowFixture::model() const
 {
-    return *child<RequestListModel>(*window, u"model"_s);
+    return grid().requests();
 }
 
 QList<int> MainWindowFixture::listedNumbers() const
@@ -46,12 +50,12 @@ QList<int> MainWindowFixture::listedNumbers() const
 
 int MainWindowFixture::currentPosition() const
 {
-    return child<QTableView>(*window, u"grid"_s)->currentIndex().row() + 1;
+    return grid().currentIndex().row() + 1;
 }
 
 void MainWindowFixture::moveCursorTo(int position) const
 {
-    child<QTableView>(*window, u"grid"_s)->setCurrentIndex(model().index(position - 1, 0));
+    grid().setCurrentIndex(model().index(position - 1, 0));
 }
 
 FieldValue MainWindowFixture::currentValue(const QString& column) const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/MainWindow.h"
+#include "app/RequestGrid.h"
 #include "app/RequestListModel.h"
 #include "store/RequestStore.h"
 #include "tests/support/Fixture.h"
@@ -32,6 +33,7 @@ struct MainWindowFixture {
     void moveCursorTo(int position) const;
     // A column of the grid's current request; the list reads it by key if it must.
     FieldValue currentValue(const QString& column) const;
+    RequestGrid& grid() const;
     RequestListModel& model() const;
     // How many times the list statement ran since start() returned.
     int listRuns = 0;

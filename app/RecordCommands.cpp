@@ -1,9 +1,10 @@
 // The record commands of the grid's context menu: add, copy and edit a request in a fresh
 // editor, and delete one after a question.
-#include "app/MainWindow.h"
+#include "app/RequestCommands.h"
 
 #include "app/EditorSave.h"
 #include "app/ListCursor.h"
+#include "app/RequestGrid.h"
 #include "app/RequestListModel.h"
 #include "common/Dialogs.h"
 #include "common/WriteFailureMessages.h"
@@ -30,35 +31,6 @@ int statusIndex(const FieldValue& status)
     return code && *code >= 0 && *code < StatusCount ? int(*code) : -1;
 }
 
-// The request at the row as listed; none after saying so when it cannot be read (another program
-// holds the file): a command never acts on a request it could not read.
-std::optional<ListedRequest> readListedRequest(const RequestListModel& model, int row)
-{
-    try {
-        return model.listedRequest(row);
-    } catch (const RowReadError&) {
-        Dialogs::current().message(MainWindow::tr("Ошибка чтения данных из БД!"));
-        return std::nullopt;
-    }
-}
-
-// A command acts on the request the user saw or not at all: one that another copy of the
-// program has changed or deleted since it was listed is shown afresh instead.
-bool stillAsListed(MainWindow& window, RequestStore& store, const ListedRequest& listed)
-{
-    StoredState state = StoredState::AsListed;
-    try {
-        state = storedStateOf(store, listed);
-    } catch (const std::exception&) {
-        Dialogs::current().message(MainWindow::tr("Ошибка чтения данных из БД!"));
-        return false;
-    }
-    if (state == StoredState::AsListed)
-        return true;
-    window.showChangedElsewhere();
-    return false;
-}
-
 // A price the request does not have shows as none, not as 0.
 std::optional<double> storedPrice(const FieldValue& price)
 {
@@ -76,14 +48,43 @@ struct ChoiceFilling {
 
 } // namespace
 
-void MainWindow::showChangedElsewhere()
+// The request under the cursor as listed; none after saying so when it cannot be read (another
+// program holds the file): a command never acts on a request it could not read.
+std::optional<ListedRequest> RequestCommands::readCurrentRequest() const
 {
-    if (refreshList())
+    try {
+        return m_grid.requests().listedRequest(m_grid.cursor().row());
+    } catch (const RowReadError&) {
+        Dialogs::current().message(tr("Ошибка чтения данных из БД!"));
+        return std::nullopt;
+    }
+}
+
+// A command acts on the request the user saw or not at all: one that another copy of the
+// program has changed or deleted since it was listed is shown afresh instead.
+bool RequestCommands::stillAsListed(const ListedRequest& listed)
+{
+    StoredState state = StoredState::AsListed;
+    try {
+        state = storedStateOf(m_store, listed);
+    } catch (const std::exception&) {
+        Dialogs::current().message(tr("Ошибка чтения данных из БД!"));
+        return false;
+    }
+    if (state == StoredState::AsListed)
+        return true;
+    showChangedElsewhere();
+    return false;
+}
+
+void RequestCommands::showChangedElsewhere()
+{
+    if (m_grid.refresh())
         Dialogs::current().message(
             tr("Запрос изменён или удалён в другой копии программы; список обновлён."));
 }
 
-bool MainWindow::fillChoiceLists(RequestEditor& editor)
+bool RequestCommands::fillChoiceLists(RequestEditor& editor)
 {
     const QList<ChoiceFilling> fillings{
         {ChoiceField::Customer, ChoiceList::Customers, tr("Ошибка заполнения поля КТО")},
@@ -92,7 +93,7 @@ bool MainWindow::fillChoiceLists(RequestEditor& editor)
     };
     for (const ChoiceFilling& filling : fillings) {
         try {
-            editor.offerChoices(filling.field, store.choiceTexts(filling.choices));
+            editor.offerChoices(filling.field, m_store.choiceTexts(filling.choices));
         } catch (const std::exception&) {
             Dialogs::current().message(filling.failure);
             return false;
@@ -101,10 +102,12 @@ bool MainWindow::fillChoiceLists(RequestEditor& editor)
     return true;
 }
 
-ShownRequest MainWindow::currentShownRequest(bool withStatus) const
+ShownRequest RequestCommands::currentShownRequest(bool withStatus) const
 {
-    const int row = cursor->row();
-    const auto value = [this, row](const QString& column) { return model->value(row, column); };
+    const int row = m_grid.cursor().row();
+    const auto value = [this, row](const QString& column) {
+        return m_grid.requests().value(row, column);
+    };
     ShownRequest request;
     request.partNumber = value(Schema::PartNumber).asString();
     request.name = value(Schema::Name).asString();
@@ -120,65 +123,68 @@ ShownRequest MainWindow::currentShownRequest(bool withStatus) const
     return request;
 }
 
-void MainWindow::addNewRequest()
+void RequestCommands::addNewRequest()
 {
-    RequestEditor editor(EditorMode::Add, saveOfNewRequest(store, *cursor), this);
+    RequestEditor editor(EditorMode::Add, saveOfNewRequest(m_store, m_grid.cursor()), &m_window);
     editor.setPriceDate(QDate::currentDate());
     if (!fillChoiceLists(editor))
         return;
     Dialogs::current().showModal(editor);
 }
 
-void MainWindow::editCurrentRequest()
+void RequestCommands::editCurrentRequest()
 {
-    if (cursor->row() < 0) {
+    if (m_grid.cursor().row() < 0) {
         Dialogs::current().message(tr("Нет записей для редактирования!"));
         return;
     }
-    const std::optional<ListedRequest> listed = readListedRequest(*model, cursor->row());
-    if (!listed || !stillAsListed(*this, store, *listed))
+    const std::optional<ListedRequest> listed = readCurrentRequest();
+    if (!listed || !stillAsListed(*listed))
         return;
-    RequestEditor editor(EditorMode::Edit, saveOfEditedRequest(store, *cursor, *listed), this);
+    RequestEditor editor(EditorMode::Edit, saveOfEditedRequest(m_store, m_grid.cursor(), *listed),
+                         &m_window);
     if (!fillChoiceLists(editor))
         return;
     editor.showRequest(currentShownRequest(true));
     Dialogs::current().showModal(editor);
 }
 
-void MainWindow::copyCurrentRequest()
+void RequestCommands::copyCurrentRequest()
 {
-    const std::optional<ListedRequest> listed = readListedRequest(*model, cursor->row());
-    if (!listed || !stillAsListed(*this, store, *listed))
+    const std::optional<ListedRequest> listed = readCurrentRequest();
+    if (!listed || !stillAsListed(*listed))
         return;
     // What the user leaves as shown is copied exactly as the request stores it.
     StoredValues copied;
     try {
         if (!listed->values.isEmpty())
-            copied = readStoredValues(store, listed->key, copiedColumns());
+            copied = readStoredValues(m_store, listed->key, copiedColumns());
     } catch (const std::exception&) {
         Dialogs::current().message(tr("Ошибка чтения данных из БД!"));
         return;
     }
-    RequestEditor editor(EditorMode::Copy, saveOfNewRequest(store, *cursor, copied), this);
+    RequestEditor editor(EditorMode::Copy, saveOfNewRequest(m_store, m_grid.cursor(), copied),
+                         &m_window);
     if (!fillChoiceLists(editor))
         return;
     editor.showRequest(currentShownRequest(false));
     Dialogs::current().showModal(editor);
 }
 
-void MainWindow::deleteCurrentRequest()
+void RequestCommands::deleteCurrentRequest()
 {
-    const int row = cursor->row();
-    const std::optional<ListedRequest> listed = readListedRequest(*model, row);
-    if (!listed || !stillAsListed(*this, store, *listed))
+    const std::optional<ListedRequest> listed = readCurrentRequest();
+    if (!listed || !stillAsListed(*listed))
         return;
+    const RequestListModel& requests = m_grid.requests();
+    const int row = m_grid.cursor().row();
     const QString question = tr("Удалить запрос %1 на %2 от %3 ?")
-                                 .arg(model->value(row, Schema::Customer).asString(),
-                                      model->value(row, Schema::Name).asString(),
-                                      model->value(row, Schema::RequestDate).asString());
+                                 .arg(requests.value(row, Schema::Customer).asString(),
+                                      requests.value(row, Schema::Name).asString(),
+                                      requests.value(row, Schema::RequestDate).asString());
     if (Dialogs::current().question(question)) {
         // The question may have been open for a while: the delete checks the request again.
-        const WriteFailure failure = deleteRequest(store, *listed);
+        const WriteFailure failure = deleteRequest(m_store, *listed);
         if (failure == WriteFailure::ChangedElsewhere) {
             showChangedElsewhere();
             return;
@@ -186,7 +192,7 @@ void MainWindow::deleteCurrentRequest()
         writeSucceeded(failure);
     }
     try {
-        cursor->relistAtFirstRow();
+        m_grid.cursor().relistAtFirstRow();
     } catch (const std::exception&) {
         Dialogs::current().message(tr("Ошибка обновления списка!"));
     }

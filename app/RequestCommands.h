@@ -1,0 +1,65 @@
+// The commands on the listed requests: the three copies of the current request to the
+// clipboard; adding, editing, copying and deleting a request in the editor; and the export of
+// the list. It owns their actions, the grid's context menu that offers them, and their keys.
+#pragma once
+
+#include <QObject>
+
+#include <optional>
+
+class QAction;
+class QMenu;
+class QWidget;
+class RequestEditor;
+class RequestGrid;
+class RequestStore;
+struct ListedRequest;
+struct ShownRequest;
+
+class RequestCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The window parents the editor and the file dialogs; the grid shows the list the commands act
+    // on.
+    RequestCommands(RequestStore& store, RequestGrid& grid, QWidget& window);
+
+    QAction* exportAction() const { return m_exportAction; }
+
+private:
+    void buildGridMenu();
+    void connectActions();
+    void bindKeys();
+
+    void copyReplyLine();
+    void copyPartNumberAndName();
+    void copyPartNumber();
+    QString currentText(const QString& column) const;
+
+    void addNewRequest();
+    void editCurrentRequest();
+    void copyCurrentRequest();
+    void deleteCurrentRequest();
+    std::optional<ListedRequest> readCurrentRequest() const;
+    bool stillAsListed(const ListedRequest& listed);
+    void showChangedElsewhere();
+    bool fillChoiceLists(RequestEditor& editor);
+    ShownRequest currentShownRequest(bool withStatus) const;
+
+    void exportListToFile();
+
+    RequestStore& m_store;
+    RequestGrid& m_grid;
+    QWidget& m_window;
+
+    QAction* m_exportAction;
+    QMenu* m_gridMenu;
+    QAction* m_copyReplyLineAction;
+    QAction* m_copyPartNumberAndNameAction;
+    QAction* m_copyPartNumberAction;
+    QAction* m_addRequestAction;
+    QAction* m_editRequestAction;
+    QAction* m_copyRequestAction;
+    QAction* m_deleteRequestAction;
+};
