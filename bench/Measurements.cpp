@@ -2,7 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "common/RadioGroup.h"
-#include "store/RequestList.h"
+#include "store/ListStatement.h"
 #include "store/RequestStore.h"
 
 #include <QApplication>
@@ -86,7 +86,7 @@ void runListStatement(sqlite3* database, const Filters& filters)
     filter.name = filters.name;
     if (filters.status > 0)
         filter.status = filters.status - 1;
-    Statement statement = RequestList::prepared(database, filter);
+    Statement statement = ListStatement::prepared(database, filter);
     while (statement.step()) {
     }
 }

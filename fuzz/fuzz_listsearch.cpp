@@ -6,7 +6,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "store/DbError.h"
 #include "store/LikeMatching.h"
-#include "store/RequestList.h"
+#include "store/ListStatement.h"
 #include "store/SearchIndex.h"
 #include "store/SearchableTable.h"
 #include "store/Statement.h"
@@ -147,14 +147,14 @@ RequestFilter requestFilter(const Filters& filters)
 
 SearchIndex::Patterns patternsOf(const Filters& filters)
 {
-    return RequestList::patterns(requestFilter(filters));
+    return ListStatement::patterns(requestFilter(filters));
 }
 
 // The keys the list statement lists, in its order; nothing when it fails.
 std::optional<std::vector<qint64>> statementKeys(sqlite3* database, const Filters& filters)
 {
     try {
-        Statement list = RequestList::prepared(database, requestFilter(filters));
+        Statement list = ListStatement::prepared(database, requestFilter(filters));
         std::vector<qint64> keys;
         while (list.step())
             keys.push_back(sqlite3_column_int64(list.handle(), 0));

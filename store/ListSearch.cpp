@@ -3,7 +3,7 @@
 #include "store/DbError.h"
 #include "store/IndexReading.h"
 #include "store/LikeProbe.h"
-#include "store/RequestList.h"
+#include "store/ListStatement.h"
 #include "store/Schema.h"
 #include "store/SearchIndex.h"
 #include "store/Statement.h"
@@ -52,7 +52,7 @@ std::optional<ListedKeys> ListSearch::listedKeys(const RequestFilter& filter)
 {
     if (!m_index)
         return std::nullopt;
-    const SearchIndex::Patterns patterns = RequestList::patterns(filter);
+    const SearchIndex::Patterns patterns = ListStatement::patterns(filter);
     // A pattern over SQLite's limit fails the statement, when and as SQLite decides; a LIKE that
     // decides otherwise than the index (PRAGMA case_sensitive_like, an extension's) lists alone.
     if (!patternsFit(patterns) || !likeDecidesAsIndexed(m_connection.handle()))

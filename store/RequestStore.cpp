@@ -2,7 +2,7 @@
 
 #include "store/DbError.h"
 #include "store/KeyedRows.h"
-#include "store/RequestList.h"
+#include "store/ListStatement.h"
 #include "store/ResultRows.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
@@ -48,7 +48,7 @@ ListedRequests RequestStore::list(const RequestFilter& filter)
     QStringList columns;
     std::unique_ptr<Rows> rows;
     {
-        Statement statement = RequestList::prepared(connection.handle(), filter);
+        Statement statement = ListStatement::prepared(connection.handle(), filter);
         columns = statement.columnNames();
         rows = listedRows(statement, filter, columns, statement.columnTypes());
     }

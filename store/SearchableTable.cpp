@@ -1,6 +1,6 @@
 #include "store/SearchableTable.h"
 
-#include "store/RequestList.h"
+#include "store/ListStatement.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
 
@@ -64,10 +64,10 @@ bool isListedInRowidOrder(sqlite3* database)
     for (const std::optional<int> status :
          {std::optional<int>(), std::optional<int>(0), std::optional<int>(1), std::optional<int>(2),
           std::optional<int>(3), std::optional<int>(4)}) {
-        Statement plan(database, QStringLiteral("explain query plan ") + RequestList::Statement);
+        Statement plan(database, QStringLiteral("explain query plan ") + ListStatement::Text);
         RequestFilter everyText;
         everyText.status = status;
-        RequestList::bindFilter(plan, everyText);
+        ListStatement::bindFilter(plan, everyText);
         int steps = 0;
         while (plan.step()) {
             if (++steps > 1 ||

@@ -4,7 +4,7 @@
 #include "common/RadioGroup.h"
 #include "store/FileIdentity.h"
 #include "store/IndexReading.h"
-#include "store/RequestList.h"
+#include "store/ListStatement.h"
 #include "store/Requests.h"
 #include "store/Statement.h"
 #include "tests/support/Controls.h"
@@ -98,7 +98,7 @@ QList<int> statementNumbers(const Filters& filters, sqlite3* database)
     RequestFilter filter{filters.partNumber, filters.name, filters.customer, filters.supplier, {}};
     if (filters.status > 0)
         filter.status = filters.status - 1;
-    Statement list = RequestList::prepared(database, filter);
+    Statement list = ListStatement::prepared(database, filter);
     QList<int> numbers;
     while (list.step())
         numbers.append(sqlite3_column_int(list.handle(), 0));

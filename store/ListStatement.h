@@ -1,0 +1,35 @@
+// The statement that lists the requests, with the filter bound to its five parameters. The
+// store's list and the benchmark's floor both run it, so the floor measures what the program
+// runs. Only this file names the statement's parameters; everyone else gives a RequestFilter.
+#pragma once
+
+#include "store/RequestFilter.h"
+#include "store/Statement.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+
+struct sqlite3;
+
+namespace ListStatement {
+
+using namespace Qt::Literals::StringLiterals;
+
+inline const QString Text =
+    u"Select Number,Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,PriceP,Srok,"
+    u"DateP,DateZ,Flag1 from T1 where ArtInd LIKE :aTXT and NameInd LIKE :nTXT and WhoInd "
+    u"LIKE :wTXT and GdeInd LIKE :gTXT and Flag1 LIKE :Flag1 ;"_s;
+
+// The five patterns in the order the statement compares them (part number, name, customer,
+// supplier, status), in UTF-8 as LIKE sees them. A filter text matches the requests whose search
+// key contains its search key; the user's own % and _ stay wildcards, since the text is not
+// escaped.
+std::array<QByteArray, 5> patterns(const RequestFilter& filter);
+// The statement prepared on a connection with the filter bound. Throws DbError.
+Statement prepared(sqlite3* database, const RequestFilter& filter);
+// Binds the filter to a statement that uses the list statement's parameters.
+void bindFilter(Statement& statement, const RequestFilter& filter);
+
+} // namespace ListStatement
