@@ -8,6 +8,7 @@
 #include "store/Schema.h"
 
 #include <QLineEdit>
+#include <QTableView>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -113,4 +114,12 @@ void MainWindow::clearFilters()
     nameFilter->clear();
     customerFilter->clear();
     supplierFilter->clear();
+}
+
+// The list is read anew for the colours, which the grid shows at once.
+void MainWindow::showChangedHighlighting()
+{
+    grid->viewport()->update();
+    if (!refreshList())
+        Dialogs::current().message(refreshFailed());
 }

@@ -3,12 +3,12 @@
 #include "app/MainWindow.h"
 
 #include "app/FilterPanelLayout.h"
+#include "app/HighlightPanel.h"
 #include "app/MainWindowDesign.h"
 #include "app/RequestGrid.h"
 #include "app/RequestModel.h"
 #include "app/SettingsKeys.h"
 #include "app/XmlSessions.h"
-#include "common/ClickableLabel.h"
 #include "common/DesignFont.h"
 #include "common/Dialogs.h"
 #include "common/ErrorGuard.h"
@@ -16,7 +16,6 @@
 #include "common/RadioGroup.h"
 #include "store/RequestStore.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,13 +33,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int MaxFilterLength = 1000;
-
-ClickableLabel* colourLabel(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* label = named(new ClickableLabel(caption, parent), name);
-    label->hide();
-    return label;
-}
 
 } // namespace
 
@@ -60,7 +52,6 @@ MainWindow::MainWindow(RequestStore& store, QWidget* parent)
            MainWindowDesign::Client.height() + menuBar()->sizeHint().height());
     setProperty("Position", SettingsKeys::ScreenCentrePlacement);
     registerSessionSettings();
-    buildColourLabels();
     connectHandlers();
     bindKeys();
     guarded([this] { listRequestsAtStart(); });
@@ -100,7 +91,6 @@ void MainWindow::buildGrid()
     grid = new RequestGrid(gridPanel);
     grid->setObjectName(u"grid"_s);
     grid->setModel(model);
-    grid->setItemDelegate(new StatusColourDelegate(m_highlighting, grid));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -127,6 +117,8 @@ void MainWindow::buildGrid()
     fill->addWidget(grid);
 }
 
+// After the grid, so that the grid comes before the filters in the Tab order; the grid paints with
+// the highlighting of the panel.
 void MainWindow::buildFilterPanel()
 {
     const auto filterEdit = [this](const QString& name) {
@@ -151,24 +143,16 @@ void MainWindow::buildFilterPanel()
                          u"statusFilter"_s);
     statusFilter->setItemIndex(1);
 
-    highlightCheck = named(new QCheckBox(tr("Вкл подсветку"), filterPanel), u"highlightCheck"_s);
-    statusColourLabels[0] = colourLabel(filterPanel, u"statusColourLabel0"_s, tr("Ищу"));
-    statusColourLabels[1] = colourLabel(filterPanel, u"statusColourLabel1"_s, tr("Нашел"));
-    statusColourLabels[2] = colourLabel(filterPanel, u"statusColourLabel2"_s, tr("Сообщил"));
-    statusColourLabels[3] = colourLabel(filterPanel, u"statusColourLabel3"_s, tr("Заказано"));
-    statusColourLabels[4] = colourLabel(filterPanel, u"statusColourLabel4"_s, tr("Приехало"));
-    selectionColourLabel = colourLabel(filterPanel, u"selectionColourLabel"_s, tr("Выделение"));
+    highlightPanel = new HighlightPanel(*sessionSettings, filterPanel);
+    grid->setItemDelegate(new StatusColourDelegate(highlightPanel->highlighting(), grid));
 
     clearFiltersButton =
         named(new QPushButton(tr("Очистить запрос"), filterPanel), u"clearFiltersButton"_s);
-    layOutFilterPanel(filterPanel,
-                      {{partNumberLabel, nameLabel, customerLabel, supplierLabel},
-                       {partNumberFilter, nameFilter, customerFilter, supplierFilter},
-                       statusFilter,
-                       highlightCheck,
-                       {statusColourLabels[0], statusColourLabels[1], statusColourLabels[2],
-                        statusColourLabels[3], statusColourLabels[4], selectionColourLabel},
-                       clearFiltersButton});
+    layOutFilterPanel(filterPanel, {{partNumberLabel, nameLabel, customerLabel, supplierLabel},
+                                    {partNumberFilter, nameFilter, customerFilter, supplierFilter},
+                                    statusFilter,
+                                    highlightPanel,
+                                    clearFiltersButton});
 
     partNumberLabel->setBuddy(partNumberFilter);
     nameLabel->setBuddy(nameFilter);
@@ -179,8 +163,13 @@ void MainWindow::buildFilterPanel()
     setTabOrder(nameFilter, customerFilter);
     setTabOrder(customerFilter, supplierFilter);
     setTabOrder(supplierFilter, statusFilter);
-    setTabOrder(statusFilter, highlightCheck);
-    setTabOrder(highlightCheck, clearFiltersButton);
+    setTabOrder(statusFilter, highlightPanel);
+    setTabOrder(highlightPanel, clearFiltersButton);
+}
+
+const Highlighting& MainWindow::highlighting() const
+{
+    return highlightPanel->highlighting();
 }
 
 void MainWindow::buildMainMenu()
@@ -226,11 +215,8 @@ void MainWindow::connectHandlers()
             guardedSlot(this, &MainWindow::statusFilterChanged));
     connect(clearFiltersButton, &QPushButton::clicked, this,
             guardedSlot(this, &MainWindow::clearFilters));
-    connect(highlightCheck, &QCheckBox::toggled, this,
-            guardedSlot(this, &MainWindow::highlightToggled));
-    for (int place = 0; place < Highlighting::ColourCount; ++place)
-        connect(colourLabels().at(place), &ClickableLabel::clicked, this,
-                guardedSlot(this, &MainWindow::chooseColour, place));
+    connect(highlightPanel, &HighlightPanel::highlightingChanged, this,
+            guardedSlot(this, &MainWindow::showChangedHighlighting));
 
     connect(copyReplyLineAction, &QAction::triggered, this,
             guardedSlot(this, &MainWindow::copyReplyLine));

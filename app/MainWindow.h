@@ -7,12 +7,10 @@
 
 #include <QMainWindow>
 
-#include <array>
 #include <memory>
 
-class ClickableLabel;
+class HighlightPanel;
 class QAction;
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -45,9 +43,8 @@ public:
     RequestFilter currentFilter() const;
     // Reopens the list with its statement and parameters, keeping the cursor on its request.
     bool refreshList();
-    // Reads the six colours from the stored values and paints the colour labels with them.
-    bool loadColours();
-    const Highlighting& highlighting() const { return m_highlighting; }
+    // What the grid paints with, as the highlight panel sets it.
+    const Highlighting& highlighting() const;
 
     // The window's part of the settings file.
     std::unique_ptr<XmlSessions> sessionSettings;
@@ -74,8 +71,6 @@ private:
     SessionCollection gridColumnsSession();
     SessionProperty pageSideProperty(const QString& name, int designed);
     int windowSideOnScreen(int side, Qt::Orientation orientation) const;
-    void buildColourLabels();
-    std::array<ClickableLabel*, Highlighting::ColourCount> colourLabels() const;
 
     void listRequestsAtStart();
     void restoreHighlighting();
@@ -88,10 +83,7 @@ private:
     void filterTextChanged();
     void statusFilterChanged();
     void clearFilters();
-
-    void highlightToggled();
-    // Lets the user choose the colour at a label's place and keeps it in the stored values.
-    void chooseColour(int place);
+    void showChangedHighlighting();
 
     void copyReplyLine();
     void copyPartNumberAndName();
@@ -121,10 +113,7 @@ private:
     QLabel* supplierLabel;
     QLineEdit* supplierFilter;
     RadioGroup* statusFilter;
-    QCheckBox* highlightCheck;
-    // The colour labels of the status codes 0 to 4.
-    std::array<ClickableLabel*, 5> statusColourLabels{};
-    ClickableLabel* selectionColourLabel;
+    HighlightPanel* highlightPanel;
     QPushButton* clearFiltersButton;
 
     QMenu* fileMenu;
@@ -145,6 +134,5 @@ private:
     QAction* deleteRequestAction;
 
     RequestStore& store;
-    Highlighting m_highlighting;
     bool m_shown = false;
 };

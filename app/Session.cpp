@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "app/GridColumns.h"
+#include "app/HighlightPanel.h"
 #include "app/MainWindowDesign.h"
 #include "app/RequestModel.h"
 #include "app/SettingsKeys.h"
@@ -11,7 +12,6 @@
 #include "common/ErrorGuard.h"
 #include "store/RequestStore.h"
 
-#include <QCheckBox>
 #include <QHeaderView>
 #include <QLocale>
 #include <QScreen>
@@ -81,19 +81,6 @@ bool storedTick(const QString& text)
 void MainWindow::registerSessionSettings()
 {
     sessionSettings->addStoredValue(SettingsKeys::HighlightChecked, SettingsKeys::DefaultTick);
-    sessionSettings->addStoredValue(SettingsKeys::StatusColour0,
-                                    SettingsKeys::DefaultStatusColour0);
-    sessionSettings->addStoredValue(SettingsKeys::StatusColour1,
-                                    SettingsKeys::DefaultStatusColour1);
-    sessionSettings->addStoredValue(SettingsKeys::StatusColour2,
-                                    SettingsKeys::DefaultStatusColour2);
-    sessionSettings->addStoredValue(SettingsKeys::StatusColour3,
-                                    SettingsKeys::DefaultStatusColour3);
-    sessionSettings->addStoredValue(SettingsKeys::StatusColour4,
-                                    SettingsKeys::DefaultStatusColour4);
-    sessionSettings->addStoredValue(SettingsKeys::SelectionColour,
-                                    SettingsKeys::DefaultSelectionColour);
-
     sessionSettings->addCollection(gridColumnsSession());
     // The window takes the stored size exactly when it fits, so a size the user did not change
     // is written back as it was read.
@@ -196,14 +183,14 @@ SessionCollection MainWindow::gridColumnsSession()
 
 void MainWindow::restoreHighlighting()
 {
-    highlightCheck->setChecked(
+    highlightPanel->setSwitchedOn(
         storedTick(sessionSettings->storedValue(SettingsKeys::HighlightChecked)));
 }
 
 void MainWindow::closeStoreAndKeepHighlighting()
 {
     store.connection.close();
-    sessionSettings->setStoredValue(SettingsKeys::HighlightChecked, highlightCheck->isChecked()
+    sessionSettings->setStoredValue(SettingsKeys::HighlightChecked, highlightPanel->isSwitchedOn()
                                                                         ? SettingsKeys::Ticked
                                                                         : SettingsKeys::Unticked);
 }
