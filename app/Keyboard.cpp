@@ -1,13 +1,12 @@
-// Daily work from the keyboard: the shortcuts of the copies and the record commands, the way to
-// the filters, and Alt keys that type nothing into them.
+// Daily work from the keyboard: the shortcuts of the copies and the record commands, and the way
+// to the filters.
 #include "app/MainWindow.h"
 
-#include "common/AltKeysTypeNothing.h"
+#include "app/FilterPanel.h"
 #include "common/ErrorGuard.h"
 
 #include <QAction>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QShortcut>
 #include <QTableView>
 
@@ -54,17 +53,8 @@ void MainWindow::bindKeys()
     copyInGrid->setObjectName(u"copyInGridShortcut"_s);
     connect(copyInGrid, &QShortcut::activated, this, guardedSlot(this, &MainWindow::copyReplyLine));
 
-    for (QLineEdit* filter : {partNumberFilter, nameFilter, customerFilter, supplierFilter})
-        refuseTextTypedWithAlt(filter);
-
     findAction = new QAction(this);
     findAction->setObjectName(u"findAction"_s);
     bindInWindow(this, findAction, {QKeySequence(Qt::CTRL | Qt::Key_F)});
-    connect(findAction, &QAction::triggered, this, &MainWindow::focusPartNumberFilter);
-}
-
-void MainWindow::focusPartNumberFilter()
-{
-    partNumberFilter->setFocus(Qt::ShortcutFocusReason);
-    partNumberFilter->selectAll();
+    connect(findAction, &QAction::triggered, filterPanel, &FilterPanel::focusPartNumber);
 }

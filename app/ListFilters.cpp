@@ -2,12 +2,11 @@
 // and the handlers of the filter panel.
 #include "app/MainWindow.h"
 
+#include "app/FilterPanel.h"
 #include "common/Dialogs.h"
-#include "common/RadioGroup.h"
 #include "store/RequestStore.h"
 #include "store/Schema.h"
 
-#include <QLineEdit>
 #include <QTableView>
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,18 +53,9 @@ bool MainWindow::selectRequests()
     }
 }
 
-// The status filter's first item lists every status; the others the codes 0 to 4.
 RequestFilter MainWindow::currentFilter() const
 {
-    RequestFilter filter;
-    filter.partNumber = partNumberFilter->text();
-    filter.name = nameFilter->text();
-    filter.customer = customerFilter->text();
-    filter.supplier = supplierFilter->text();
-    const int statusItem = statusFilter->itemIndex();
-    if (statusItem > 0)
-        filter.status = statusItem - 1;
-    return filter;
+    return filterPanel->filter();
 }
 
 bool MainWindow::refreshList()
@@ -106,14 +96,6 @@ void MainWindow::statusFilterChanged()
 {
     if (!selectRequests())
         Dialogs::current().message(refreshFailed());
-}
-
-void MainWindow::clearFilters()
-{
-    partNumberFilter->clear();
-    nameFilter->clear();
-    customerFilter->clear();
-    supplierFilter->clear();
 }
 
 // The list is read anew for the colours, which the grid shows at once.

@@ -2,7 +2,7 @@
 // and exit.
 #include "app/MainWindow.h"
 
-#include "app/FilterPanelLayout.h"
+#include "app/FilterPanel.h"
 #include "app/HighlightPanel.h"
 #include "app/MainWindowDesign.h"
 #include "app/RequestGrid.h"
@@ -13,28 +13,18 @@
 #include "common/Dialogs.h"
 #include "common/ErrorGuard.h"
 #include "common/Placement.h"
-#include "common/RadioGroup.h"
 #include "store/RequestStore.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-constexpr int MaxFilterLength = 1000;
-
-} // namespace
 
 MainWindow::MainWindow(RequestStore& store, QWidget* parent)
     : QMainWindow(parent), sessionSettings(std::make_unique<XmlSessions>(
@@ -75,13 +65,10 @@ void MainWindow::buildPage()
     pages->addTab(requestsPage, tr("Запросы"));
     gridPanel = new QWidget(requestsPage);
     gridPanel->setObjectName(u"gridPanel"_s);
-    filterPanel = new QWidget(requestsPage);
-    filterPanel->setObjectName(u"filterPanel"_s);
     auto* page = new QVBoxLayout(requestsPage);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
     page->addWidget(gridPanel, 1);
-    page->addWidget(filterPanel);
 }
 
 void MainWindow::buildGrid()
@@ -121,55 +108,15 @@ void MainWindow::buildGrid()
 // the highlighting of the panel.
 void MainWindow::buildFilterPanel()
 {
-    const auto filterEdit = [this](const QString& name) {
-        auto* edit = named(new QLineEdit(filterPanel), name);
-        // Far more than any part number or name, and far below the longest LIKE pattern SQLite
-        // accepts: a pasted page would otherwise fail the list at every keystroke.
-        edit->setMaxLength(MaxFilterLength);
-        return edit;
-    };
-    partNumberLabel = named(new QLabel(tr("&Артикул"), filterPanel), u"partNumberLabel"_s);
-    partNumberFilter = filterEdit(u"partNumberFilter"_s);
-    nameLabel = named(new QLabel(tr("&Наименование"), filterPanel), u"nameLabel"_s);
-    nameFilter = filterEdit(u"nameFilter"_s);
-    customerLabel = named(new QLabel(tr("&Кто просил"), filterPanel), u"customerLabel"_s);
-    customerFilter = filterEdit(u"customerFilter"_s);
-    supplierLabel = named(new QLabel(tr("&Где нашел"), filterPanel), u"supplierLabel"_s);
-    supplierFilter = filterEdit(u"supplierFilter"_s);
-
-    statusFilter = named(new RadioGroup({tr("Все"), tr("Ищу"), tr("Нашел"), tr("Сообщил"),
-                                         tr("Заказано"), tr("Приехало")},
-                                        filterPanel),
-                         u"statusFilter"_s);
-    statusFilter->setItemIndex(1);
-
-    highlightPanel = new HighlightPanel(*sessionSettings, filterPanel);
-    grid->setItemDelegate(new StatusColourDelegate(highlightPanel->highlighting(), grid));
-
-    clearFiltersButton =
-        named(new QPushButton(tr("Очистить запрос"), filterPanel), u"clearFiltersButton"_s);
-    layOutFilterPanel(filterPanel, {{partNumberLabel, nameLabel, customerLabel, supplierLabel},
-                                    {partNumberFilter, nameFilter, customerFilter, supplierFilter},
-                                    statusFilter,
-                                    highlightPanel,
-                                    clearFiltersButton});
-
-    partNumberLabel->setBuddy(partNumberFilter);
-    nameLabel->setBuddy(nameFilter);
-    customerLabel->setBuddy(customerFilter);
-    supplierLabel->setBuddy(supplierFilter);
-
-    setTabOrder(partNumberFilter, nameFilter);
-    setTabOrder(nameFilter, customerFilter);
-    setTabOrder(customerFilter, supplierFilter);
-    setTabOrder(supplierFilter, statusFilter);
-    setTabOrder(statusFilter, highlightPanel);
-    setTabOrder(highlightPanel, clearFiltersButton);
+    filterPanel = new FilterPanel(*sessionSettings, requestsPage);
+    requestsPage->layout()->addWidget(filterPanel);
+    grid->setItemDelegate(
+        new StatusColourDelegate(filterPanel->highlightPanel()->highlighting(), grid));
 }
 
 const Highlighting& MainWindow::highlighting() const
 {
-    return highlightPanel->highlighting();
+    return filterPanel->highlightPanel()->highlighting();
 }
 
 void MainWindow::buildMainMenu()
@@ -208,14 +155,11 @@ void MainWindow::connectHandlers()
     connect(exportAction, &QAction::triggered, this,
             guardedSlot(this, &MainWindow::exportListToFile));
 
-    for (QLineEdit* filter : {partNumberFilter, nameFilter, customerFilter, supplierFilter})
-        connect(filter, &QLineEdit::textChanged, this,
-                guardedSlot(this, &MainWindow::filterTextChanged));
-    connect(statusFilter, &RadioGroup::itemIndexChanged, this,
+    connect(filterPanel, &FilterPanel::textFilterChanged, this,
+            guardedSlot(this, &MainWindow::filterTextChanged));
+    connect(filterPanel, &FilterPanel::statusFilterChanged, this,
             guardedSlot(this, &MainWindow::statusFilterChanged));
-    connect(clearFiltersButton, &QPushButton::clicked, this,
-            guardedSlot(this, &MainWindow::clearFilters));
-    connect(highlightPanel, &HighlightPanel::highlightingChanged, this,
+    connect(filterPanel->highlightPanel(), &HighlightPanel::highlightingChanged, this,
             guardedSlot(this, &MainWindow::showChangedHighlighting));
 
     connect(copyReplyLineAction, &QAction::triggered, this,
@@ -290,7 +234,7 @@ void MainWindow::showEvent(QShowEvent* event)
     guarded([this] { restoreHighlighting(); });
     centreOnScreen();
     grid->scrollTo(grid->currentIndex());
-    partNumberFilter->setFocus(Qt::OtherFocusReason);
+    filterPanel->setFocus(Qt::OtherFocusReason);
 }
 
 // The settings are saved after the close handler has recorded the highlight switch. Settings

@@ -9,16 +9,12 @@
 
 #include <memory>
 
-class HighlightPanel;
+class FilterPanel;
 class QAction;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
 class QTabWidget;
 class QTableView;
 class QWidget;
-class RadioGroup;
 class RequestModel;
 class Query;
 class RequestEditor;
@@ -62,7 +58,6 @@ private:
     void buildGridMenu();
     void connectHandlers();
     void bindKeys();
-    void focusPartNumberFilter();
     void showCursorInGrid();
     void moveCursorToGridRow(int row);
     void centreOnScreen();
@@ -82,7 +77,6 @@ private:
 
     void filterTextChanged();
     void statusFilterChanged();
-    void clearFilters();
     void showChangedHighlighting();
 
     void copyReplyLine();
@@ -96,25 +90,13 @@ private:
     void copyCurrentRequest();
     void deleteCurrentRequest();
 
-    QWidget* filterPanel;
+    FilterPanel* filterPanel;
     QWidget* centralPanel;
     QWidget* gridPanel;
     QTabWidget* pages;
     QWidget* requestsPage;
     QTableView* grid;
     RequestModel* model;
-
-    QLabel* partNumberLabel;
-    QLineEdit* partNumberFilter;
-    QLabel* nameLabel;
-    QLineEdit* nameFilter;
-    QLabel* customerLabel;
-    QLineEdit* customerFilter;
-    QLabel* supplierLabel;
-    QLineEdit* supplierFilter;
-    RadioGroup* statusFilter;
-    HighlightPanel* highlightPanel;
-    QPushButton* clearFiltersButton;
 
     QMenu* fileMenu;
     QAction* exportAction;

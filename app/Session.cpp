@@ -2,6 +2,7 @@
 // show and saves on close, and the show and close handlers around it.
 #include "app/MainWindow.h"
 
+#include "app/FilterPanel.h"
 #include "app/GridColumns.h"
 #include "app/HighlightPanel.h"
 #include "app/MainWindowDesign.h"
@@ -183,14 +184,15 @@ SessionCollection MainWindow::gridColumnsSession()
 
 void MainWindow::restoreHighlighting()
 {
-    highlightPanel->setSwitchedOn(
+    filterPanel->highlightPanel()->setSwitchedOn(
         storedTick(sessionSettings->storedValue(SettingsKeys::HighlightChecked)));
 }
 
 void MainWindow::closeStoreAndKeepHighlighting()
 {
     store.connection.close();
-    sessionSettings->setStoredValue(SettingsKeys::HighlightChecked, highlightPanel->isSwitchedOn()
-                                                                        ? SettingsKeys::Ticked
-                                                                        : SettingsKeys::Unticked);
+    sessionSettings->setStoredValue(SettingsKeys::HighlightChecked,
+                                    filterPanel->highlightPanel()->isSwitchedOn()
+                                        ? SettingsKeys::Ticked
+                                        : SettingsKeys::Unticked);
 }
