@@ -48,19 +48,13 @@ QLayout* colourLabelRow(const std::array<QLabel*, 6>& labels)
 // controls above keep their places.
 QLayout* highlightRow(const FilterPanelControls& controls)
 {
-    controls.highlightCheck->setFixedSize(fittingSize(controls.highlightCheck, HighlightCheck));
     QWidget* clearButton = controls.clearFiltersButton;
     clearButton->setFixedSize(fittingSize(clearButton, ClearFiltersButton));
-
-    auto* switchAndColours = new QVBoxLayout;
-    switchAndColours->setSpacing(ColourLabelTop);
-    switchAndColours->addWidget(controls.highlightCheck, 0, Qt::AlignLeft);
-    switchAndColours->addLayout(colourLabelRow(controls.colourLabels));
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, HighlightRowTop, 0, 0);
     row->setSpacing(0);
-    row->addLayout(switchAndColours);
+    row->addWidget(controls.highlightPanel);
     row->addSpacing(ClearButtonGap);
     row->addStretch();
     row->addWidget(clearButton, 0, Qt::AlignTop);
@@ -113,7 +107,20 @@ void layOutFilterPanel(QWidget* panel, const FilterPanelControls& controls)
     grid->addLayout(highlightRow(controls), 2, filterColumn(2), 1,
                     MarginColumn - filterColumn(2) + 1);
 
-    // A window that is not shown yet lays out its children only when it is shown.
+    // A window that is not shown yet lays out its children only when it is shown; so does a
+    // panel inside the panel.
     panel->resize(FilterPanelWidth, FilterPanelHeight);
     grid->activate();
+    controls.highlightPanel->layout()->activate();
+}
+
+void layOutHighlightPanel(QWidget* panel, QWidget* highlightCheck,
+                          const std::array<QLabel*, 6>& colourLabels)
+{
+    highlightCheck->setFixedSize(fittingSize(highlightCheck, HighlightCheck));
+    auto* switchAndColours = new QVBoxLayout(panel);
+    switchAndColours->setContentsMargins(0, 0, 0, 0);
+    switchAndColours->setSpacing(ColourLabelTop);
+    switchAndColours->addWidget(highlightCheck, 0, Qt::AlignLeft);
+    switchAndColours->addLayout(colourLabelRow(colourLabels));
 }

@@ -8,7 +8,7 @@
 
 #include <array>
 
-// The main window owns one; only the highlight switch turns it on. The colours stay black until
+// The highlight panel owns one; only its switch turns it on. The colours stay black until
 // they are first loaded.
 struct Highlighting {
     static constexpr int StatusCount = 5;

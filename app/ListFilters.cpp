@@ -1,11 +1,10 @@
-// The filter panel's handlers: each lists the requests by the filter it shows.
+// The filter panel's handlers: each lists the requests by the filter it shows, and the grid shows
+// a change of the highlighting.
 #include "app/MainWindow.h"
 
+#include "app/FilterPanel.h"
 #include "app/RequestGrid.h"
 #include "common/Dialogs.h"
-#include "common/RadioGroup.h"
-
-#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,18 +27,9 @@ bool MainWindow::selectRequests()
     return grid->list(currentFilter());
 }
 
-// The status filter's first item lists every status; the others the codes 0 to 4.
 RequestFilter MainWindow::currentFilter() const
 {
-    RequestFilter filter;
-    filter.partNumber = partNumberFilter->text();
-    filter.name = nameFilter->text();
-    filter.customer = customerFilter->text();
-    filter.supplier = supplierFilter->text();
-    const int statusItem = statusFilter->itemIndex();
-    if (statusItem > 0)
-        filter.status = statusItem - 1;
-    return filter;
+    return filterPanel->filter();
 }
 
 void MainWindow::filterTextChanged()
@@ -54,10 +44,10 @@ void MainWindow::statusFilterChanged()
         Dialogs::current().message(refreshFailed());
 }
 
-void MainWindow::clearFilters()
+// The list is read anew for the colours, which the grid shows at once.
+void MainWindow::showChangedHighlighting()
 {
-    partNumberFilter->clear();
-    nameFilter->clear();
-    customerFilter->clear();
-    supplierFilter->clear();
+    grid->viewport()->update();
+    if (!grid->refresh())
+        Dialogs::current().message(refreshFailed());
 }

@@ -1,5 +1,6 @@
-// The main window: the request grid over the listed requests, the filter panel under it, the main
-// menu and the grid's context menu. Its handlers live in one file per concern.
+// The main window: it composes the request grid, the filter panel under it with the highlight
+// panel, the request commands and the settings, and wires them together; the main menu offers
+// the export, exit and the about box. Its handlers live in one file per concern.
 #pragma once
 
 #include "app/Highlighting.h"
@@ -7,19 +8,13 @@
 
 #include <QMainWindow>
 
-#include <array>
 #include <memory>
 
-class ClickableLabel;
+class FilterPanel;
 class QAction;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
 class QTabWidget;
 class QWidget;
-class RadioGroup;
 class RequestCommands;
 class RequestGrid;
 class RequestStore;
@@ -35,13 +30,12 @@ public:
     explicit MainWindow(RequestStore& store, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Lists the requests by the current filter inputs; false after a failure it reported.
+    // Lists the requests by the filter panel's filter; false after a failure it reported.
     bool selectRequests();
     // The filter the filter panel shows.
     RequestFilter currentFilter() const;
-    // Reads the six colours from the stored values and paints the colour labels with them.
-    bool loadColours();
-    const Highlighting& highlighting() const { return m_highlighting; }
+    // What the grid paints with, as the highlight panel sets it.
+    const Highlighting& highlighting() const;
 
     // The window's part of the settings file.
     std::unique_ptr<XmlSessions> sessionSettings;
@@ -57,15 +51,12 @@ private:
     void buildMainMenu();
     void connectHandlers();
     void bindKeys();
-    void focusPartNumberFilter();
     void centreOnScreen();
 
     void registerSessionSettings();
     SessionCollection gridColumnsSession();
     SessionProperty pageSideProperty(const QString& name, int designed);
     int windowSideOnScreen(int side, Qt::Orientation orientation) const;
-    void buildColourLabels();
-    std::array<ClickableLabel*, Highlighting::ColourCount> colourLabels() const;
 
     void listRequestsAtStart();
     void restoreHighlighting();
@@ -75,34 +66,15 @@ private:
 
     void filterTextChanged();
     void statusFilterChanged();
-    void clearFilters();
+    void showChangedHighlighting();
 
-    void highlightToggled();
-    // Lets the user choose the colour at a label's place and keeps it in the stored values.
-    void chooseColour(int place);
-
-    QWidget* filterPanel;
     QWidget* centralPanel;
-    QWidget* gridPanel;
     QTabWidget* pages;
     QWidget* requestsPage;
+    QWidget* gridPanel;
     RequestGrid* grid;
+    FilterPanel* filterPanel;
     RequestCommands* commands;
-
-    QLabel* partNumberLabel;
-    QLineEdit* partNumberFilter;
-    QLabel* nameLabel;
-    QLineEdit* nameFilter;
-    QLabel* customerLabel;
-    QLineEdit* customerFilter;
-    QLabel* supplierLabel;
-    QLineEdit* supplierFilter;
-    RadioGroup* statusFilter;
-    QCheckBox* highlightCheck;
-    // The colour labels of the status codes 0 to 4.
-    std::array<ClickableLabel*, 5> statusColourLabels{};
-    ClickableLabel* selectionColourLabel;
-    QPushButton* clearFiltersButton;
 
     QMenu* fileMenu;
     QAction* exitAction;
@@ -111,6 +83,5 @@ private:
     QAction* findAction;
 
     RequestStore& store;
-    Highlighting m_highlighting;
     bool m_shown = false;
 };

@@ -1,7 +1,6 @@
 #include "app/RequestGrid.h"
 
 #include "app/GridColumns.h"
-#include "app/Highlighting.h"
 #include "app/ListCursor.h"
 #include "app/RequestListModel.h"
 #include "common/Dialogs.h"
@@ -13,14 +12,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-RequestGrid::RequestGrid(RequestStore& store, const Highlighting& highlighting, QWidget* parent)
+RequestGrid::RequestGrid(RequestStore& store, QWidget* parent)
     : QTableView(parent), m_store(store),
       m_requests(new RequestListModel(store, designedGridColumns(), this))
 {
     m_requests->setObjectName(u"model"_s);
     setModel(m_requests);
     m_cursor = std::make_unique<ListCursor>(*this, *m_requests);
-    setItemDelegate(new StatusColourDelegate(highlighting, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

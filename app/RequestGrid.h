@@ -1,6 +1,6 @@
-// The request grid: a table view over the listed requests, its rows coloured by status, its
-// current row the current request. It lists the requests by a filter and lists them again after a
-// change, saying so when the file cannot be read.
+// The request grid: a table view over the listed requests, its current row the current request. It
+// lists the requests by a filter and lists them again after a change, saying so when the file
+// cannot be read.
 #pragma once
 
 #include "app/ListExport.h"
@@ -13,14 +13,13 @@
 class ListCursor;
 class RequestListModel;
 class RequestStore;
-struct Highlighting;
 
 class RequestGrid : public QTableView
 {
     Q_OBJECT
 
 public:
-    RequestGrid(RequestStore& store, const Highlighting& highlighting, QWidget* parent = nullptr);
+    explicit RequestGrid(RequestStore& store, QWidget* parent = nullptr);
     ~RequestGrid() override;
 
     RequestListModel& requests() const { return *m_requests; }

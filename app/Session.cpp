@@ -2,7 +2,9 @@
 // show and saves on close, and the show and close handlers around it.
 #include "app/MainWindow.h"
 
+#include "app/FilterPanel.h"
 #include "app/GridColumns.h"
+#include "app/HighlightPanel.h"
 #include "app/MainWindowDesign.h"
 #include "app/RequestGrid.h"
 #include "app/RequestListModel.h"
@@ -12,7 +14,6 @@
 #include "common/ErrorGuard.h"
 #include "store/RequestStore.h"
 
-#include <QCheckBox>
 #include <QHeaderView>
 #include <QLocale>
 #include <QScreen>
@@ -81,19 +82,6 @@ bool storedTick(const QString& text)
 void MainWindow::registerSessionSettings()
 {
     sessionSettings->addStoredValue(SettingsKeys::HighlightChecked, SettingsKeys::DefaultTick);
-    sessionSettings->addStoredValue(SettingsKeys::StatusColour0,
-                                    SettingsKeys::DefaultStatusColour0);
-    sessionSettings->addStoredValue(SettingsKeys::StatusColour1,
-                                    SettingsKeys::DefaultStatusColour1);
-    sessionSettings->addStoredValue(SettingsKeys::StatusColour2,
-                                    SettingsKeys::DefaultStatusColour2);
-    sessionSettings->addStoredValue(SettingsKeys::StatusColour3,
-                                    SettingsKeys::DefaultStatusColour3);
-    sessionSettings->addStoredValue(SettingsKeys::StatusColour4,
-                                    SettingsKeys::DefaultStatusColour4);
-    sessionSettings->addStoredValue(SettingsKeys::SelectionColour,
-                                    SettingsKeys::DefaultSelectionColour);
-
     sessionSettings->addCollection(gridColumnsSession());
     // The window takes the stored size exactly when it fits, so a size the user did not change
     // is written back as it was read.
@@ -198,7 +186,7 @@ SessionCollection MainWindow::gridColumnsSession()
 
 void MainWindow::restoreHighlighting()
 {
-    highlightCheck->setChecked(
+    filterPanel->highlightPanel()->setSwitchedOn(
         storedTick(sessionSettings->storedValue(SettingsKeys::HighlightChecked)));
 }
 
@@ -207,7 +195,8 @@ void MainWindow::closeStoreAndKeepHighlighting()
 {
     grid->requests().clear();
     store.connection.close();
-    sessionSettings->setStoredValue(SettingsKeys::HighlightChecked, highlightCheck->isChecked()
-                                                                        ? SettingsKeys::Ticked
-                                                                        : SettingsKeys::Unticked);
+    sessionSettings->setStoredValue(SettingsKeys::HighlightChecked,
+                                    filterPanel->highlightPanel()->isSwitchedOn()
+                                        ? SettingsKeys::Ticked
+                                        : SettingsKeys::Unticked);
 }

@@ -2,6 +2,7 @@
 // fit it, and the controls of a row move apart rather than cover each other.
 #include "editor/RequestEditor.h"
 #include "tests/support/Controls.h"
+#include "tests/support/FilterPanelControls.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QAbstractButton>
@@ -50,11 +51,11 @@ QStringList beyondTheWindow(const QWidget& window)
 QStringList overlapping(const QWidget& panel)
 {
     QStringList found;
-    const QList<QWidget*> controls = panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (const QWidget* one : controls) {
-        for (const QWidget* other : controls) {
-            if (one != other && one->geometry().intersects(other->geometry()))
-                found.append(one->objectName());
+    const QList<PlacedControl> controls = filterPanelControls(panel);
+    for (const PlacedControl& one : controls) {
+        for (const PlacedControl& other : controls) {
+            if (one.control != other.control && one.geometry.intersects(other.geometry))
+                found.append(one.control->objectName());
         }
     }
     found.removeDuplicates();

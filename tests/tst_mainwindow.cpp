@@ -3,6 +3,7 @@
 #include "app/RequestListModel.h"
 #include "common/RadioGroup.h"
 #include "tests/support/Controls.h"
+#include "tests/support/FilterPanelControls.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QApplication>
@@ -38,17 +39,17 @@ const QStringList FilterEditNames{u"partNumberFilter"_s, u"nameFilter"_s, u"cust
 QStringList misplacedFilterControls(const QWidget& panel)
 {
     QStringList found;
-    const QList<QWidget*> controls = panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (const QWidget* control : controls) {
+    const QList<PlacedControl> controls = filterPanelControls(panel);
+    for (const auto& [control, geometry] : controls) {
         const bool captioned =
             qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control);
         if (captioned && control->width() < control->sizeHint().width())
             found.append(control->objectName() + u" is cut"_s);
-        if (!panel.rect().contains(control->geometry()))
+        if (!panel.rect().contains(geometry))
             found.append(control->objectName() + u" leaves the panel"_s);
-        for (const QWidget* other : controls) {
-            if (control < other && control->geometry().intersects(other->geometry()))
-                found.append(control->objectName() + u" covers "_s + other->objectName());
+        for (const PlacedControl& other : controls) {
+            if (control < other.control && geometry.intersects(other.geometry))
+                found.append(control->objectName() + u" covers "_s + other.control->objectName());
         }
     }
     return found;
@@ -160,11 +161,13 @@ void TestMainWindow::placesTheFilterControls()
     createRequestTable();
     fixture.start();
 
-    auto* control = child<QWidget>(*fixture.window, u"filterPanel"_s)->findChild<QWidget*>(name);
+    const auto* panel = child<QWidget>(*fixture.window, u"filterPanel"_s);
+    auto* control = panel->findChild<QWidget*>(name);
     QVERIFY(control);
+    const QRect place = placeInPanel(*panel, *control);
     // A caption wider than the design widens its control and moves those after it in its row.
-    QCOMPARE(control->y(), geometry.y());
-    QVERIFY(control->x() >= geometry.x());
+    QCOMPARE(place.y(), geometry.y());
+    QVERIFY(place.x() >= geometry.x());
     if (geometry.width() > 0)
         QCOMPARE(control->width(), std::max(geometry.width(), control->sizeHint().width()));
     if (geometry.height() > 0)
