@@ -8,7 +8,9 @@
 #include "app/MainWindowDesign.h"
 #include "app/RequestCommands.h"
 #include "app/RequestGrid.h"
+#include "app/RequestListModel.h"
 #include "app/SettingsKeys.h"
+#include "app/WindowSettings.h"
 #include "app/XmlSessions.h"
 #include "common/DesignFont.h"
 #include "common/Dialogs.h"
@@ -38,7 +40,8 @@ MainWindow::MainWindow(RequestStore& store, QWidget* parent)
     resize(MainWindowDesign::Client.width(),
            MainWindowDesign::Client.height() + menuBar()->sizeHint().height());
     setProperty("Position", SettingsKeys::ScreenCentrePlacement);
-    registerSessionSettings();
+    settings = std::make_unique<WindowSettings>(*sessionSettings, *this, *grid,
+                                                *filterPanel->highlightPanel());
     connectHandlers();
     bindKeys();
     guarded([this] { listRequestsAtStart(); });
@@ -132,21 +135,20 @@ void MainWindow::showEvent(QShowEvent* event)
     if (event->spontaneous() || m_shown)
         return;
     m_shown = true;
-    guarded([this] { sessionSettings->restore(); });
-    guarded([this] { restoreHighlighting(); });
+    guarded([this] { settings->restore(); });
+    guarded([this] { settings->restoreHighlightSwitch(); });
     centreOnScreen();
     grid->scrollTo(grid->currentIndex());
     filterPanel->setFocus(Qt::OtherFocusReason);
 }
 
-// The settings are saved after the close handler has recorded the highlight switch. Settings
-// that cannot be written (a read-only directory) are reported, and the window closes all the
-// same.
+// Settings that cannot be written (a read-only directory) are reported, and the window closes
+// all the same.
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    guarded([this] { closeStoreAndKeepHighlighting(); });
+    guarded([this] { closeStore(); });
     try {
-        sessionSettings->save();
+        settings->save();
     } catch (const std::exception& error) {
         Dialogs::current().message(tr("Настройки не сохранены в файл sessions_fm.\r") +
                                    QString::fromUtf8(error.what()));
@@ -161,6 +163,13 @@ void MainWindow::listRequestsAtStart()
     if (!selectRequests())
         Dialogs::current().message(tr("Ошибка при выполнении процедуры выборки!"));
     grid->cursor().moveToLastRow();
+}
+
+// The list lets go of the file before the store closes it.
+void MainWindow::closeStore()
+{
+    grid->requests().clear();
+    store.connection.close();
 }
 
 void MainWindow::showAbout()

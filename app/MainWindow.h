@@ -18,9 +18,8 @@ class QWidget;
 class RequestCommands;
 class RequestGrid;
 class RequestStore;
+class WindowSettings;
 class XmlSessions;
-struct SessionCollection;
-struct SessionProperty;
 
 class MainWindow : public QMainWindow
 {
@@ -53,14 +52,8 @@ private:
     void bindKeys();
     void centreOnScreen();
 
-    void registerSessionSettings();
-    SessionCollection gridColumnsSession();
-    SessionProperty pageSideProperty(const QString& name, int designed);
-    int windowSideOnScreen(int side, Qt::Orientation orientation) const;
-
     void listRequestsAtStart();
-    void restoreHighlighting();
-    void closeStoreAndKeepHighlighting();
+    void closeStore();
     void showAbout();
     void exitProgram();
 
@@ -75,6 +68,7 @@ private:
     RequestGrid* grid;
     FilterPanel* filterPanel;
     RequestCommands* commands;
+    std::unique_ptr<WindowSettings> settings;
 
     QMenu* fileMenu;
     QAction* exitAction;

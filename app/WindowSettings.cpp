@@ -1,8 +1,5 @@
-// The settings kept from one run to the next: what the settings storage restores on the first
-// show and saves on close, and the show and close handlers around it.
-#include "app/MainWindow.h"
+#include "app/WindowSettings.h"
 
-#include "app/FilterPanel.h"
 #include "app/GridColumns.h"
 #include "app/HighlightPanel.h"
 #include "app/MainWindowDesign.h"
@@ -10,14 +7,12 @@
 #include "app/RequestListModel.h"
 #include "app/SettingsKeys.h"
 #include "app/XmlSessions.h"
-#include "common/Dialogs.h"
-#include "common/ErrorGuard.h"
-#include "store/RequestStore.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMainWindow>
 #include <QScreen>
-#include <QTabWidget>
 
 #include <memory>
 
@@ -74,47 +69,57 @@ bool storedTick(const QString& text)
     if (text.compare(u"false"_s, Qt::CaseInsensitive) == 0)
         return false;
     throw std::runtime_error(
-        MainWindow::tr("\"%1\" is not a valid boolean value").arg(text.left(80)).toStdString());
+        QCoreApplication::translate("WindowSettings", "\"%1\" is not a valid boolean value")
+            .arg(text.left(80))
+            .toStdString());
 }
 
 } // namespace
 
-void MainWindow::registerSessionSettings()
+WindowSettings::WindowSettings(XmlSessions& storage, QMainWindow& window, RequestGrid& grid,
+                               HighlightPanel& highlight)
+    : m_storage(storage), m_window(window), m_grid(grid), m_highlight(highlight)
 {
-    sessionSettings->addStoredValue(SettingsKeys::HighlightChecked, SettingsKeys::DefaultTick);
-    sessionSettings->addCollection(gridColumnsSession());
+    registerSettings();
+}
+
+void WindowSettings::registerSettings()
+{
+    m_storage.addStoredValue(SettingsKeys::HighlightChecked, SettingsKeys::DefaultTick);
+    m_storage.addCollection(gridColumnsSession());
     // The window takes the stored size exactly when it fits, so a size the user did not change
     // is written back as it was read.
-    sessionSettings->addProperty(
-        {SettingsKeys::WindowHeight, [this] { return QString::number(height()); },
+    m_storage.addProperty(
+        {SettingsKeys::WindowHeight, [this] { return QString::number(m_window.height()); },
          [this](const QString& text) {
-             resize(width(), windowSideOnScreen(storedSide(text, MainWindowDesign::Window.height()),
+             m_window.resize(m_window.width(),
+                             windowSideOnScreen(storedSide(text, MainWindowDesign::Window.height()),
                                                 Qt::Vertical));
          }});
-    sessionSettings->addProperty({SettingsKeys::WindowPosition,
-                                  [this] { return property("Position").toString(); },
-                                  [this](const QString& text) {
-                                      for (const QString& rule : PlacementRules) {
-                                          if (rule.compare(text, Qt::CaseInsensitive) == 0)
-                                              setProperty("Position", rule);
-                                      }
-                                  }});
-    sessionSettings->addProperty(
-        {SettingsKeys::WindowWidth, [this] { return QString::number(width()); },
+    m_storage.addProperty({SettingsKeys::WindowPosition,
+                           [this] { return m_window.property("Position").toString(); },
+                           [this](const QString& text) {
+                               for (const QString& rule : PlacementRules) {
+                                   if (rule.compare(text, Qt::CaseInsensitive) == 0)
+                                       m_window.setProperty("Position", rule);
+                               }
+                           }});
+    m_storage.addProperty(
+        {SettingsKeys::WindowWidth, [this] { return QString::number(m_window.width()); },
          [this](const QString& text) {
-             resize(windowSideOnScreen(storedSide(text, MainWindowDesign::Window.width()),
-                                       Qt::Horizontal),
-                    height());
+             m_window.resize(windowSideOnScreen(storedSide(text, MainWindowDesign::Window.width()),
+                                                Qt::Horizontal),
+                             m_window.height());
          }});
     // The page control fills the window, so its stored size gives way to the layout and is
     // written back as it was read.
-    sessionSettings->addProperty(
+    m_storage.addProperty(
         pageSideProperty(SettingsKeys::PageWidth, MainWindowDesign::PageControl.width()));
-    sessionSettings->addProperty(
+    m_storage.addProperty(
         pageSideProperty(SettingsKeys::PageHeight, MainWindowDesign::PageControl.height()));
 }
 
-SessionProperty MainWindow::pageSideProperty(const QString& name, int designed)
+SessionProperty WindowSettings::pageSideProperty(const QString& name, int designed)
 {
     const auto stored = std::make_shared<QString>(QString::number(designed));
     return {name, [stored] { return *stored; },
@@ -125,78 +130,81 @@ SessionProperty MainWindow::pageSideProperty(const QString& name, int designed)
 
 // Within the screen's available area, so that the title and menu bars stay on it, and at least
 // the window's minimum.
-int MainWindow::windowSideOnScreen(int side, Qt::Orientation orientation) const
+int WindowSettings::windowSideOnScreen(int side, Qt::Orientation orientation) const
 {
-    const QSize frame = frameGeometry().size() - size();
-    const QSize room = screen()->availableGeometry().size() - frame;
-    const QSize least = minimumSize().expandedTo(minimumSizeHint());
+    const QSize frame = m_window.frameGeometry().size() - m_window.size();
+    const QSize room = m_window.screen()->availableGeometry().size() - frame;
+    const QSize least = m_window.minimumSize().expandedTo(m_window.minimumSizeHint());
     return orientation == Qt::Vertical ? std::max(std::min(side, room.height()), least.height())
                                        : std::max(std::min(side, room.width()), least.width());
 }
 
 // The grid's columns in the order the user sees them, each with what the user can change.
-SessionCollection MainWindow::gridColumnsSession()
+SessionCollection WindowSettings::gridColumnsSession()
 {
-    const auto logical = [this](int item) { return grid->horizontalHeader()->logicalIndex(item); };
+    const auto logical = [this](int item) { return m_grid.horizontalHeader()->logicalIndex(item); };
     const auto updated = [this, logical](int item, auto change) {
-        GridColumn column = grid->requests().columns().at(logical(item));
+        GridColumn column = m_grid.requests().columns().at(logical(item));
         change(column);
-        grid->requests().setColumn(logical(item), column);
+        m_grid.requests().setColumn(logical(item), column);
     };
     SessionCollection columns;
     columns.name = SettingsKeys::GridColumns;
-    columns.count = [this] { return int(grid->requests().columns().size()); };
-    columns.recreate = [this](int count) { grid->requests().setColumns(QList<GridColumn>(count)); };
+    columns.count = [this] { return int(m_grid.requests().columns().size()); };
+    columns.recreate = [this](int count) {
+        m_grid.requests().setColumns(QList<GridColumn>(count));
+    };
     columns.itemProperties = [this, logical, updated](int item) {
         return QList<SessionProperty>{
             {SettingsKeys::ColumnFieldName,
-             [=] { return grid->requests().columns().at(logical(item)).fieldName; },
+             [=] { return m_grid.requests().columns().at(logical(item)).fieldName; },
              [=](const QString& text) {
                  updated(item, [&](GridColumn& column) { column.fieldName = text.trimmed(); });
              }},
             {SettingsKeys::ColumnTitle,
-             [=] { return grid->requests().columns().at(logical(item)).title; },
+             [=] { return m_grid.requests().columns().at(logical(item)).title; },
              [=](const QString& text) {
                  updated(item, [&](GridColumn& column) { column.title = text.trimmed(); });
              }},
             {SettingsKeys::ColumnVisible,
-             [=] { return writtenBoolean(!grid->isColumnHidden(logical(item))); },
+             [=] { return writtenBoolean(!m_grid.isColumnHidden(logical(item))); },
              [=](const QString& text) {
-                 grid->setColumnHidden(logical(item), storedInteger(text) == 0);
+                 m_grid.setColumnHidden(logical(item), storedInteger(text) == 0);
              }},
             // A hidden column shows no width; the one it has when shown again is kept with it.
             {SettingsKeys::ColumnWidth,
              [=] {
-                 return QString::number(grid->isColumnHidden(logical(item))
-                                            ? grid->requests().columns().at(logical(item)).width
-                                            : grid->columnWidth(logical(item)));
+                 return QString::number(m_grid.isColumnHidden(logical(item))
+                                            ? m_grid.requests().columns().at(logical(item)).width
+                                            : m_grid.columnWidth(logical(item)));
              },
              [=](const QString& text) {
                  const int width = storedColumnWidth(
                      text,
-                     designedColumnWidth(grid->requests().columns().at(logical(item)).fieldName),
-                     screen()->availableGeometry().width());
+                     designedColumnWidth(m_grid.requests().columns().at(logical(item)).fieldName),
+                     m_window.screen()->availableGeometry().width());
                  updated(item, [&](GridColumn& column) { column.width = width; });
-                 grid->setColumnWidth(logical(item), width);
+                 m_grid.setColumnWidth(logical(item), width);
              }},
         };
     };
     return columns;
 }
 
-void MainWindow::restoreHighlighting()
+void WindowSettings::restore()
 {
-    filterPanel->highlightPanel()->setSwitchedOn(
-        storedTick(sessionSettings->storedValue(SettingsKeys::HighlightChecked)));
+    m_storage.restore();
 }
 
-// The list lets go of the file before the store closes it.
-void MainWindow::closeStoreAndKeepHighlighting()
+void WindowSettings::restoreHighlightSwitch()
 {
-    grid->requests().clear();
-    store.connection.close();
-    sessionSettings->setStoredValue(SettingsKeys::HighlightChecked,
-                                    filterPanel->highlightPanel()->isSwitchedOn()
-                                        ? SettingsKeys::Ticked
-                                        : SettingsKeys::Unticked);
+    m_highlight.setSwitchedOn(storedTick(m_storage.storedValue(SettingsKeys::HighlightChecked)));
+}
+
+void WindowSettings::save()
+{
+    m_storage.setStoredValue(SettingsKeys::HighlightChecked, m_highlight.isSwitchedOn()
+                                                                 ? SettingsKeys::Ticked
+                                                                 : SettingsKeys::Unticked);
+    m_storage.save();
 }
