@@ -48,22 +48,23 @@ ClickableLabel* colourLabel(QWidget* parent, const QString& name, const QString&
     return label;
 }
 
-void paintCaption(QLabel* label, ColorValue colour)
+void paint(QLabel* label, QPalette::ColorRole role, ColorValue colour)
 {
     QPalette palette = label->palette();
     const QColor shown = toQColor(colour, palette);
     if (shown.isValid())
-        palette.setColor(QPalette::WindowText, shown);
+        palette.setColor(role, shown);
     label->setPalette(palette);
+}
+
+void paintCaption(QLabel* label, ColorValue colour)
+{
+    paint(label, QPalette::WindowText, colour);
 }
 
 void paintBackground(QLabel* label, ColorValue colour)
 {
-    QPalette palette = label->palette();
-    const QColor shown = toQColor(colour, palette);
-    if (shown.isValid())
-        palette.setColor(QPalette::Window, shown);
-    label->setPalette(palette);
+    paint(label, QPalette::Window, colour);
     label->setAutoFillBackground(true);
 }
 
