@@ -3,8 +3,12 @@
 #include "store/Connection.h"
 #include "store/DbError.h"
 
-#include <sqlite3.h>
+#include <QFile>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <memory>
 
@@ -68,21 +72,40 @@ DatabaseCopy copyPages(sqlite3* source, sqlite3* destination, const std::atomic_
     return {DatabaseCopy::Outcome::Copied, {}};
 }
 
+DatabaseCopy copyFile(const QString& source, const QString& destination,
+                      const std::atomic_bool& cancelled)
+{
+    const Database from = openDatabase(source, SQLITE_OPEN_READONLY);
+    sqlite3_busy_timeout(from.get(), Connection::BusyTimeoutMs);
+    const Database to = openDatabase(destination, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // A copy broken off is thrown away whole, so the destination needs no journal, which would
+    // only be left behind beside it. Its commit, in the last step, would write the whole file to
+    // the disk while the source is held: the file is written out after the copy instead.
+    if (sqlite3_exec(to.get(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr,
+                     nullptr, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(to.get())));
+    return copyPages(from.get(), to.get(), cancelled);
+}
+
+void writeOutToDisk(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(file.errorString());
+    if (fsync(file.handle()) != 0)
+        throw DbError(qt_error_string(errno));
+}
+
 } // namespace
 
 DatabaseCopy copyDatabase(const QString& source, const QString& destination,
                           const std::atomic_bool& cancelled)
 {
     try {
-        const Database from = openDatabase(source, SQLITE_OPEN_READONLY);
-        sqlite3_busy_timeout(from.get(), Connection::BusyTimeoutMs);
-        const Database to = openDatabase(destination, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        // A copy broken off is thrown away whole, so the destination needs no journal, which
-        // would only be left behind beside it.
-        if (sqlite3_exec(to.get(), "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr) !=
-            SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(to.get())));
-        return copyPages(from.get(), to.get(), cancelled);
+        const DatabaseCopy copy = copyFile(source, destination, cancelled);
+        if (copy.outcome == DatabaseCopy::Outcome::Copied)
+            writeOutToDisk(destination);
+        return copy;
     } catch (const DbError& error) {
         return {DatabaseCopy::Outcome::Failed, QString::fromUtf8(error.what())};
     }

@@ -14,8 +14,8 @@ struct DatabaseCopy {
 };
 
 // Copies the database `source` into `destination`, a new or empty file, through a read-only
-// connection that leaves the source as it was. Fails when the source stays held by another
-// program beyond the busy timeout, keeps being changed while it is copied, or the destination
-// cannot be written; stops between two steps once `cancelled` is set.
+// connection that leaves the source as it was, and writes the copy out to the disk. Fails when the
+// source stays held by another program beyond the busy timeout, keeps being changed while it is
+// copied, or the destination cannot be written; stops between two steps once `cancelled` is set.
 DatabaseCopy copyDatabase(const QString& source, const QString& destination,
                           const std::atomic_bool& cancelled);
