@@ -15,7 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using Outcome = BackupRun::Outcome;
+const QString BackupFolder = u"backups"_s;
 
 bool holdsData(const QString& requestFile)
 {
@@ -49,26 +49,25 @@ std::optional<QString> makeFolder(const QString& folder)
     return std::nullopt;
 }
 
-// The copy is renamed over a backup of the same name that another copy of the program may have
-// made meanwhile: either is whole. QFile::rename would refuse to replace it.
-BackupRun copyInto(const QString& requestFile, const QString& backup,
-                   const std::atomic_bool& cancelled)
+// Copied once the whole copy has its backup's name. It is renamed over a backup of that name that
+// another copy of the program may have made meanwhile: either is whole. QFile::rename would
+// refuse to replace it.
+DatabaseCopy copyInto(const QString& requestFile, const QString& backup,
+                      const std::atomic_bool& cancelled)
 {
     QTemporaryFile partial(backup + u".XXXXXX.part"_s);
     if (!partial.open())
-        return {Outcome::Failed, partial.errorString()};
+        return {DatabaseCopy::Outcome::Failed, partial.errorString()};
     partial.close();
     const DatabaseCopy copy = copyDatabase(requestFile, partial.fileName(), cancelled);
-    if (copy.outcome == DatabaseCopy::Outcome::Cancelled)
-        return {Outcome::Cancelled, {}};
-    if (copy.outcome == DatabaseCopy::Outcome::Failed)
-        return {Outcome::Failed, copy.reason};
+    if (copy.outcome != DatabaseCopy::Outcome::Copied)
+        return copy;
     std::error_code error;
     std::filesystem::rename(pathOf(partial.fileName()), pathOf(backup), error);
     if (error)
-        return {Outcome::Failed, wordsOf(error)};
+        return {DatabaseCopy::Outcome::Failed, wordsOf(error)};
     partial.setAutoRemove(false);
-    return {Outcome::Made, {}};
+    return copy;
 }
 
 // A backup that cannot be deleted now is deleted after a later one.
@@ -81,19 +80,22 @@ void deleteOldBackups(const QString& backups)
 
 } // namespace
 
-BackupRun backUpRequestFile(const QDir& dataFolder, QDate today, const std::atomic_bool& cancelled)
+std::optional<QString> backUpRequestFile(const QDir& dataFolder, QDate today,
+                                         const std::atomic_bool& cancelled)
 {
     const QString requestFile = dataFolder.filePath(u"db"_s);
     if (!holdsData(requestFile))
-        return {Outcome::NoDatabase, {}};
+        return std::nullopt;
     const QString backups = dataFolder.filePath(BackupFolder);
     const std::optional<QString> backup = BackupSchedule::backupDue(filesIn(backups), today);
     if (!backup)
-        return {Outcome::NotDue, {}};
+        return std::nullopt;
     if (const std::optional<QString> failure = makeFolder(backups))
-        return {Outcome::Failed, *failure};
-    const BackupRun run = copyInto(requestFile, QDir(backups).filePath(*backup), cancelled);
-    if (run.outcome == Outcome::Made)
+        return failure;
+    const DatabaseCopy copy = copyInto(requestFile, QDir(backups).filePath(*backup), cancelled);
+    if (copy.outcome == DatabaseCopy::Outcome::Copied)
         deleteOldBackups(backups);
-    return run;
+    if (copy.outcome == DatabaseCopy::Outcome::Failed)
+        return copy.reason;
+    return std::nullopt;
 }

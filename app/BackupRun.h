@@ -9,17 +9,10 @@
 #include <QString>
 
 #include <atomic>
+#include <optional>
 
-struct BackupRun {
-    enum class Outcome { Made, NotDue, NoDatabase, Failed, Cancelled };
-    Outcome outcome = Outcome::Failed;
-    // The system's or SQLite's words for a failure.
-    QString reason;
-};
-
-inline const QString BackupFolder = QStringLiteral("backups");
-
-// Backs up the db of the data folder. A missing or empty db (the program leaves an empty one
-// where it found none) holds nothing to back up. Stops, leaving no partial file, once
-// `cancelled` is set.
-BackupRun backUpRequestFile(const QDir& dataFolder, QDate today, const std::atomic_bool& cancelled);
+// Backs up the db of the data folder; returns the system's or SQLite's words for a backup that
+// was due and could not be made. A missing or empty db (the program leaves an empty one where it
+// found none) holds nothing to back up. Stops, leaving no partial file, once `cancelled` is set.
+std::optional<QString> backUpRequestFile(const QDir& dataFolder, QDate today,
+                                         const std::atomic_bool& cancelled);

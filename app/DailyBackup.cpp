@@ -1,5 +1,6 @@
 #include "app/DailyBackup.h"
 
+#include "app/BackupRun.h"
 #include "common/Dialogs.h"
 
 #include <QDir>
@@ -23,19 +24,19 @@ void DailyBackup::start(QDate today)
     m_cancelled = false;
     // The data folder is the working directory at start.
     m_worker = QThread::create([this, dataFolder = QDir::current(), today] {
-        const BackupRun run = backUpRequestFile(dataFolder, today, m_cancelled);
+        const std::optional<QString> failure = backUpRequestFile(dataFolder, today, m_cancelled);
         QMetaObject::invokeMethod(
-            this, [this, run] { runEnded(run); }, Qt::QueuedConnection);
+            this, [this, failure] { runEnded(failure); }, Qt::QueuedConnection);
     });
     m_worker->start();
 }
 
-void DailyBackup::runEnded(const BackupRun& run)
+void DailyBackup::runEnded(const std::optional<QString>& failure)
 {
     m_worker->wait();
     delete m_worker;
     m_worker = nullptr;
-    if (run.outcome == BackupRun::Outcome::Failed)
-        Dialogs::current().message(tr("Резервная копия БД не создана.") + u'\r' + run.reason);
+    if (failure)
+        Dialogs::current().message(tr("Резервная копия БД не создана.") + u'\r' + *failure);
     Q_EMIT finished();
 }

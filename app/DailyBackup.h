@@ -3,12 +3,11 @@
 // once; no request file means no backup and nothing to say.
 #pragma once
 
-#include "app/BackupRun.h"
-
 #include <QDate>
 #include <QObject>
 
 #include <atomic>
+#include <optional>
 
 class QThread;
 
@@ -30,7 +29,7 @@ Q_SIGNALS:
     void finished();
 
 private:
-    void runEnded(const BackupRun& run);
+    void runEnded(const std::optional<QString>& failure);
 
     QThread* m_worker = nullptr;
     std::atomic_bool m_cancelled = false;
