@@ -1,5 +1,6 @@
 // The daily backup of the request file: which backups are made and kept, the copy made at start
 // beside the open window, and the failures it reports once without holding the window up.
+#include "app/BackupRun.h"
 #include "app/BackupSchedule.h"
 #include "app/DailyBackup.h"
 #include "common/RadioGroup.h"
@@ -173,6 +174,7 @@ private Q_SLOTS:
     void backupsFolderThatIsAFileIsReported();
     void fullDiskIsReportedAndLeavesNoPartialFile();
     void closingDuringTheCopyLeavesNothingBehind();
+    void stoppedCopyLeavesNoFile();
 };
 
 void TestBackup::backupDue_data()
@@ -420,6 +422,19 @@ void TestBackup::closingDuringTheCopyLeavesNothingBehind()
     QCoreApplication::processEvents();
     QCOMPARE(backupFolderFiles(), QStringList());
     QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+// Closing the program stops a copy under way between two steps.
+void TestBackup::stoppedCopyLeavesNoFile()
+{
+    WorkingDirectory directory;
+    createRequestTable();
+    insertVariedRequests();
+    const std::atomic_bool stopped = true;
+
+    QVERIFY(!backUpRequestFile(QDir::current(), Today, stopped).has_value());
+
+    QCOMPARE(backupFolderFiles(), QStringList());
 }
 
 QTEST_MAIN(TestBackup)
