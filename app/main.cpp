@@ -1,13 +1,15 @@
 // Starts the program: the application's name and version, the command line, the toolkit and its
 // translations, the data module, then the main window, whose creation opens the request file and
-// lists the requests.
+// lists the requests, and last the day's backup of the request file.
 #include "app/CommandLine.h"
+#include "app/DailyBackup.h"
 #include "app/MainWindow.h"
 #include "store/MemoryUse.h"
 #include "store/RequestStore.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -70,5 +72,8 @@ int main(int argc, char* argv[])
     RequestStore store;
     MainWindow window(store);
     window.show();
+    // Destroyed before the window: a copy still under way at exit is stopped.
+    DailyBackup backup;
+    backup.start(QDate::currentDate());
     return QApplication::exec();
 }

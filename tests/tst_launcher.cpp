@@ -137,7 +137,12 @@ void TestLauncher::makesTheRequestFileOnlyWhenThereIsNone()
     WorkingDirectory here;
     installLauncher();
     const QString folder = here.path() + u"/data/tarvelo"_s;
-    QVERIFY(QDir().mkpath(folder));
+    // The program's backups beside db, which a new db must leave as they are.
+    QVERIFY(QDir().mkpath(folder + u"/backups"_s));
+    QFile backup(folder + u"/backups/db-2011-03-05"_s);
+    QVERIFY(backup.open(QIODevice::WriteOnly));
+    backup.write("a backup");
+    backup.close();
     if (!present.isNull()) {
         QDir::setCurrent(folder);
         if (present.isEmpty()) {
@@ -154,6 +159,10 @@ void TestLauncher::makesTheRequestFileOnlyWhenThereIsNone()
 
     QCOMPARE(started, QStringList{folder});
     QCOMPARE(requestsIn(folder), expectedRequests);
+    QCOMPARE(QDir(folder + u"/backups"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{u"db-2011-03-05"_s});
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QCOMPARE(backup.readAll(), QByteArray("a backup"));
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)

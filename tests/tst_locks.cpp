@@ -6,6 +6,7 @@
 #include "common/RadioGroup.h"
 #include "store/Connection.h"
 #include "tests/support/Controls.h"
+#include "tests/support/FileHolder.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QAction>
@@ -43,34 +44,6 @@ void insertLongList()
             u"PriceP,Srok,DateP,DateZ,Flag1) select 'A'||i,'a'||i,'N'||i,'n'||i,'','','','','',"
             u"i,i,'','2011-03-05','2011-03-05',i % 5 from n"_s);
 }
-
-// Another program that has taken ./db for itself (BEGIN EXCLUSIVE): no other connection may
-// even read it until it lets go.
-class ExclusiveHolder
-{
-public:
-    ExclusiveHolder() = default;
-    ExclusiveHolder(const ExclusiveHolder&) = delete;
-    ExclusiveHolder& operator=(const ExclusiveHolder&) = delete;
-    ~ExclusiveHolder() { release(); }
-
-    bool hold()
-    {
-        return sqlite3_open("db", &m_database) == SQLITE_OK &&
-               sqlite3_exec(m_database, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-
-    void release()
-    {
-        if (m_database)
-            sqlite3_exec(m_database, "rollback", nullptr, nullptr, nullptr);
-        sqlite3_close(m_database);
-        m_database = nullptr;
-    }
-
-private:
-    sqlite3* m_database = nullptr;
-};
 
 // Counts the statements of a connection that found the file held and waited for it: SQLite asks
 // the busy handler first with a count of 0 for each. This handler gives up at once, where the
@@ -161,8 +134,8 @@ void TestLocks::paintingDoesNotWaitForAHeldFile()
     startWithTallGrid(fixture);
     QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
     const int artColumn = columnOf(*child<RequestListModel>(*fixture.window, u"model"_s), u"Art"_s);
-    ExclusiveHolder holder;
-    QVERIFY(holder.hold());
+    FileHolder holder;
+    QVERIFY(holder.hold("begin exclusive"));
 
     QElapsedTimer repaint;
     repaint.start();
@@ -180,8 +153,8 @@ void TestLocks::rowsLeftUnreadFillInOnceTheFileIsFree()
     startWithTallGrid(fixture);
     QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
     const int artColumn = columnOf(*child<RequestListModel>(*fixture.window, u"model"_s), u"Art"_s);
-    ExclusiveHolder holder;
-    QVERIFY(holder.hold());
+    FileHolder holder;
+    QVERIFY(holder.hold("begin exclusive"));
     grid->viewport()->repaint();
     QSignalSpy repaintsAsked(grid->model(), &QAbstractItemModel::dataChanged);
     // Still held when the program looks again: it keeps looking.
@@ -211,8 +184,8 @@ void TestLocks::commandsStillWaitForTheFile()
     const QModelIndex firstArt =
         child<RequestListModel>(*fixture.window, u"model"_s)
             ->index(0, columnOf(*child<RequestListModel>(*fixture.window, u"model"_s), u"Art"_s));
-    ExclusiveHolder holder;
-    QVERIFY(holder.hold());
+    FileHolder holder;
+    QVERIFY(holder.hold("begin exclusive"));
     QCOMPARE(firstArt.data().toString(), QString());
 
     std::thread otherProgram([&holder] {
@@ -248,8 +221,8 @@ void TestLocks::commandsDoNothingWithARequestTheyCannotRead()
     if (readBefore)
         QCOMPARE(fixture.currentValue(u"Art"_s).asString(), u"A1"_s);
     QGuiApplication::clipboard()->setText(u"before"_s);
-    ExclusiveHolder holder;
-    QVERIFY(holder.hold());
+    FileHolder holder;
+    QVERIFY(holder.hold("begin exclusive"));
     BusyWaits waits(fixture.store->connection.handle());
 
     child<QAction>(*fixture.window, action)->trigger();
@@ -268,8 +241,8 @@ void TestLocks::exportOfRowsThatCannotBeReadWritesNoFile()
     startOnAnUnreadRequest(fixture);
     const QString path = fixture.directory.path() + u"/список.csv"_s;
     fixture.dialogs.fileNameAnswers = {path};
-    ExclusiveHolder holder;
-    QVERIFY(holder.hold());
+    FileHolder holder;
+    QVERIFY(holder.hold("begin exclusive"));
     BusyWaits waits(fixture.store->connection.handle());
 
     child<QAction>(*fixture.window, u"exportAction"_s)->trigger();

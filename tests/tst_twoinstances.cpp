@@ -9,6 +9,7 @@
 #include "store/RequestStore.h"
 #include "store/Requests.h"
 #include "tests/support/Controls.h"
+#include "tests/support/FileHolder.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QElapsedTimer>
@@ -79,37 +80,6 @@ WriteFailure perform(RequestStore& store, Operation operation)
     }
     return WriteFailure::None;
 }
-
-// Another program on ./db that holds it in a transaction until released: one that is saving
-// (BEGIN IMMEDIATE: others may still read), one that has taken the file for itself (BEGIN
-// EXCLUSIVE: others may not even read), or one in the middle of a read.
-class Holder
-{
-public:
-    Holder() = default;
-    Holder(const Holder&) = delete;
-    Holder& operator=(const Holder&) = delete;
-    ~Holder() { release(); }
-
-    bool hold(const QByteArray& statements)
-    {
-        return sqlite3_open("db", &m_database) == SQLITE_OK &&
-               sqlite3_exec(m_database, statements.constData(), nullptr, nullptr, nullptr) ==
-                   SQLITE_OK;
-    }
-
-    // Commits what it holds, then lets go of the file.
-    void release()
-    {
-        if (m_database)
-            sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(m_database);
-        m_database = nullptr;
-    }
-
-private:
-    sqlite3* m_database = nullptr;
-};
 
 void addHolders()
 {
@@ -298,7 +268,7 @@ void TestTwoInstances::deleteWhileTheFileIsHeld()
     QFETCH(QStringList, released);
     MainWindowFixture fixture;
     startWithThreeRequests(fixture);
-    Holder holder;
+    FileHolder holder;
     QVERIFY(holder.hold(hold));
 
     QElapsedTimer timer;
@@ -346,7 +316,7 @@ void TestTwoInstances::editorSaveWhileTheFileIsHeld()
     QFETCH(QStringList, released);
     MainWindowFixture fixture;
     startWithThreeRequests(fixture);
-    Holder holder;
+    FileHolder holder;
     OtherCopy other;
     qint64 okMs = -1;
     bool keptOpen = false;
@@ -390,7 +360,7 @@ void TestTwoInstances::committedSaveClosesTheEditorWhenTheFileIsTaken()
 {
     MainWindowFixture fixture;
     startWithThreeRequests(fixture);
-    Holder holder;
+    FileHolder holder;
     bool closed = false;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         child<QLineEdit>(window, u"partNumberEdit"_s)->setText(u"W712"_s);
