@@ -1,6 +1,6 @@
 // The request grid: a table view over the listed requests, its current row the current request. It
 // lists the requests by a filter and lists them again after a change, saying so when the file
-// cannot be read.
+// cannot be read. A list read without rows shows how to add the first request.
 #pragma once
 
 #include "app/ListExport.h"
@@ -11,6 +11,7 @@
 #include <memory>
 
 class ListCursor;
+class QLabel;
 class RequestListModel;
 class RequestStore;
 
@@ -45,11 +46,15 @@ Q_SIGNALS:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void setUpColumns();
+    void buildEmptyListHint();
+    void showEmptyListHintWhenEmpty();
 
     RequestStore& m_store;
     RequestListModel* m_requests;
     std::unique_ptr<ListCursor> m_cursor;
+    QLabel* m_emptyListHint;
 };
