@@ -120,7 +120,11 @@ QList<ExportColumn> RequestGrid::exportedColumns() const
     const QHeaderView* header = horizontalHeader();
     QList<ExportColumn> columns;
     for (int visual = 0; visual < header->count(); ++visual) {
-        const GridColumn& column = m_requests->columns().at(header->logicalIndex(visual));
+        const int logical = header->logicalIndex(visual);
+        if (isColumnHidden(logical))
+            continue;
+        const GridColumn& column = m_requests->columns().at(logical);
+        // A status column the settings show has no title of its own.
         const bool status = column.fieldName == Schema::Status && column.title.isEmpty();
         columns.append({status ? tr("Статус") : column.title, column.fieldName});
     }

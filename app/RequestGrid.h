@@ -33,7 +33,8 @@ public:
     // to refresh, or after a failure it reported.
     bool refresh();
 
-    // Every column in the order the user sees them, the hidden status too.
+    // The columns the user sees, in their order; the hidden ones, the status among them, are left
+    // out.
     QList<ExportColumn> exportedColumns() const;
 
     // Typing letters would jump to a row whose text begins with them, and the next command would
