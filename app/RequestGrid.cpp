@@ -56,12 +56,13 @@ void RequestGrid::setUpColumns()
 }
 
 // Over the rows' area and passing every click through, so that a double click and the context menu
-// work on an empty list as on a full one.
+// work on an empty list as on a full one. It lies on the grid rather than in the rows' area, which
+// moves its children as it scrolls.
 void RequestGrid::buildEmptyListHint()
 {
     m_emptyListHint = named(new QLabel(tr("Список пуст. Чтобы добавить запрос, нажмите Insert или "
                                           "выберите «Запрос → Добавить»."),
-                                       viewport()),
+                                       this),
                             u"emptyListHint"_s);
     m_emptyListHint->setAlignment(Qt::AlignCenter);
     m_emptyListHint->setWordWrap(true);
@@ -80,8 +81,8 @@ void RequestGrid::showEmptyListHintWhenEmpty()
 
 bool RequestGrid::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Resize)
-        m_emptyListHint->resize(viewport()->size());
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        m_emptyListHint->setGeometry(viewport()->geometry());
     return QTableView::viewportEvent(event);
 }
 

@@ -96,7 +96,7 @@ private Q_SLOTS:
     void namesEveryControlOnce();
     void emptyListShowsHowToAdd_data();
     void emptyListShowsHowToAdd();
-    void emptyListHintLeavesWithTheFirstRequest();
+    void emptyListHintComesAndGoesWithTheRows();
     void listsSearchedRequestsWithTheCursorOnTheNewest();
     void startsWithoutARequestFile();
     void startsOnAFileWithoutTheTable();
@@ -382,27 +382,36 @@ void TestMainWindow::emptyListShowsHowToAdd()
     QCOMPARE(hint->text(), EmptyListHint);
 }
 
-// The hint covers the rows' area of the grid and lets every click through to it, so that a double
-// click and the context menu work there as on a full list.
-void TestMainWindow::emptyListHintLeavesWithTheFirstRequest()
+// The hint covers the rows' area of the grid wherever the list was scrolled to, and lets every
+// click through to it, so that a double click and the context menu work there as on a full list.
+void TestMainWindow::emptyListHintComesAndGoesWithTheRows()
 {
     MainWindowFixture fixture;
     createRequestTable();
+    QList<Request> requests;
+    for (int number = 1; number <= 40; ++number)
+        requests.append(Request().with(&Request::partNumber, u"A"_s + QString::number(number)));
+    insertRequests(requests);
     fixture.start();
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
     auto* grid = child<QTableView>(*fixture.window, u"grid"_s);
     const auto* hint = child<QLabel>(*fixture.window, u"emptyListHint"_s);
+    QVERIFY(!hint->isVisible());
+
+    child<QLineEdit>(*fixture.window, u"partNumberFilter"_s)->setText(u"W7"_s);
     QVERIFY(hint->isVisible());
-    QCOMPARE(hint->geometry(), grid->viewport()->rect());
-    QCOMPARE(grid->viewport()->childAt(grid->viewport()->rect().center()), nullptr);
+    const QRect rows = grid->viewport()->geometry();
+    QCOMPARE(hint->mapTo(grid, QPoint(0, 0)), rows.topLeft());
+    QCOMPARE(hint->size(), rows.size());
+    QCOMPARE(grid->childAt(rows.center()), grid->viewport());
 
     fixture.dialogs.modalScripts.append([](QDialog& editor) {
         child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(u"W712"_s);
         child<QPushButton>(editor, u"okButton"_s)->click();
     });
     child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
-    QCOMPARE(fixture.listedNumbers(), QList<int>{1});
+    QCOMPARE(fixture.listedNumbers(), QList<int>{41});
     QVERIFY(!hint->isVisible());
 
     fixture.dialogs.questionAnswers = {true};
