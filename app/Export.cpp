@@ -1,5 +1,5 @@
 // Файл → Экспорт списка…: the listed requests as the grid shows them, to a CSV file the user
-// chooses, with a progress dialog that can cancel a long export.
+// chooses in their documents, with a progress dialog that can cancel a long export.
 #include "app/RequestCommands.h"
 
 #include "app/ListExport.h"
@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,6 +37,13 @@ std::optional<QString> pathWithExtension(const QString& chosen)
     return path;
 }
 
+// The user's documents, where a file to send is looked for; the home folder where there are none.
+QString exportFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
 } // namespace
 
 // A list that failed to open has no rows to write, not even titles that would pass for an empty
@@ -56,7 +64,8 @@ void RequestCommands::exportListToFile()
             focused->setFocus(Qt::OtherFocusReason);
     });
     const std::optional<QString> chosen = Dialogs::current().saveFileName(
-        tr("Экспорт списка"), QDir::current().filePath(tr("Запросы.csv")), tr("Файлы CSV (*.csv)"));
+        tr("Экспорт списка"), QDir(exportFolder()).filePath(tr("Запросы.csv")),
+        tr("Файлы CSV (*.csv)"));
     const std::optional<QString> path = chosen ? pathWithExtension(*chosen) : std::nullopt;
     if (!path)
         return;

@@ -22,12 +22,19 @@ QString csvLine(const QStringList& texts, QChar separator)
     return fields.join(separator) + u"\r\n"_s;
 }
 
+// A number is written by the program itself, and "-5,50" is a price, not a formula.
+bool isNumber(const FieldValue& value)
+{
+    return value.type == FieldType::Integer || value.type == FieldType::Float;
+}
+
 QString shownText(const ListedRequests& list, int row, int field, const QString& fieldName)
 {
     if (field < 0)
         return {};
     const FieldValue value = list.value(row, field);
-    return fieldName == Schema::Status ? statusName(value) : value.asString();
+    const QString text = fieldName == Schema::Status ? statusName(value) : value.asString();
+    return isNumber(value) ? text : textNotFormula(text);
 }
 
 bool writeAll(QSaveFile& file, const QByteArray& bytes)
@@ -54,6 +61,12 @@ QString csvField(const QString& text, QChar separator)
     if (!quoted)
         return text;
     return u'"' + QString(text).replace(u"\""_s, u"\"\""_s) + u'"';
+}
+
+QString textNotFormula(const QString& text)
+{
+    const QStringView formulaStarts = u"=+-@\t\r";
+    return !text.isEmpty() && formulaStarts.contains(text.front()) ? u'\'' + text : text;
 }
 
 QString statusName(const FieldValue& status)

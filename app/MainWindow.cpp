@@ -102,6 +102,9 @@ void MainWindow::buildMainMenu()
     fileMenu->addAction(commands->exportAction());
     fileMenu->addSeparator();
     exitAction = menuItem(fileMenu, u"exitAction"_s, tr("В&ыход"));
+    requestMenu = menuBar()->addMenu(tr("&Запрос"));
+    requestMenu->setObjectName(u"requestMenu"_s);
+    commands->fillRequestMenu(*requestMenu);
     helpMenu = menuBar()->addMenu(tr("&?"));
     helpMenu->setObjectName(u"helpMenu"_s);
     aboutAction = menuItem(helpMenu, u"aboutAction"_s, tr("О программе"));

@@ -1,6 +1,7 @@
 // The main window: it composes the request grid, the filter panel under it with the highlight
 // panel, the request commands and the settings, and wires them together; the main menu offers
-// the export, exit and the about box. Its handlers live in one file per concern.
+// the export and exit, the request commands and the about box. Its handlers live in one file per
+// concern.
 #pragma once
 
 #include "app/Highlighting.h"
@@ -72,6 +73,7 @@ private:
 
     QMenu* fileMenu;
     QAction* exitAction;
+    QMenu* requestMenu;
     QMenu* helpMenu;
     QAction* aboutAction;
     QAction* findAction;

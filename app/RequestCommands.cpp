@@ -1,4 +1,5 @@
-// The commands' actions: the grid's context menu that offers them, and the keys that start them.
+// The commands' actions: the grid's context menu and the main menu that offer them, and the keys
+// that start them.
 #include "app/RequestCommands.h"
 
 #include "app/RequestGrid.h"
@@ -31,6 +32,18 @@ void bindInGrid(QWidget& grid, QAction* action, const QList<QKeySequence>& keys)
     grid.addAction(action);
 }
 
+// A main-menu item for an action bound to the grid alone. It shows the action's key but binds
+// none: the action itself, put in the main menu, would also fire while the menu bar has the
+// focus, and Enter there would edit a request instead of opening a menu.
+QAction* gridCommandItem(QMenu& menu, QAction* action, const QString& name)
+{
+    QAction* item =
+        menuItem(&menu, name,
+                 action->text() + u'\t' + action->shortcut().toString(QKeySequence::NativeText));
+    QObject::connect(item, &QAction::triggered, action, &QAction::trigger);
+    return item;
+}
+
 } // namespace
 
 RequestCommands::RequestCommands(RequestStore& store, RequestGrid& grid, QWidget& window)
@@ -61,6 +74,19 @@ void RequestCommands::buildGridMenu()
     m_deleteRequestAction = menuItem(m_gridMenu, u"deleteRequestAction"_s, tr("Удалить"));
 }
 
+// The commands on a request first, in the context menu's order, then the copies and the export.
+void RequestCommands::fillRequestMenu(QMenu& menu)
+{
+    menu.addAction(m_addRequestAction);
+    gridCommandItem(menu, m_editRequestAction, u"requestMenuEditAction"_s);
+    gridCommandItem(menu, m_copyRequestAction, u"requestMenuCopyAction"_s);
+    gridCommandItem(menu, m_deleteRequestAction, u"requestMenuDeleteAction"_s);
+    menu.addSeparator();
+    menu.addActions({m_copyReplyLineAction, m_copyPartNumberAndNameAction, m_copyPartNumberAction});
+    menu.addSeparator();
+    menu.addAction(m_exportAction);
+}
+
 void RequestCommands::connectActions()
 {
     const auto onTrigger = [this](QAction* action, void (RequestCommands::*command)()) {
@@ -88,9 +114,10 @@ void RequestCommands::bindKeys()
     bindInWindow(m_window, m_copyPartNumberAction,
                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)});
     bindInWindow(m_window, m_addRequestAction, {QKeySequence(Qt::Key_Insert)});
+    // Menus show the first key: Enter, as the key is named on the keyboard.
     bindInGrid(
         m_grid, m_editRequestAction,
-        {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_F2)});
+        {QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_F2)});
     bindInGrid(m_grid, m_copyRequestAction, {QKeySequence(Qt::CTRL | Qt::Key_Insert)});
     bindInGrid(m_grid, m_deleteRequestAction, {QKeySequence(Qt::Key_Delete)});
 

@@ -1,6 +1,7 @@
 // The commands on the listed requests: the three copies of the current request to the
 // clipboard; adding, editing, copying and deleting a request in the editor; and the export of
-// the list. It owns their actions, the grid's context menu that offers them, and their keys.
+// the list. It owns their actions, the grid's context menu and the main menu's items that offer
+// them, and their keys.
 #pragma once
 
 #include <QObject>
@@ -26,6 +27,8 @@ public:
     RequestCommands(RequestStore& store, RequestGrid& grid, QWidget& window);
 
     QAction* exportAction() const { return m_exportAction; }
+    // Puts every command in the menu, each with its key.
+    void fillRequestMenu(QMenu& menu);
 
 private:
     void buildGridMenu();

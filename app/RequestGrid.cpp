@@ -4,10 +4,12 @@
 #include "app/ListCursor.h"
 #include "app/RequestListModel.h"
 #include "common/Dialogs.h"
+#include "common/Placement.h"
 #include "store/RequestStore.h"
 #include "store/Schema.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,6 +39,7 @@ RequestGrid::RequestGrid(RequestStore& store, QWidget* parent)
         shown.setColor(QPalette::Inactive, role, shown.color(QPalette::Active, role));
     setPalette(shown);
     setUpColumns();
+    buildEmptyListHint();
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, m_requests,
             [this](const QModelIndex& current) { m_requests->markRow(current.row()); });
 }
@@ -50,6 +53,37 @@ void RequestGrid::setUpColumns()
         setColumnWidth(column, columns[column].width);
         setColumnHidden(column, !columns[column].visible);
     }
+}
+
+// Over the rows' area and passing every click through, so that a double click and the context menu
+// work on an empty list as on a full one. It lies on the grid rather than in the rows' area, which
+// moves its children as it scrolls.
+void RequestGrid::buildEmptyListHint()
+{
+    m_emptyListHint = named(new QLabel(tr("Список пуст. Чтобы добавить запрос, нажмите Insert или "
+                                          "выберите «Запрос → Добавить»."),
+                                       this),
+                            u"emptyListHint"_s);
+    m_emptyListHint->setAlignment(Qt::AlignCenter);
+    m_emptyListHint->setWordWrap(true);
+    m_emptyListHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_emptyListHint->hide();
+    // The list changes its rows only by a reset.
+    connect(m_requests, &QAbstractItemModel::modelReset, this,
+            &RequestGrid::showEmptyListHintWhenEmpty);
+}
+
+// A list that could not be read is no empty list: there may be requests the user cannot see.
+void RequestGrid::showEmptyListHintWhenEmpty()
+{
+    m_emptyListHint->setVisible(m_requests->isListed() && m_requests->rowCount() == 0);
+}
+
+bool RequestGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        m_emptyListHint->setGeometry(viewport()->geometry());
+    return QTableView::viewportEvent(event);
 }
 
 bool RequestGrid::list(const RequestFilter& filter)
@@ -87,7 +121,11 @@ QList<ExportColumn> RequestGrid::exportedColumns() const
     const QHeaderView* header = horizontalHeader();
     QList<ExportColumn> columns;
     for (int visual = 0; visual < header->count(); ++visual) {
-        const GridColumn& column = m_requests->columns().at(header->logicalIndex(visual));
+        const int logical = header->logicalIndex(visual);
+        if (isColumnHidden(logical))
+            continue;
+        const GridColumn& column = m_requests->columns().at(logical);
+        // A status column the settings show has no title of its own.
         const bool status = column.fieldName == Schema::Status && column.title.isEmpty();
         columns.append({status ? tr("Статус") : column.title, column.fieldName});
     }

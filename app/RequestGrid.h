@@ -1,6 +1,6 @@
 // The request grid: a table view over the listed requests, its current row the current request. It
 // lists the requests by a filter and lists them again after a change, saying so when the file
-// cannot be read.
+// cannot be read. A list read without rows shows how to add the first request.
 #pragma once
 
 #include "app/ListExport.h"
@@ -11,6 +11,7 @@
 #include <memory>
 
 class ListCursor;
+class QLabel;
 class RequestListModel;
 class RequestStore;
 
@@ -32,7 +33,8 @@ public:
     // to refresh, or after a failure it reported.
     bool refresh();
 
-    // Every column in the order the user sees them, the hidden status too.
+    // The columns the user sees, in their order; the hidden ones, the status among them, are left
+    // out.
     QList<ExportColumn> exportedColumns() const;
 
     // Typing letters would jump to a row whose text begins with them, and the next command would
@@ -45,11 +47,15 @@ Q_SIGNALS:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void setUpColumns();
+    void buildEmptyListHint();
+    void showEmptyListHintWhenEmpty();
 
     RequestStore& m_store;
     RequestListModel* m_requests;
     std::unique_ptr<ListCursor> m_cursor;
+    QLabel* m_emptyListHint;
 };

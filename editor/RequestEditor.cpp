@@ -11,9 +11,11 @@
 #include "editor/RequestEditorDesign.h"
 #include "editor/TermsEdit.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -92,7 +94,9 @@ RequestEditor::RequestEditor(EditorMode mode, SaveRequest save, QWidget* parent)
     buildButtons();
     stackPanels(this, fieldsPanel, buttonsPanel);
     buildMenus();
+    bindConfirmKeys();
     connectHandlers();
+    focusFirstField();
 }
 
 void RequestEditor::buildFields()
@@ -200,6 +204,27 @@ void RequestEditor::buildButtons()
     setTabOrder(okButton, cancelButton);
 }
 
+// Ctrl+Enter is ОК from every field, the terms too, where Enter alone starts a new line; Enter
+// alone still presses no button.
+void RequestEditor::bindConfirmKeys()
+{
+    confirmAction = new QAction(this);
+    confirmAction->setObjectName(u"confirmAction"_s);
+    confirmAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    confirmAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(confirmAction);
+}
+
+// A new request starts at its part number; an edit mostly sets the price the customer is told.
+void RequestEditor::focusFirstField()
+{
+    if (m_mode == EditorMode::Edit)
+        salePriceEdit->setFocus(Qt::OtherFocusReason);
+    else
+        partNumberEdit->setFocus(Qt::OtherFocusReason);
+}
+
 void RequestEditor::buildMenus()
 {
     markupMenu = new QMenu(this);
@@ -229,6 +254,8 @@ void RequestEditor::connectHandlers()
             guardedSlot(this, &RequestEditor::confirmEditing));
     connect(cancelButton, &QPushButton::clicked, this,
             guardedSlot(this, &RequestEditor::cancelEditing));
+    connect(confirmAction, &QAction::triggered, this,
+            guardedSlot(this, &RequestEditor::confirmEditing));
     const QList<std::pair<QAction*, int>> markupPresets{
         {markup5Action, 5}, {markup10Action, 10}, {markup15Action, 15}, {markup20Action, 20}};
     for (const auto& [action, percent] : markupPresets)

@@ -76,6 +76,8 @@ private:
     QLayout* buildPriceRow();
     void buildButtons();
     void buildMenus();
+    void bindConfirmKeys();
+    void focusFirstField();
     void connectHandlers();
     void watchUserEdits();
     void markEdited(RequestField field);
@@ -116,6 +118,7 @@ private:
     RadioGroup* statusChoice;
     QPushButton* okButton;
     QPushButton* cancelButton;
+    QAction* confirmAction;
 
     QMenu* markupMenu;
     QAction* markup5Action;

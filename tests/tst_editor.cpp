@@ -65,6 +65,10 @@ private Q_SLOTS:
     void okHandsTheValuesToTheSave();
     void cancelAsksFirst();
     void escapeAsksAsCancelDoes();
+    void ctrlEnterConfirmsFromEveryField_data();
+    void ctrlEnterConfirmsFromEveryField();
+    void enterAloneConfirmsNothing_data();
+    void enterAloneConfirmsNothing();
     void altDownOpensTheCalendar();
 };
 
@@ -461,6 +465,101 @@ void TestEditor::escapeAsksAsCancelDoes()
     QTest::keyClick(partNumber, Qt::Key_Escape);
     QVERIFY(!fixture.editor.isVisible());
     QCOMPARE(fixture.editor.result(), int(QDialog::Rejected));
+}
+
+void TestEditor::ctrlEnterConfirmsFromEveryField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    const QStringList fields{u"partNumberEdit"_s, u"nameEdit"_s,          u"customerEdit"_s,
+                             u"supplierEdit"_s,   u"purchasePriceEdit"_s, u"currencyEdit"_s,
+                             u"salePriceEdit"_s,  u"priceDateEdit"_s,     u"deliveryTermsEdit"_s,
+                             u"statusChoice"_s,   u"cancelButton"_s};
+    for (const QString& field : fields) {
+        QTest::addRow("%s, Ctrl+Return", qPrintable(field))
+            << field << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ControlModifier);
+        // The keypad's Enter comes with the keypad modifier.
+        QTest::addRow("%s, Ctrl+Enter", qPrintable(field))
+            << field << Qt::Key_Enter
+            << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::KeypadModifier);
+    }
+}
+
+// The values are handed over as they were: Ctrl+Enter leaves no line break in the terms.
+void TestEditor::ctrlEnterConfirmsFromEveryField()
+{
+    QFETCH(QString, field);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    ScriptedDialogs dialogs;
+    QList<RequestValues> handed;
+    RequestEditor editor(EditorMode::Add, [&handed](const RequestValues& values) {
+        handed.append(values);
+        return true;
+    });
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(u"W712"_s);
+    child<TermsEdit>(editor, u"deliveryTermsEdit"_s)->setPlainText(u"5-10 дней"_s);
+    QWidget* control = child<QWidget>(editor, field);
+    control->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() == control ||
+                control->isAncestorOf(QApplication::focusWidget()));
+
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(handed[0].partNumber, u"W712"_s);
+    QCOMPARE(handed[0].deliveryTerms, u"5-10 дней"_s);
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
+void TestEditor::enterAloneConfirmsNothing_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("terms");
+    const QString terms = u"5-10 дней"_s;
+    for (const QString& field : {u"nameEdit"_s, u"customerEdit"_s, u"salePriceEdit"_s,
+                                 u"priceDateEdit"_s, u"statusChoice"_s, u"okButton"_s}) {
+        QTest::addRow("%s, Return", qPrintable(field)) << field << Qt::Key_Return << terms;
+        QTest::addRow("%s, Enter", qPrintable(field)) << field << Qt::Key_Enter << terms;
+    }
+    QTest::newRow("terms, Return: a new line")
+        << u"deliveryTermsEdit"_s << Qt::Key_Return << terms + u'\n';
+    QTest::newRow("terms, Enter: a new line")
+        << u"deliveryTermsEdit"_s << Qt::Key_Enter << terms + u'\n';
+}
+
+// The editor has no default button: Enter alone never saves a request half typed.
+void TestEditor::enterAloneConfirmsNothing()
+{
+    QFETCH(QString, field);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, terms);
+    ScriptedDialogs dialogs;
+    QList<RequestValues> handed;
+    RequestEditor editor(EditorMode::Add, [&handed](const RequestValues& values) {
+        handed.append(values);
+        return true;
+    });
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    auto* termsEdit = child<TermsEdit>(editor, u"deliveryTermsEdit"_s);
+    termsEdit->setPlainText(u"5-10 дней"_s);
+    termsEdit->moveCursor(QTextCursor::End);
+    QWidget* control = child<QWidget>(editor, field);
+    control->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() == control ||
+                control->isAncestorOf(QApplication::focusWidget()));
+
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QVERIFY(handed.isEmpty());
+    QVERIFY(editor.isVisible());
+    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(termsEdit->writtenText(), terms);
 }
 
 // The calendar opens from the keyboard, and the arrow keys and Enter pick a day in it.

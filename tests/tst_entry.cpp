@@ -43,6 +43,8 @@ bool within(const QWidget* field, const QWidget* focused)
 QString fieldWithFocus(RequestEditor& editor)
 {
     const QWidget* focused = editor.focusWidget();
+    if (within(child<QLineEdit>(editor, u"partNumberEdit"_s), focused))
+        return u"part number"_s;
     if (within(child<PriceSpinBox>(editor, u"purchasePriceEdit"_s), focused))
         return u"purchase price"_s;
     if (within(child<PriceSpinBox>(editor, u"salePriceEdit"_s), focused))
@@ -96,6 +98,8 @@ private Q_SLOTS:
     void typedTermsKeepNoBreakSpaces();
     void pastedLongTextsAreNotCut();
     void tabLeavesTheTermsField();
+    void opensOnTheFieldTypedFirst_data();
+    void opensOnTheFieldTypedFirst();
     void statusOutsideTheChoicesIsKeptUntilChosen_data();
     void statusOutsideTheChoicesIsKeptUntilChosen();
 };
@@ -410,6 +414,52 @@ void TestEntry::tabLeavesTheTermsField()
 
     child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Добавление записи "_s});
+}
+
+void TestEntry::opensOnTheFieldTypedFirst_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("add: the part number")
+        << u"addRequestAction"_s << u"part number"_s << u"W712"_s << u"A1 15.0|W712 0.0"_s;
+    QTest::newRow("copy: the part number")
+        << u"copyRequestAction"_s << u"part number"_s << u"W712"_s << u"A1 15.0|W712 15.0"_s;
+    QTest::newRow("edit: the sale price")
+        << u"editRequestAction"_s << u"sale price"_s << u"16,5"_s << u"A1 16.5"_s;
+}
+
+// The editor opens where the user types first, and Ctrl+Enter there saves what was typed.
+void TestEntry::opensOnTheFieldTypedFirst()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, focused);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QLocale::setDefault(Russian);
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request().with(&Request::partNumber, u"A1"_s).with(&Request::salePrice, 15)});
+    fixture.start();
+    QString focusedAtOpen;
+    bool stillOpen = true;
+    fixture.dialogs.modalScripts.append([&](QDialog& window) {
+        RequestEditor& editor = editorOf(window);
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        focusedAtOpen = fieldWithFocus(editor);
+        retype(QApplication::focusWidget(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        stillOpen = editor.isVisible();
+    });
+
+    child<QAction>(*fixture.window, command)->trigger();
+    QCOMPARE(focusedAtOpen, focused);
+    QVERIFY(!stillOpen);
+    QCOMPARE(fixture.dialogs.shown.size(), 1);
+    QCOMPARE(scalar(u"select group_concat(Art||' '||quote(PriceP), '|') from T1"_s).toString(),
+             stored);
 }
 
 void TestEntry::statusOutsideTheChoicesIsKeptUntilChosen_data()

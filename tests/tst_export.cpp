@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -59,22 +60,19 @@ Table readCsv(const QString& text, QChar separator)
     return records;
 }
 
-// Every listed row of the grid as it shows it, in the grid's column order; the status as its
-// name.
+// Every listed row of the grid as it shows it, in the grid's column order; the hidden columns
+// left out.
 Table gridRows(const MainWindow& window)
 {
     const QTableView* grid = child<QTableView>(window, u"grid"_s);
     const QHeaderView* header = grid->horizontalHeader();
-    const QStringList statusNames{u"Ищу"_s, u"Нашел"_s, u"Сообщил"_s, u"Заказано"_s, u"Приехало"_s};
     Table rows;
     for (int row = 0; row < grid->model()->rowCount(); ++row) {
         QStringList texts;
         for (int visual = 0; visual < header->count(); ++visual) {
-            const QModelIndex cell = grid->model()->index(row, header->logicalIndex(visual));
-            texts.append(grid->isColumnHidden(cell.column())
-                             ? statusNames.value(cell.data(RequestListModel::StatusRole).toInt(),
-                                                 cell.data().toString())
-                             : cell.data().toString());
+            const int column = header->logicalIndex(visual);
+            if (!grid->isColumnHidden(column))
+                texts.append(grid->model()->index(row, column).data().toString());
         }
         rows.append(texts);
     }
@@ -119,9 +117,16 @@ private Q_SLOTS:
     void cleanup();
     void quotesOnlyWhatMustBeQuoted_data();
     void quotesOnlyWhatMustBeQuoted();
+    void keepsTextsFromReadingAsFormulas_data();
+    void keepsTextsFromReadingAsFormulas();
     void writesTheListAsTheGridShowsIt_data();
     void writesTheListAsTheGridShowsIt();
-    void followsTheGridsColumnOrder();
+    void writesTheShownColumnsInTheirOrder_data();
+    void writesTheShownColumnsInTheirOrder();
+    void writesFormulaTextsAsTexts_data();
+    void writesFormulaTextsAsTexts();
+    void suggestsTheDocumentsFolder_data();
+    void suggestsTheDocumentsFolder();
     void cancelledDialogWritesNothing();
     void cancelledExportLeavesNoFile();
     void reportsAFileThatCannotBeWritten();
@@ -160,6 +165,30 @@ void TestExport::quotesOnlyWhatMustBeQuoted()
     QCOMPARE(csvField(text, separator), field);
 }
 
+void TestExport::keepsTextsFromReadingAsFormulas_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("a formula") << u"=SUM(A1:A9)"_s << u"'=SUM(A1:A9)"_s;
+    QTest::newRow("a plus") << u"+7 900 123-45-67"_s << u"'+7 900 123-45-67"_s;
+    QTest::newRow("a minus") << u"-5"_s << u"'-5"_s;
+    QTest::newRow("an at") << u"@склад"_s << u"'@склад"_s;
+    QTest::newRow("a tab") << u"\t=1"_s << u"'\t=1"_s;
+    QTest::newRow("a carriage return") << u"\r=1"_s << u"'\r=1"_s;
+    QTest::newRow("the sign inside") << u"W712=W713"_s << u"W712=W713"_s;
+    QTest::newRow("a blank first") << u" =1"_s << u" =1"_s;
+    QTest::newRow("a line feed first") << u"\n=1"_s << u"\n=1"_s;
+    QTest::newRow("an apostrophe first") << u"'=1"_s << u"'=1"_s;
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestExport::keepsTextsFromReadingAsFormulas()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    QCOMPARE(textNotFormula(text), written);
+}
+
 void TestExport::writesTheListAsTheGridShowsIt_data()
 {
     QTest::addColumn<QLocale>("locale");
@@ -191,35 +220,154 @@ void TestExport::writesTheListAsTheGridShowsIt()
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const Table table = readCsv(QString::fromUtf8(bytes.mid(3)), separator);
 
-    QCOMPARE(table.value(0), (QStringList{u"Партномер"_s, u"Наименование"_s, u"Продажа"_s,
-                                          u"Закуп"_s, u"Валюта"_s, u"Кто просил"_s, u"Где нашел"_s,
-                                          u"Дата Цены"_s, u"Дата Запроса"_s, u"Статус"_s}));
+    QCOMPARE(table.value(0),
+             (QStringList{u"Партномер"_s, u"Наименование"_s, u"Продажа"_s, u"Закуп"_s, u"Валюта"_s,
+                          u"Кто просил"_s, u"Где нашел"_s, u"Дата Цены"_s, u"Дата Запроса"_s}));
     const Table shown = gridRows(*fixture.window);
     QCOMPARE(shown.size(), 4);
     QCOMPARE(table.mid(1), shown);
     QCOMPARE(table[1][2], u"1234"_s + locale.decimalPoint() + u"5"_s);
-    QCOMPARE(table[2][9], u"Сообщил"_s);
+    QCOMPARE(table[2][0], u"12\" x 3;4,5"_s);
     QCOMPARE(table[3][1], u"две\r\nстроки\nи ещё одна"_s);
     QCOMPARE(table[3][2], QString());
-    QCOMPARE(table[3][9], u"Заказано"_s);
-    QCOMPARE(table[4][9], u"7"_s);
 }
 
-void TestExport::followsTheGridsColumnOrder()
+void TestExport::writesTheShownColumnsInTheirOrder_data()
 {
+    QTest::addColumn<QList<int>>("hidden");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<bool>("nameFirst");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("row");
+    const QStringList titles{u"Партномер"_s, u"Наименование"_s, u"Продажа"_s,
+                             u"Закуп"_s,     u"Валюта"_s,       u"Кто просил"_s,
+                             u"Где нашел"_s, u"Дата Цены"_s,    u"Дата Запроса"_s};
+    const QStringList row{
+        u"W712"_s, u"Фильтр масляный"_s, u"1234,5"_s,    u"1000"_s, QString(), QString(),
+        QString(), u"05.03.2011"_s,      u"06.03.2011"_s};
+    const auto without = [](QStringList texts, int at) {
+        texts.removeAt(at);
+        return texts;
+    };
+    QTest::newRow("as designed: the status left out")
+        << QList<int>() << QList<int>() << false << titles << row;
+    QTest::newRow("the purchase price hidden")
+        << QList<int>{3} << QList<int>() << false << without(titles, 3) << without(row, 3);
+    QTest::newRow("every column hidden but the name")
+        << QList<int>{0, 2, 3, 4, 5, 6, 7, 8} << QList<int>() << false
+        << QStringList{u"Наименование"_s} << QStringList{u"Фильтр масляный"_s};
+    QTest::newRow("the name moved first")
+        << QList<int>() << QList<int>() << true
+        << (QStringList{u"Наименование"_s, u"Партномер"_s} + titles.mid(2))
+        << (QStringList{u"Фильтр масляный"_s, u"W712"_s} + row.mid(2));
+    QTest::newRow("the status shown by the settings, by its name")
+        << QList<int>() << QList<int>{9} << false << (titles + QStringList{u"Статус"_s})
+        << (row + QStringList{u"Сообщил"_s});
+}
+
+// What the user sees is what a customer gets: columns the user hid stay out of the file.
+void TestExport::writesTheShownColumnsInTheirOrder()
+{
+    QFETCH(QList<int>, hidden);
+    QFETCH(QList<int>, shown);
+    QFETCH(bool, nameFirst);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, row);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     MainWindowFixture fixture;
     createRequestTable();
-    insertRequests({awkwardRequests().first()});
+    insertRequests({awkwardRequests().first().with(&Request::status, 2)});
     fixture.start();
-    QHeaderView* header = child<QTableView>(*fixture.window, u"grid"_s)->horizontalHeader();
-    header->moveSection(1, 0);
-    const QString path = fixture.directory.path() + u"/moved.csv"_s;
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
+    auto* grid = child<QTableView>(*fixture.window, u"grid"_s);
+    for (int column : hidden)
+        grid->setColumnHidden(column, true);
+    for (int column : shown)
+        grid->setColumnHidden(column, false);
+    if (nameFirst)
+        grid->horizontalHeader()->moveSection(1, 0);
+    const QString path = fixture.directory.path() + u"/shown.csv"_s;
     fixture.dialogs.fileNameAnswers = {path};
 
     child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
-    const Table table = readCsv(QString::fromUtf8(contentsOf(path).mid(3)), csvSeparator());
-    QCOMPARE(table.value(0).mid(0, 2), (QStringList{u"Наименование"_s, u"Партномер"_s}));
-    QCOMPARE(table.value(1).mid(0, 2), (QStringList{u"Фильтр масляный"_s, u"W712"_s}));
+    const Table table = readCsv(QString::fromUtf8(contentsOf(path).mid(3)), u';');
+    QCOMPARE(table, (Table{titles, row}));
+}
+
+void TestExport::writesFormulaTextsAsTexts_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("ru_RU") << QLocale(QLocale::Russian, QLocale::Russia)
+                           << QByteArray("'-15;\"'=A1;B1\";-5,5;;'\tEUR;'@склад;'+7 900;"
+                                         "05.03.2011;06.03.2011\r\n");
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates)
+                           << QByteArray("'-15,'=A1;B1,-5.5,,'\tEUR,'@склад,'+7 900,"
+                                         "3/5/2011,3/6/2011\r\n");
+}
+
+// A text a spreadsheet would calculate is written as a text; a negative price the program writes
+// itself stays a number.
+void TestExport::writesFormulaTextsAsTexts()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QByteArray, line);
+    QLocale::setDefault(locale);
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request()
+                        .with(&Request::partNumber, u"-15"_s)
+                        .with(&Request::name, u"=A1;B1"_s)
+                        .with(&Request::salePrice, -5.5)
+                        .with(&Request::purchasePrice, QVariant())
+                        .with(&Request::currency, u"\tEUR"_s)
+                        .with(&Request::customer, u"@склад"_s)
+                        .with(&Request::supplier, u"+7 900"_s)});
+    fixture.start();
+    const QString path = fixture.directory.path() + u"/formulas.csv"_s;
+    fixture.dialogs.fileNameAnswers = {path};
+
+    child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
+    const QByteArray bytes = contentsOf(path);
+    QCOMPARE(bytes.mid(bytes.indexOf("\r\n") + 2), line);
+}
+
+void TestExport::suggestsTheDocumentsFolder_data()
+{
+    QTest::addColumn<bool>("documentsThere");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("the documents folder") << true << u"/home/Documents"_s;
+    QTest::newRow("no documents folder: home") << false << u"/home"_s;
+}
+
+// The dialog starts where the user keeps files to send, with the list's name, whatever folder the
+// program runs in.
+void TestExport::suggestsTheDocumentsFolder()
+{
+    QFETCH(bool, documentsThere);
+    QFETCH(QString, folder);
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+    const QString home = fixture.directory.path() + u"/home"_s;
+    QVERIFY(QDir().mkpath(documentsThere ? home + u"/Documents"_s : home));
+    const QByteArray homeBefore = qgetenv("HOME");
+    const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", homeBefore);
+        if (configBefore.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", configBefore);
+    });
+    // No user-dirs.dirs names another documents folder.
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + u"/.config"_s));
+
+    child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
+    QCOMPARE(fixture.dialogs.shown,
+             QStringList{u"save: Экспорт списка / "_s + fixture.directory.path() + folder +
+                         u"/Запросы.csv / Файлы CSV (*.csv)"_s});
 }
 
 void TestExport::cancelledDialogWritesNothing()

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void recordCommandsOnTheirKeys();
     void filterKeepsItsKeys_data();
     void filterKeepsItsKeys();
+    void menuBarKeepsItsKeys_data();
+    void menuBarKeepsItsKeys();
     void reachesTheFiltersAndMenus();
     void altLettersTypeNothingIntoAFilter_data();
     void altLettersTypeNothingIntoAFilter();
@@ -185,6 +187,29 @@ void TestKeyboard::filterKeepsItsKeys()
     QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 3);
 }
 
+void TestKeyboard::menuBarKeepsItsKeys_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Delete") << QKeySequence(Qt::Key_Delete);
+    QTest::newRow("Enter") << QKeySequence(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << QKeySequence(Qt::Key_Enter);
+    QTest::newRow("F2") << QKeySequence(Qt::Key_F2);
+    QTest::newRow("Ctrl+Insert") << QKeySequence(u"Ctrl+Ins"_s);
+}
+
+// The main menu shows the keys of the commands on the grid's request, but they stay the grid's:
+// with the menu bar in the focus, as after Alt, Enter opens a menu and edits nothing.
+void TestKeyboard::menuBarKeepsItsKeys()
+{
+    QFETCH(QKeySequence, keys);
+    MainWindowFixture fixture;
+    startWithThreeRequests(fixture);
+
+    press(fixture.window->menuBar(), keys);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+    QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 3);
+}
+
 void TestKeyboard::reachesTheFiltersAndMenus()
 {
     MainWindowFixture fixture;
@@ -212,7 +237,12 @@ void TestKeyboard::reachesTheFiltersAndMenus()
     QTRY_VERIFY(child<QMenu>(window, u"fileMenu"_s)->isVisible());
     QTest::keyClick(child<QMenu>(window, u"fileMenu"_s), Qt::Key_Escape);
     QTRY_VERIFY(!child<QMenu>(window, u"fileMenu"_s)->isVisible());
-    QCOMPARE(QKeySequence::mnemonic(window.menuBar()->actions().at(1)->text()),
+    grid->setFocus();
+    pressCyrillic(grid, u'з', Qt::AltModifier);
+    QTRY_VERIFY(child<QMenu>(window, u"requestMenu"_s)->isVisible());
+    QTest::keyClick(child<QMenu>(window, u"requestMenu"_s), Qt::Key_Escape);
+    QTRY_VERIFY(!child<QMenu>(window, u"requestMenu"_s)->isVisible());
+    QCOMPARE(QKeySequence::mnemonic(window.menuBar()->actions().at(2)->text()),
              QKeySequence(Qt::ALT | Qt::Key_Question));
 
     QCOMPARE(child<QAction>(window, u"exitAction"_s)->shortcut(), QKeySequence(u"Ctrl+Q"_s));

@@ -9,12 +9,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,6 +57,25 @@ QStringList misplacedFilterControls(const QWidget& panel)
     return found;
 }
 
+// A menu item as the menu shows it: its caption and, after a tab, the key that starts it.
+QString shownItem(const QAction* item)
+{
+    if (item->text().contains(u'\t') || item->shortcut().isEmpty())
+        return item->text();
+    return item->text() + u'\t' + item->shortcut().toString(QKeySequence::NativeText);
+}
+
+QStringList shownItems(const QMenu& menu)
+{
+    QStringList items;
+    for (const QAction* item : menu.actions())
+        items.append(shownItem(item));
+    return items;
+}
+
+const QString EmptyListHint =
+    u"Список пуст. Чтобы добавить запрос, нажмите Insert или выберите «Запрос → Добавить»."_s;
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -62,6 +83,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup();
     void showsTheDesignedWindow();
     void placesTheFilterControls_data();
     void placesTheFilterControls();
@@ -69,7 +91,12 @@ private Q_SLOTS:
     void filtersFollowTheWindowSize();
     void showsTheDesignedGridColumns();
     void offersTheMenus();
+    void requestMenuRunsTheGridsCommands_data();
+    void requestMenuRunsTheGridsCommands();
     void namesEveryControlOnce();
+    void emptyListShowsHowToAdd_data();
+    void emptyListShowsHowToAdd();
+    void emptyListHintComesAndGoesWithTheRows();
     void listsSearchedRequestsWithTheCursorOnTheNewest();
     void startsWithoutARequestFile();
     void startsOnAFileWithoutTheTable();
@@ -78,6 +105,11 @@ private Q_SLOTS:
     void exitClosesTheWindowAndTheConnection();
     void rowOfHyphensDoesNothing();
 };
+
+void TestMainWindow::cleanup()
+{
+    QLocale::setDefault(QLocale::system());
+}
 
 void TestMainWindow::showsTheDesignedWindow()
 {
@@ -263,7 +295,8 @@ void TestMainWindow::offersTheMenus()
     fixture.start();
     MainWindow& window = *fixture.window;
 
-    QCOMPARE(captions(window.menuBar()->actions()), (QStringList{u"&Файл"_s, u"&?"_s}));
+    QCOMPARE(captions(window.menuBar()->actions()),
+             (QStringList{u"&Файл"_s, u"&Запрос"_s, u"&?"_s}));
     QCOMPARE(captions(child<QMenu>(window, u"fileMenu"_s)->actions()),
              (QStringList{u"Экспорт списка…"_s, QString(), u"В&ыход"_s}));
     QCOMPARE(captions(child<QMenu>(window, u"helpMenu"_s)->actions()),
@@ -274,6 +307,41 @@ void TestMainWindow::offersTheMenus()
                           QString(33, u'-'), u"Добавить"_s, u"Редактировать"_s, u"Копировать"_s,
                           u"Удалить"_s}));
     QVERIFY(!child<QAction>(window, u"gridMenuSeparator"_s)->isSeparator());
+    QCOMPARE(
+        shownItems(*child<QMenu>(window, u"requestMenu"_s)),
+        (QStringList{u"Добавить\tIns"_s, u"Редактировать\tEnter"_s, u"Копировать\tCtrl+Ins"_s,
+                     u"Удалить\tDel"_s, QString(),
+                     u"Копировать Партномер|Наименование|Цену|Сроки\tCtrl+Shift+C"_s,
+                     u"Копировать Партномер|Наименование\tCtrl+Shift+N"_s,
+                     u"Копировать Партномер\tCtrl+Shift+A"_s, QString(), u"Экспорт списка…"_s}));
+}
+
+void TestMainWindow::requestMenuRunsTheGridsCommands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("edit") << u"requestMenuEditAction"_s << u"window: Редактирование записи "_s;
+    QTest::newRow("copy") << u"requestMenuCopyAction"_s << u"window: Копирование записи "_s;
+    QTest::newRow("delete") << u"requestMenuDeleteAction"_s
+                            << u"question: Удалить запрос Иванов на Фильтр от 06.03.2011 ?"_s;
+}
+
+// The items of the commands bound to the grid alone act on the grid's current request, wherever
+// the focus is.
+void TestMainWindow::requestMenuRunsTheGridsCommands()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, shown);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests(
+        {Request().with(&Request::customer, u"Иванов"_s).with(&Request::name, u"Фильтр"_s)});
+    fixture.start();
+
+    child<QAction>(*child<QMenu>(*fixture.window, u"requestMenu"_s), item)->trigger();
+    QCOMPARE(fixture.dialogs.shown, QStringList{shown});
+    QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 1);
 }
 
 void TestMainWindow::namesEveryControlOnce()
@@ -282,6 +350,74 @@ void TestMainWindow::namesEveryControlOnce()
     createRequestTable();
     fixture.start();
     QCOMPARE(repeatedControlNames(*fixture.window), QStringList());
+}
+
+void TestMainWindow::emptyListShowsHowToAdd_data()
+{
+    QTest::addColumn<bool>("table");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QString>("partNumberFilter");
+    QTest::addColumn<bool>("hinted");
+    QTest::newRow("no requests") << true << 0 << QString() << true;
+    QTest::newRow("a request listed") << true << 1 << QString() << false;
+    QTest::newRow("a filter that lists none") << true << 1 << u"zz"_s << true;
+    QTest::newRow("a list that could not be read") << false << 0 << QString() << false;
+}
+
+void TestMainWindow::emptyListShowsHowToAdd()
+{
+    QFETCH(bool, table);
+    QFETCH(int, requests);
+    QFETCH(QString, partNumberFilter);
+    QFETCH(bool, hinted);
+    MainWindowFixture fixture;
+    if (table)
+        createRequestTable();
+    insertRequests(QList<Request>(requests));
+    fixture.start();
+    child<QLineEdit>(*fixture.window, u"partNumberFilter"_s)->setText(partNumberFilter);
+
+    const auto* hint = child<QLabel>(*fixture.window, u"emptyListHint"_s);
+    QCOMPARE(hint->isVisibleTo(fixture.window.get()), hinted);
+    QCOMPARE(hint->text(), EmptyListHint);
+}
+
+// The hint covers the rows' area of the grid wherever the list was scrolled to, and lets every
+// click through to it, so that a double click and the context menu work there as on a full list.
+void TestMainWindow::emptyListHintComesAndGoesWithTheRows()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    QList<Request> requests;
+    for (int number = 1; number <= 40; ++number)
+        requests.append(Request().with(&Request::partNumber, u"A"_s + QString::number(number)));
+    insertRequests(requests);
+    fixture.start();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    auto* grid = child<QTableView>(*fixture.window, u"grid"_s);
+    const auto* hint = child<QLabel>(*fixture.window, u"emptyListHint"_s);
+    QVERIFY(!hint->isVisible());
+
+    child<QLineEdit>(*fixture.window, u"partNumberFilter"_s)->setText(u"W7"_s);
+    QVERIFY(hint->isVisible());
+    const QRect rows = grid->viewport()->geometry();
+    QCOMPARE(hint->mapTo(grid, QPoint(0, 0)), rows.topLeft());
+    QCOMPARE(hint->size(), rows.size());
+    QCOMPARE(grid->childAt(rows.center()), grid->viewport());
+
+    fixture.dialogs.modalScripts.append([](QDialog& editor) {
+        child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(u"W712"_s);
+        child<QPushButton>(editor, u"okButton"_s)->click();
+    });
+    child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
+    QCOMPARE(fixture.listedNumbers(), QList<int>{41});
+    QVERIFY(!hint->isVisible());
+
+    fixture.dialogs.questionAnswers = {true};
+    child<QAction>(*fixture.window, u"deleteRequestAction"_s)->trigger();
+    QCOMPARE(fixture.listedNumbers(), QList<int>());
+    QVERIFY(hint->isVisible());
 }
 
 void TestMainWindow::listsSearchedRequestsWithTheCursorOnTheNewest()

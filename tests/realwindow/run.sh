@@ -86,11 +86,11 @@ case $locale in
     ru_*) typed_price="15.75" typed_date="5.3.11" stored_price=15.75 ;;
     *) typed_price="1,234.56" typed_date="3/5/11" stored_price=1234.56 ;;
 esac
-# GX-1500 as the export writes it: the locale's dates, and ";" between the fields where the
-# decimal separator is a comma.
+# GX-1500 as the export writes it: the columns the grid shows (not the hidden status), the
+# locale's dates, and ";" between the fields where the decimal separator is a comma.
 case $locale in
-    ru_*) exported_row="GX-1500;Фильтр воздушный;1500;1200;руб.;ООО «Ромашка»;АвтоЛидер;01.03.2025;02.03.2025;Ищу" ;;
-    *) exported_row="GX-1500,Фильтр воздушный,1500,1200,руб.,ООО «Ромашка»,АвтоЛидер,3/1/2025,3/2/2025,Ищу" ;;
+    ru_*) exported_row="GX-1500;Фильтр воздушный;1500;1200;руб.;ООО «Ромашка»;АвтоЛидер;01.03.2025;02.03.2025" ;;
+    *) exported_row="GX-1500,Фильтр воздушный,1500,1200,руб.,ООО «Ромашка»,АвтоЛидер,3/1/2025,3/2/2025" ;;
 esac
 
 x11_start_xvfb 1280x1024 "$tmp"
