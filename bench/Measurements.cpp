@@ -53,6 +53,7 @@ QList<FilterCase> filterCases()
         {u"start-up list (\"Ищу\", no text)"_s, {1, u"x"_s, {}}, {{1, {}, {}}}},
         {u"Cyrillic name fragment \"фильтр\""_s, {1, {}, {}}, {{1, {}, u"фильтр"_s}}},
         {u"part-number fragment \"0 986\""_s, {1, {}, {}}, {{1, u"0 986"_s, {}}}},
+        {u"part number without its spaces \"0986016\""_s, {1, {}, {}}, {{1, u"0986016"_s, {}}}},
         {u"four keystrokes \"масл\""_s, {1, {}, {}}, typing(1, u"масл"_s)},
     };
 }

@@ -1,8 +1,9 @@
 // The search index against the list statement: a small request table of random declared types
-// holding values of every storage class, random filter texts and a random status. Wherever the
-// index answers, it must list exactly the statement's rows in the statement's order; after
-// random writes read again row by row, it must still. A table the index does not suit, or one
-// past random limits, may only be refused, never answered wrongly.
+// holding values of every storage class, random filter texts and a random status. Texts are often
+// made of pieces of part numbers, so that the separators the part-number filter ignores come up
+// on both sides. Wherever the index answers, it must list exactly the statement's rows in the
+// statement's order; after random writes read again row by row, it must still. A table the index
+// does not suit, or one past random limits, may only be refused, never answered wrongly.
 #include "fuzz/FuzzCheck.h"
 #include "store/DbError.h"
 #include "store/LikeMatching.h"
@@ -19,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,6 +36,11 @@ const char* const KeyDeclarations[] = {
     "Number INTEGER PRIMARY KEY",     "Number INTEGER PRIMARY KEY", "Number INTEGER PRIMARY KEY",
     "Number INTEGER PRIMARY KEY",     "Number INT PRIMARY KEY",     "Number INTEGER",
     "Number INTEGER PRIMARY KEY DESC"};
+
+// Digits and a letter in both cases, the separators, the wildcards, a Cyrillic letter in both
+// cases and its two bytes apart, and a NUL.
+const std::string_view Pieces[] = {"0", "9", "8", "w", "W", " ",    "-",    ".",
+                                   "/", "%", "_", "ф", "Ф", "\xd1", "\x84", {"\0", 1}};
 
 struct DatabaseCloser {
     void operator()(sqlite3* database) const { sqlite3_close_v2(database); }
@@ -58,6 +66,20 @@ void makeTable(sqlite3* database, FuzzedDataProvider& input)
     execute(database, sql);
 }
 
+std::string randomPieces(FuzzedDataProvider& input, int most)
+{
+    std::string text;
+    for (int count = input.ConsumeIntegralInRange(0, most); count > 0; --count)
+        text += input.PickValueInArray(Pieces);
+    return text;
+}
+
+// Bytes that are now and then pieces of part numbers.
+std::string randomBytes(FuzzedDataProvider& input, int most)
+{
+    return input.ConsumeBool() ? randomPieces(input, most) : input.ConsumeRandomLengthString(most);
+}
+
 void bindRandomValue(sqlite3_stmt* statement, int index, FuzzedDataProvider& input)
 {
     switch (input.ConsumeIntegralInRange(0, 5)) {
@@ -74,12 +96,12 @@ void bindRandomValue(sqlite3_stmt* statement, int index, FuzzedDataProvider& inp
         sqlite3_bind_double(statement, index, input.ConsumeFloatingPoint<double>());
         break;
     case 4: {
-        const std::string bytes = input.ConsumeRandomLengthString(12);
+        const std::string bytes = randomBytes(input, 12);
         sqlite3_bind_blob(statement, index, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
         break;
     }
     default: {
-        const std::string text = input.ConsumeRandomLengthString(12);
+        const std::string text = randomBytes(input, 12);
         sqlite3_bind_text(statement, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
         break;
     }
@@ -125,11 +147,14 @@ struct Filters {
     int status = 0;
 };
 
+// The part number's text always, each other one half the time: a row's part number decides its
+// listing more often then.
 Filters randomFilters(FuzzedDataProvider& input)
 {
     Filters filters;
     for (int index = 0; index < 4; ++index) {
-        const std::string text = input.ConsumeRandomLengthString(6);
+        const std::string text =
+            index == 0 || input.ConsumeBool() ? randomBytes(input, 6) : std::string();
         filters.texts.append(QString::fromUtf8(text.data(), qsizetype(text.size())));
     }
     filters.status = input.ConsumeIntegralInRange(0, 5);

@@ -1,5 +1,6 @@
 #include "store/ListStatement.h"
 
+#include "store/PartNumberSeparators.h"
 #include "store/SearchKey.h"
 
 namespace ListStatement {
@@ -19,6 +20,12 @@ QString containsPattern(const QString& filterText)
     return u'%' + SearchKey(filterText) + u'%';
 }
 
+// A text of separators alone gives "%%", which lists every part number, as an empty text does.
+QString partNumberPattern(const QString& filterText)
+{
+    return containsPattern(PartNumberSeparators::removedFromText(filterText));
+}
+
 // Every status, or the one code.
 QString statusPattern(std::optional<int> status)
 {
@@ -27,7 +34,7 @@ QString statusPattern(std::optional<int> status)
 
 std::array<QString, 5> patternTexts(const RequestFilter& filter)
 {
-    return {containsPattern(filter.partNumber), containsPattern(filter.name),
+    return {partNumberPattern(filter.partNumber), containsPattern(filter.name),
             containsPattern(filter.customer), containsPattern(filter.supplier),
             statusPattern(filter.status)};
 }

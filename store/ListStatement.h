@@ -17,15 +17,21 @@ namespace ListStatement {
 
 using namespace Qt::Literals::StringLiterals;
 
+// The part number's search key is compared without the separators of PartNumberSeparators.h, so
+// that any spelling of a part number finds the others. replace() keeps NULL, which lists nothing,
+// and makes every other value text, a blob too. With no part number typed ("%%", as at start-up)
+// the same rows are listed without calling replace() on each: the calls would more than double
+// the time SQLite takes to read the whole table.
 inline const QString Text =
     u"Select Number,Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,PriceP,Srok,"
-    u"DateP,DateZ,Flag1 from T1 where ArtInd LIKE :aTXT and NameInd LIKE :nTXT and WhoInd "
-    u"LIKE :wTXT and GdeInd LIKE :gTXT and Flag1 LIKE :Flag1 ;"_s;
+    u"DateP,DateZ,Flag1 from T1 where (:aTXT = '%%' and ArtInd is not null or "
+    u"replace(replace(replace(replace(ArtInd,' ',''),'-',''),'.',''),'/','') LIKE :aTXT) and "
+    u"NameInd LIKE :nTXT and WhoInd LIKE :wTXT and GdeInd LIKE :gTXT and Flag1 LIKE :Flag1 ;"_s;
 
 // The five patterns in the order the statement compares them (part number, name, customer,
 // supplier, status), in UTF-8 as LIKE sees them. A filter text matches the requests whose search
-// key contains its search key; the user's own % and _ stay wildcards, since the text is not
-// escaped.
+// key contains its search key, both without the separators for the part number; the user's own
+// % and _ stay wildcards, since the text is not escaped.
 std::array<QByteArray, 5> patterns(const RequestFilter& filter);
 // The statement prepared on a connection with the filter bound. Throws DbError.
 Statement prepared(sqlite3* database, const RequestFilter& filter);

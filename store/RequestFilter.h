@@ -1,5 +1,6 @@
 // What the list of requests is narrowed by: four texts, each found anywhere in its column in any
-// letter case, and the status. The filter panel makes one; the store lists by it.
+// letter case (the part number whatever spaces, hyphens, dots and slashes either is written
+// with), and the status. The filter panel makes one; the store lists by it.
 #pragma once
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "store/SearchIndex.h"
 
 #include "store/LikeMatching.h"
+#include "store/PartNumberSeparators.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
 
@@ -44,6 +45,8 @@ bool blobsNeverMatch()
 constexpr int RowIdColumn = 0;
 constexpr int NumberColumn = 1;
 constexpr int FirstSearchedColumn = 2;
+// The part number comes first among the statement's conditions.
+constexpr int PartNumberIndex = 0;
 
 } // namespace
 
@@ -106,7 +109,9 @@ void SearchIndex::putRow(sqlite3_stmt* statement, qsizetype position, bool isNew
         ownRowIds().insert(position, rowid);
     for (int index = 0; index < ColumnCount; ++index) {
         SearchColumn& column = m_columns[size_t(index)];
-        const quint32 value = searchedValue(column, statement, FirstSearchedColumn + index);
+        const int field = FirstSearchedColumn + index;
+        const quint32 value = index == PartNumberIndex ? partNumberValue(column, statement, field)
+                                                       : searchedValue(column, statement, field);
         if (isNew)
             column.insertRow(position, value);
         else
@@ -123,6 +128,20 @@ quint32 SearchIndex::searchedValue(SearchColumn& column, sqlite3_stmt* statement
         return SearchColumn::Null;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, field));
     return text ? column.addText(text, sqlite3_column_bytes(statement, field)) : SearchColumn::Null;
+}
+
+// What the statement's part-number condition compares: replace() reads every value but NULL as
+// text, a blob too, and gives it back without the separators.
+quint32 SearchIndex::partNumberValue(SearchColumn& column, sqlite3_stmt* statement, int field)
+{
+    if (sqlite3_column_type(statement, field) == SQLITE_NULL)
+        return SearchColumn::Null;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, field));
+    if (!text)
+        return SearchColumn::Null;
+    const QByteArray compared = PartNumberSeparators::removedFromBytes(
+        QByteArrayView(text, sqlite3_column_bytes(statement, field)));
+    return column.addText(compared.constData(), int(compared.size()));
 }
 
 qsizetype SearchIndex::textCount() const

@@ -1,6 +1,7 @@
 // The request table's search columns held in memory: the rowid of every request in the table's
-// order, and for each its four search keys and its status. The list's five patterns are decided
-// here with exactly the list statement's result, in a few milliseconds for a million requests.
+// order, and for each its four search keys and its status, each as the list statement compares
+// it (the part number's without its separators). The list's five patterns are decided here with
+// exactly the list statement's result, in a few milliseconds for a million requests.
 #pragma once
 
 #include "store/RowIdList.h"
@@ -52,6 +53,7 @@ public:
 private:
     void putRow(sqlite3_stmt* statement, qsizetype position, bool isNew);
     static quint32 searchedValue(SearchColumn& column, sqlite3_stmt* statement, int field);
+    static quint32 partNumberValue(SearchColumn& column, sqlite3_stmt* statement, int field);
     RowIdList& ownRowIds();
 
     qsizetype m_rowLimit;

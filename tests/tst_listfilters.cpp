@@ -17,7 +17,7 @@ namespace {
 
 const QString SelectFailed = u"Ошибка при выполнении процедуры выборки!"_s;
 
-// Requests 1 to 7; request 7 has no name key, so no filter ever lists it.
+// Requests 1 to 8; request 7 has no name key, so no filter ever lists it.
 void insertFilterRequests()
 {
     const Request request;
@@ -41,6 +41,11 @@ void insertFilterRequests()
         request.with(&Request::partNumber, u"AxB"_s).with(&Request::name, u"Колодки"_s),
         request.with(&Request::partNumber, u"Z9"_s).with(&Request::status, 7),
         request.with(&Request::partNumber, u"N0"_s),
+        request.with(&Request::partNumber, u"0 986 016 150"_s)
+            .with(&Request::name, u"Щётки генератора"_s)
+            .with(&Request::customer, u"Сидоров"_s)
+            .with(&Request::supplier, u"Exist"_s)
+            .with(&Request::status, 2),
     });
     execSql(u"update T1 set NameInd = NULL where Number = 7"_s);
 }
@@ -74,7 +79,7 @@ void TestListFilters::filtersTheList_data()
     QTest::addColumn<QList<int>>("listed");
 
     QTest::newRow("all statuses, no text")
-        << u"partNumberFilter"_s << QString() << 0 << QList<int>{1, 2, 3, 4, 5, 6};
+        << u"partNumberFilter"_s << QString() << 0 << QList<int>{1, 2, 3, 4, 5, 6, 8};
     QTest::newRow("searched, no text")
         << u"partNumberFilter"_s << QString() << 1 << QList<int>{1, 3, 5};
     QTest::newRow("found") << u"partNumberFilter"_s << QString() << 2 << QList<int>{2};
@@ -93,6 +98,24 @@ void TestListFilters::filtersTheList_data()
     QTest::newRow("status outside the codes")
         << u"partNumberFilter"_s << u"z"_s << 0 << QList<int>{6};
     QTest::newRow("nothing matches") << u"partNumberFilter"_s << u"нет"_s << 0 << QList<int>{};
+    // Spaces, hyphens, dots and slashes count in neither the part number nor its filter.
+    QTest::newRow("part number typed without its spaces")
+        << u"partNumberFilter"_s << u"0986016150"_s << 0 << QList<int>{8};
+    QTest::newRow("part number typed with other separators")
+        << u"partNumberFilter"_s << u"0-986.016/150"_s << 0 << QList<int>{8};
+    QTest::newRow("part number stored with a hyphen")
+        << u"partNumberFilter"_s << u"62052RS"_s << 0 << QList<int>{3};
+    QTest::newRow("part number of separators alone")
+        << u"partNumberFilter"_s << u" - / . "_s << 0 << QList<int>{1, 2, 3, 4, 5, 6, 8};
+    QTest::newRow("a wildcard across removed separators")
+        << u"partNumberFilter"_s << u"986_16"_s << 0 << QList<int>{8};
+    // The other filters still compare every character.
+    QTest::newRow("name with its space") << u"nameFilter"_s << u"l f"_s << 0 << QList<int>{2};
+    QTest::newRow("name without its space") << u"nameFilter"_s << u"lf"_s << 0 << QList<int>{};
+    QTest::newRow("who without its space")
+        << u"customerFilter"_s << u"ооором"_s << 0 << QList<int>{};
+    QTest::newRow("where without its dot") << u"supplierFilter"_s << u"кру"_s << 0 << QList<int>{};
+    QTest::newRow("where with its dot") << u"supplierFilter"_s << u"к.ру"_s << 0 << QList<int>{3};
 }
 
 void TestListFilters::filtersTheList()

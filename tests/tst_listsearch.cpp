@@ -55,7 +55,10 @@ Filters name(const QString& text, int item = 0)
 
 // Requests whose search keys and statuses are everything a file may hold: NULL, numbers in
 // text columns, upper-case ASCII and Cyrillic, bytes that are no UTF-8, a NUL inside a text, the
-// wildcards themselves, a blob, and statuses as text, as real numbers and outside the codes.
+// wildcards themselves, a blob, and statuses as text, as real numbers and outside the codes; and
+// part numbers written with separators (19 to 28): one part in three spellings, a slash,
+// Cyrillic letters, separators alone, a real number's point, a blob, bytes that are UTF-8 only
+// once a space is gone, and a separator before a NUL.
 void insertHostileRequests()
 {
     createRequestTable();
@@ -77,7 +80,17 @@ void insertHostileRequests()
         (15, 'w3', 'status outside', 'x', 'y', 7),
         (16, 'w4', 'negative status', 'x', 'y', -1),
         (17, 'w5', 'ёмкость', 'x', 'y', 0),
-        (18, 'w6', 'ЁМКОСТЬ', 'x', 'y', 0))"_s);
+        (18, 'w6', 'ЁМКОСТЬ', 'x', 'y', 0),
+        (19, '0 986 016 150', 'щётки', 'x', 'y', 0),
+        (20, '0-986-016-150', 'щётки', 'x', 'y', 0),
+        (21, 'w712/75', 'oil filter', 'x', 'y', 0),
+        (22, '0.986.016.150', 'щётки', 'x', 'y', 0),
+        (23, 'фм-12/б', 'фильтр', 'x', 'y', 0),
+        (24, ' - / . ', 'separators alone', 'x', 'y', 0),
+        (25, 0.5, 'real', 'x', 'y', 0),
+        (26, x'30203938', 'blob with a space', 'x', 'y', 0),
+        (27, cast(x'd12084' as text), 'split letter', 'x', 'y', 0),
+        (28, cast(x'2d00302d39' as text), 'separator before a NUL', 'x', 'y', 0))"_s);
 }
 
 struct DatabaseCloser {
@@ -176,6 +189,9 @@ class TestListSearch : public QObject
 private Q_SLOTS:
     void listsWhatTheStatementLists_data();
     void listsWhatTheStatementLists();
+    void findsAPartNumberHoweverItIsWritten_data();
+    void findsAPartNumberHoweverItIsWritten();
+    void aPartNumberOfSeparatorsListsAsAnEmptyOne();
     void showsAnotherProgramsCommitAtTheNextKeystroke();
     void readsAgainOnlyOnceAnotherProgramStopsCommitting();
     void showsOwnWritesAtOnce_data();
@@ -218,6 +234,13 @@ void TestListSearch::listsWhatTheStatementLists_data()
     QTest::newRow("blob") << partNumber(u"w7"_s, u"blob"_s);
     QTest::newRow("all four edits") << Filters{u"oc"_s, u"oil"_s, u"пет"_s, u"ex"_s, 0};
     QTest::newRow("nothing matches") << partNumber(u"нет такого"_s);
+    QTest::newRow("part number of separators alone") << partNumber(u" - / . "_s);
+    QTest::newRow("separators and a wildcard") << partNumber(u"_-"_s);
+    QTest::newRow("separators stored in upper case") << partNumber(u"w712u"_s);
+    QTest::newRow("a real number's point") << partNumber(u"05"_s);
+    QTest::newRow("a blob's space") << partNumber(u"0 98"_s);
+    QTest::newRow("UTF-8 once a space is gone") << partNumber(u"ф"_s);
+    QTest::newRow("a separator before a NUL") << partNumber(u"-0"_s);
 }
 
 void TestListSearch::listsWhatTheStatementLists()
@@ -233,6 +256,56 @@ void TestListSearch::listsWhatTheStatementLists()
     QCOMPARE(fixture.listedNumbers(), statementNumbers(filters));
     QVERIFY(fixture.store->search.answeredLists() > answered);
     QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+void TestListSearch::findsAPartNumberHoweverItIsWritten_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("listed");
+
+    const QList<int> oneOfThreeSpellings{19, 20, 22};
+    QTest::newRow("without separators") << u"0986016150"_s << oneOfThreeSpellings;
+    QTest::newRow("a hyphen") << u"0-986"_s << oneOfThreeSpellings;
+    QTest::newRow("separators at both edges") << u" -0 986 016 150/"_s << oneOfThreeSpellings;
+    QTest::newRow("stored with a slash") << u"w71275"_s << QList<int>{21};
+    QTest::newRow("a space for the slash") << u"712 75"_s << QList<int>{21};
+    QTest::newRow("Cyrillic typed upper") << u"ФМ12Б"_s << QList<int>{23};
+    QTest::newRow("a wildcard across removed separators") << u"986_16"_s << oneOfThreeSpellings;
+    QTest::newRow("a percent across removed separators") << u"9%1-5"_s << oneOfThreeSpellings;
+    QTest::newRow("a wildcard stands for no removed separator") << u"16_15"_s << QList<int>{};
+}
+
+// The statement and the index alike.
+void TestListSearch::findsAPartNumberHoweverItIsWritten()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, listed);
+    MainWindowFixture fixture;
+    insertHostileRequests();
+    fixture.startWithSearchIndex();
+    const quint64 answered = fixture.store->search.answeredLists();
+
+    typeText(child<QLineEdit>(*fixture.window, u"partNumberFilter"_s), typed);
+    QCOMPARE(fixture.listedNumbers(), listed);
+    QCOMPARE(statementNumbers(partNumber(typed)), listed);
+    QVERIFY(fixture.store->search.answeredLists() > answered);
+}
+
+// Every request whose part number is not NULL, separators alone among them.
+void TestListSearch::aPartNumberOfSeparatorsListsAsAnEmptyOne()
+{
+    MainWindowFixture fixture;
+    insertHostileRequests();
+    fixture.startWithSearchIndex();
+    const QList<int> unfiltered = fixture.listedNumbers();
+    const quint64 answered = fixture.store->search.answeredLists();
+
+    typeText(child<QLineEdit>(*fixture.window, u"partNumberFilter"_s), u"- / ."_s);
+    QCOMPARE(fixture.listedNumbers(), unfiltered);
+    QCOMPARE(statementNumbers(partNumber(u"- / ."_s)), statementNumbers(Filters{}));
+    QVERIFY(fixture.store->search.answeredLists() > answered);
+    QVERIFY(unfiltered.contains(24));
+    QVERIFY(!unfiltered.contains(2));
 }
 
 void TestListSearch::showsAnotherProgramsCommitAtTheNextKeystroke()
