@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,6 +40,7 @@ RequestGrid::RequestGrid(RequestStore& store, QWidget* parent)
         shown.setColor(QPalette::Inactive, role, shown.color(QPalette::Active, role));
     setPalette(shown);
     setUpColumns();
+    setUpSorting();
     buildEmptyListHint();
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, m_requests,
             [this](const QModelIndex& current) { m_requests->markRow(current.row()); });
@@ -53,6 +55,52 @@ void RequestGrid::setUpColumns()
         setColumnWidth(column, columns[column].width);
         setColumnHidden(column, !columns[column].visible);
     }
+}
+
+// The header cycles a column's arrow through up, down and none, and the list follows it.
+void RequestGrid::setUpSorting()
+{
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicatorClearable(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &RequestGrid::sortByTitle);
+}
+
+void RequestGrid::sortByTitle(int column, Qt::SortOrder order)
+{
+    ListOrder listOrder;
+    if (column >= 0 && column < m_requests->columns().size())
+        listOrder = {m_requests->columns().at(column).fieldName, order == Qt::DescendingOrder};
+    sortBy(listOrder);
+}
+
+const ListOrder& RequestGrid::listOrder() const
+{
+    return m_requests->order();
+}
+
+bool RequestGrid::sortBy(const ListOrder& order)
+{
+    const bool changed = order != m_requests->order();
+    m_requests->setOrder(order);
+    showSortIndicator();
+    return !changed || refresh();
+}
+
+void RequestGrid::showSortIndicator()
+{
+    const ListOrder& order = m_requests->order();
+    const QList<GridColumn>& columns = m_requests->columns();
+    int sorted = -1;
+    for (int column = 0; column < columns.size() && sorted < 0 && !order.isStored(); ++column) {
+        if (columns[column].fieldName == order.column)
+            sorted = column;
+    }
+    const QSignalBlocker quiet(horizontalHeader());
+    horizontalHeader()->setSortIndicator(sorted, order.descending ? Qt::DescendingOrder
+                                                                  : Qt::AscendingOrder);
 }
 
 // Over the rows' area and passing every click through, so that a double click and the context menu

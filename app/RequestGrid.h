@@ -1,9 +1,11 @@
 // The request grid: a table view over the listed requests, its current row the current request. It
 // lists the requests by a filter and lists them again after a change, saying so when the file
-// cannot be read. A list read without rows shows how to add the first request.
+// cannot be read. A click on a column's title sorts the list by that column, up, then down, then
+// back to the stored order. A list read without rows shows how to add the first request.
 #pragma once
 
 #include "app/ListExport.h"
+#include "store/ListOrder.h"
 #include "store/RequestFilter.h"
 
 #include <QTableView>
@@ -33,6 +35,12 @@ public:
     // to refresh, or after a failure it reported.
     bool refresh();
 
+    const ListOrder& listOrder() const;
+    // Lists the requests again in the order, unless they are listed so, the cursor staying on its
+    // request; a list that failed takes the order when it is next read. False after a failure it
+    // reported.
+    bool sortBy(const ListOrder& order);
+
     // The columns the user sees, in their order; the hidden ones, the status among them, are left
     // out.
     QList<ExportColumn> exportedColumns() const;
@@ -51,6 +59,9 @@ protected:
 
 private:
     void setUpColumns();
+    void setUpSorting();
+    void sortByTitle(int column, Qt::SortOrder order);
+    void showSortIndicator();
     void buildEmptyListHint();
     void showEmptyListHintWhenEmpty();
 

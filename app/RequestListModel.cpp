@@ -40,7 +40,7 @@ void RequestListModel::list(const RequestFilter& filter)
 void RequestListModel::relist()
 {
     clear();
-    show(m_store.list(m_filter), true);
+    show(m_store.list(m_filter, m_order), true);
 }
 
 void RequestListModel::clear()

@@ -6,6 +6,7 @@
 
 #include "app/GridColumns.h"
 #include "store/FieldValue.h"
+#include "store/ListOrder.h"
 #include "store/ListedRequest.h"
 #include "store/ListedRequests.h"
 #include "store/RequestFilter.h"
@@ -29,8 +30,12 @@ public:
     void setColumns(QList<GridColumn> columns);
     void setColumn(int index, const GridColumn& column);
 
-    // Shows the requests the filter lets through. Throws DbError; the list is empty then.
+    // Shows the requests the filter lets through, in the order. Throws DbError; the list is empty
+    // then.
     void list(const RequestFilter& filter);
+    // The order of the next list.
+    void setOrder(const ListOrder& order) { m_order = order; }
+    const ListOrder& order() const { return m_order; }
     // Lists again by the last filter. Throws DbError; the list is empty then.
     void relist();
     // Shows no list at all, as after a failed one.
@@ -66,6 +71,7 @@ private:
 
     RequestStore& m_store;
     RequestFilter m_filter;
+    ListOrder m_order;
     ListedRequests m_list;
     bool m_listed = false;
     QList<GridColumn> m_columns;

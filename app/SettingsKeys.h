@@ -51,6 +51,13 @@ inline const QString ColumnTitle = u"TitleCaption"_s;
 inline const QString ColumnVisible = u"Visible"_s;
 inline const QString ColumnWidth = u"Width"_s;
 
+// The grid's order: a column's field name and the direction, "Art ASC" or "Art DESC"; the stored
+// order is written as NONE, and any text that is neither reads as the stored order.
+inline const QString GridOrder = u"GridLists_Sort"_s;
+inline const QString AscendingOrder = u"ASC"_s;
+inline const QString DescendingOrder = u"DESC"_s;
+inline const QString StoredOrder = u"NONE"_s;
+
 // The window placement rules the Position attribute may name.
 inline const QString DesignedPlacement = u"poDesigned"_s;
 inline const QString DefaultPlacement = u"poDefault"_s;

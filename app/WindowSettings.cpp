@@ -74,6 +74,28 @@ bool storedTick(const QString& text)
             .toStdString());
 }
 
+QString writtenOrder(const ListOrder& order)
+{
+    if (order.isStored())
+        return SettingsKeys::StoredOrder;
+    return order.column + u' ' +
+           (order.descending ? SettingsKeys::DescendingOrder : SettingsKeys::AscendingOrder);
+}
+
+ListOrder storedOrder(const QString& text)
+{
+    const qsizetype space = text.trimmed().lastIndexOf(u' ');
+    const QString column = text.trimmed().left(space).trimmed();
+    const QString direction = text.trimmed().mid(space + 1);
+    if (space < 0 || column.isEmpty())
+        return {};
+    if (direction.compare(SettingsKeys::AscendingOrder, Qt::CaseInsensitive) == 0)
+        return {column, false};
+    if (direction.compare(SettingsKeys::DescendingOrder, Qt::CaseInsensitive) == 0)
+        return {column, true};
+    return {};
+}
+
 } // namespace
 
 WindowSettings::WindowSettings(XmlSessions& storage, QMainWindow& window, RequestGrid& grid,
@@ -87,6 +109,10 @@ void WindowSettings::registerSettings()
 {
     m_storage.addStoredValue(SettingsKeys::HighlightChecked, SettingsKeys::DefaultTick);
     m_storage.addCollection(gridColumnsSession());
+    // After the columns, whose titles show the order.
+    m_storage.addProperty({SettingsKeys::GridOrder,
+                           [this] { return writtenOrder(m_grid.listOrder()); },
+                           [this](const QString& text) { m_grid.sortBy(storedOrder(text)); }});
     // The window takes the stored size exactly when it fits, so a size the user did not change
     // is written back as it was read.
     m_storage.addProperty(

@@ -32,7 +32,7 @@ QString rereadStatement(const QStringList& columns)
 {
     QStringList quoted;
     for (const QString& column : columns)
-        quoted.append(u'"' + QString(column).replace(u'"', u"\"\""_s) + u'"');
+        quoted.append(quotedName(column));
     return u"select "_s + quoted.join(u',') + u" from T1 where Number = :ID"_s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/ResultRows.h"
 #include "store/Schema.h"
+#include "store/SortedRows.h"
 
 ListedRequests::ListedRequests() : m_rows(std::make_unique<ResultRows>()) {}
 
@@ -22,4 +23,9 @@ int ListedRequests::rowOf(qint64 key) const
             return row;
     }
     return -1;
+}
+
+void ListedRequests::reorder(std::vector<quint32> order)
+{
+    m_rows = std::make_unique<SortedRows>(std::move(m_rows), std::move(order));
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class ListedRequests
 {
@@ -38,6 +39,9 @@ public:
         return m_rows->valueWithoutWaiting(row, column);
     }
     bool takeRowsLeftUnread() const { return m_rows->takeRowsLeftUnread(); }
+
+    // Shows the rows in another order: row n becomes the row that was at order[n].
+    void reorder(std::vector<quint32> order);
 
 private:
     QStringList m_columns;

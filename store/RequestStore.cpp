@@ -33,27 +33,31 @@ QString rowByKeyStatement(const QStringList& columns)
 {
     QStringList quoted;
     for (const QString& column : columns)
-        quoted.append(u'"' + QString(column).replace(u'"', u"\"\""_s) + u'"');
+        quoted.append(quotedName(column));
     return u"select %1 from %2 where %3 = ?1"_s.arg(quoted.join(u','), Schema::RequestTable,
                                                     Schema::Number);
 }
 
 } // namespace
 
-RequestStore::RequestStore() : connection(u"./db"_s), transaction(connection), search(connection) {}
+RequestStore::RequestStore()
+    : connection(u"./db"_s), transaction(connection), search(connection), sorter(connection)
+{
+}
 
-ListedRequests RequestStore::list(const RequestFilter& filter)
+ListedRequests RequestStore::list(const RequestFilter& filter, const ListOrder& order)
 {
     transaction.makeActive();
-    QStringList columns;
-    std::unique_ptr<Rows> rows;
+    ListedRequests list;
     {
         Statement statement = ListStatement::prepared(connection.handle(), filter);
-        columns = statement.columnNames();
-        rows = listedRows(statement, filter, columns, statement.columnTypes());
+        QStringList columns = statement.columnNames();
+        std::unique_ptr<Rows> rows =
+            listedRows(statement, filter, columns, statement.columnTypes());
+        list = sorter.sorted(ListedRequests(std::move(columns), std::move(rows)), order);
     }
     transaction.endIfOnlyRead();
-    return ListedRequests(std::move(columns), std::move(rows));
+    return list;
 }
 
 // Keys alone, answered by the search index when it can, when the table is keyed by integers;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "store/Connection.h"
+#include "store/ListOrder.h"
 #include "store/ListSearch.h"
+#include "store/ListSorter.h"
 #include "store/ListedRequests.h"
 #include "store/RequestFilter.h"
 #include "store/Transaction.h"
@@ -24,9 +26,10 @@ class RequestStore
 public:
     RequestStore();
 
-    // The requests the filter lets through, in the list statement's order. Throws DbError; the
-    // transaction is then left as it was.
-    ListedRequests list(const RequestFilter& filter);
+    // The requests the filter lets through, in the order asked for; in the list statement's
+    // order by default. Throws DbError, and RowReadError when a short list's row cannot be read
+    // for sorting; the transaction is then left as it was.
+    ListedRequests list(const RequestFilter& filter, const ListOrder& order = {});
     // Every text of the list's column in the whole table, each once, in the database's order; a
     // NULL is no text and is left out. Throws DbError.
     QStringList choiceTexts(ChoiceList choices);
@@ -34,6 +37,7 @@ public:
     Connection connection;
     Transaction transaction;
     ListSearch search;
+    ListSorter sorter;
 
 private:
     std::unique_ptr<Rows> listedRows(Statement& statement, const RequestFilter& filter,

@@ -78,3 +78,8 @@ QList<FieldType> Statement::columnTypes() const
         types.append(fieldTypeOf(sqlite3_column_decltype(handle(), column)));
     return types;
 }
+
+QString quotedName(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}

@@ -44,3 +44,6 @@ private:
     sqlite3* m_database;
     std::unique_ptr<sqlite3_stmt, Finalizer> m_statement;
 };
+
+// A table or column name quoted for a statement's text, whatever characters it holds.
+QString quotedName(const QString& name);

@@ -1,0 +1,88 @@
+#include "store/ListSorter.h"
+
+#include "store/Connection.h"
+#include "store/Statement.h"
+#include "store/ValueRanking.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+// The rows in the order of their ranks, rows of equal rank in the order they were listed: a
+// counting sort, one pass over the list whatever its length.
+std::vector<quint32> stableOrderByRank(const std::vector<quint32>& ranks, bool descending)
+{
+    const quint32 highest = ranks.empty() ? 0 : *std::max_element(ranks.cbegin(), ranks.cend());
+    const auto bucketOf = [&](quint32 rank) { return descending ? highest - rank : rank; };
+    std::vector<quint32> starts(size_t(highest) + 2, 0);
+    for (quint32 rank : ranks)
+        ++starts[bucketOf(rank) + 1];
+    for (size_t bucket = 1; bucket < starts.size(); ++bucket)
+        starts[bucket] += starts[bucket - 1];
+    std::vector<quint32> order(ranks.size());
+    for (size_t row = 0; row < ranks.size(); ++row)
+        order[starts[bucketOf(ranks[row])]++] = quint32(row);
+    return order;
+}
+
+} // namespace
+
+ListedRequests ListSorter::sorted(ListedRequests list, const ListOrder& order)
+{
+    const int column = list.column(order.column);
+    if (order.isStored() || column < 0)
+        return list;
+    std::vector<quint32> ranks;
+    if (list.count() >= m_shortList)
+        ranks = ranksOfTableValues(list, order.column);
+    if (ranks.empty())
+        ranks = ranksOfListedValues(list, column);
+    list.reorder(stableOrderByRank(ranks, order.descending));
+    return list;
+}
+
+std::vector<quint32> ListSorter::ranksOfListedValues(const ListedRequests& list, int column) const
+{
+    if (list.isEmpty())
+        return {};
+    ValueRanking ranking(list.value(0, column).type);
+    for (int row = 0; row < list.count(); ++row)
+        ranking.add(list.value(row, column));
+    return ranking.ranks();
+}
+
+// Empty when the table's ranks cannot serve the list.
+std::vector<quint32> ListSorter::ranksOfTableValues(const ListedRequests& list,
+                                                    const QString& column)
+{
+    const ColumnRanks* table = tableRanks(column);
+    if (!table)
+        return {};
+    std::vector<quint32> ranks(size_t(list.count()));
+    ColumnRanks::Lookup lookup(*table);
+    for (int row = 0; row < list.count(); ++row)
+        ranks[size_t(row)] = lookup.rankOf(list.key(row));
+    return ranks;
+}
+
+const ColumnRanks* ListSorter::tableRanks(const QString& column)
+{
+    const Source source = currentSource(column);
+    if (!m_ranks || !(source == m_ranksSource)) {
+        m_ranks.reset();
+        m_ranks = ColumnRanks::read(m_connection.handle(), column);
+        m_ranksSource = source;
+        ++m_columnReads;
+    }
+    return m_ranks ? &*m_ranks : nullptr;
+}
+
+ListSorter::Source ListSorter::currentSource(const QString& column) const
+{
+    Statement version(m_connection.handle(), QStringLiteral("pragma data_version"));
+    version.step();
+    return {column, m_connection.openings(), sqlite3_column_int64(version.handle(), 0),
+            sqlite3_total_changes64(m_connection.handle())};
+}

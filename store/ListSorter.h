@@ -1,0 +1,54 @@
+// Sorts a list by one of its columns, keeping the stored order among requests that compare
+// equal. A long list is sorted by the ranks of the whole table's column, read once and kept
+// until the table changes; a short one by its own values.
+#pragma once
+
+#include "store/ColumnRanks.h"
+#include "store/ListOrder.h"
+#include "store/ListedRequests.h"
+
+#include <optional>
+
+class Connection;
+
+class ListSorter
+{
+public:
+    // A list shorter than this reads its own values rather than the whole table's column.
+    static constexpr int DefaultShortList = 20000;
+
+    explicit ListSorter(Connection& connection) : m_connection(connection) {}
+
+    // The list in the order; a column it does not have leaves it in the stored order. Call it
+    // in the read that listed it. Throws DbError, and RowReadError when a row cannot be read.
+    ListedRequests sorted(ListedRequests list, const ListOrder& order);
+
+    void setShortList(int rows) { m_shortList = rows; }
+    // How many times a whole column was read.
+    int columnReads() const { return m_columnReads; }
+
+private:
+    // What the ranks were read from: a column of one state of the file.
+    struct Source {
+        QString column;
+        quint64 opening = 0;
+        qint64 dataVersion = 0;
+        qint64 ownChanges = 0;
+        bool operator==(const Source& other) const
+        {
+            return column == other.column && opening == other.opening &&
+                   dataVersion == other.dataVersion && ownChanges == other.ownChanges;
+        }
+    };
+
+    std::vector<quint32> ranksOfListedValues(const ListedRequests& list, int column) const;
+    std::vector<quint32> ranksOfTableValues(const ListedRequests& list, const QString& column);
+    const ColumnRanks* tableRanks(const QString& column);
+    Source currentSource(const QString& column) const;
+
+    Connection& m_connection;
+    int m_shortList = DefaultShortList;
+    std::optional<ColumnRanks> m_ranks;
+    Source m_ranksSource;
+    int m_columnReads = 0;
+};

@@ -1,0 +1,100 @@
+#include "store/ValueRanking.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// Dense ranks from 1 of the values, whose order the comparison gives; `equal` says when two
+// neighbours in that order share a rank.
+template <typename Less, typename Equal>
+std::vector<quint32> denseRanks(size_t count, Less less, Equal equal)
+{
+    std::vector<quint32> order(count);
+    std::iota(order.begin(), order.end(), 0U);
+    std::sort(order.begin(), order.end(), less);
+    std::vector<quint32> ranks(count);
+    quint32 rank = 0;
+    for (size_t at = 0; at < count; ++at) {
+        if (at == 0 || !equal(order[at - 1], order[at]))
+            ++rank;
+        ranks[order[at]] = rank;
+    }
+    return ranks;
+}
+
+} // namespace
+
+ValueRanking::ValueRanking(FieldType type) : m_type(type) {}
+
+void ValueRanking::add(const FieldValue& value)
+{
+    m_null.push_back(value.isNull);
+    switch (m_type) {
+    case FieldType::Integer:
+        m_integers.push_back(value.isNull ? 0 : value.integer);
+        break;
+    case FieldType::Date:
+        m_integers.push_back(value.isNull ? 0 : value.date.toJulianDay());
+        break;
+    case FieldType::Float:
+        m_numbers.push_back(value.isNull ? 0 : value.real);
+        break;
+    case FieldType::Text: {
+        const QByteArray text = value.isNull ? QByteArray() : value.text.toByteArray();
+        const auto known = m_textIds.constFind(text);
+        if (known != m_textIds.cend()) {
+            m_textOfValue.push_back(*known);
+            break;
+        }
+        const auto id = quint32(m_distinctTexts.size());
+        m_textIds.insert(text, id);
+        m_distinctTexts.push_back(text);
+        m_textOfValue.push_back(id);
+        break;
+    }
+    }
+}
+
+std::vector<quint32> ValueRanking::ranks() const
+{
+    std::vector<quint32> ranks = m_type == FieldType::Text ? textRanks() : numberRanks();
+    for (size_t value = 0; value < ranks.size(); ++value) {
+        if (m_null[value])
+            ranks[value] = 0;
+    }
+    return ranks;
+}
+
+// Each distinct text is ranked once, by its collation key, which compares as the language
+// sorts: a million requests name far fewer customers, currencies and suppliers.
+std::vector<quint32> ValueRanking::textRanks() const
+{
+    QCollator collator;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(m_distinctTexts.size());
+    for (const QByteArray& text : m_distinctTexts)
+        keys.push_back(collator.sortKey(QString::fromUtf8(text)));
+    const std::vector<quint32> distinctRanks = denseRanks(
+        keys.size(), [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; },
+        [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) == 0; });
+    std::vector<quint32> ranks(m_textOfValue.size());
+    for (size_t value = 0; value < ranks.size(); ++value)
+        ranks[value] = distinctRanks[m_textOfValue[value]];
+    return ranks;
+}
+
+std::vector<quint32> ValueRanking::numberRanks() const
+{
+    if (m_type == FieldType::Float) {
+        return denseRanks(
+            m_numbers.size(), [this](quint32 a, quint32 b) { return m_numbers[a] < m_numbers[b]; },
+            [this](quint32 a, quint32 b) { return m_numbers[a] == m_numbers[b]; });
+    }
+    return denseRanks(
+        m_integers.size(), [this](quint32 a, quint32 b) { return m_integers[a] < m_integers[b]; },
+        [this](quint32 a, quint32 b) { return m_integers[a] == m_integers[b]; });
+}

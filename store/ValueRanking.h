@@ -1,0 +1,37 @@
+// Ranks a column's values in the order the grid shows them: NULL first, then numbers as numbers,
+// dates as dates, and texts as the user's language sorts them. Values that compare equal share a
+// rank, so a sort by rank that keeps ties in place is a stable sort by value.
+#pragma once
+
+#include "store/FieldValue.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <utility>
+#include <vector>
+
+class ValueRanking
+{
+public:
+    explicit ValueRanking(FieldType type);
+
+    // The next value; its rank is at its position among the values added.
+    void add(const FieldValue& value);
+    // The rank of each value added, in the order added, from 0 (NULL) up.
+    std::vector<quint32> ranks() const;
+
+private:
+    std::vector<quint32> textRanks() const;
+    std::vector<quint32> numberRanks() const;
+
+    FieldType m_type;
+    std::vector<bool> m_null;
+    // Texts: each distinct text once, and the distinct text of each value.
+    QHash<QByteArray, quint32> m_textIds;
+    std::vector<QByteArray> m_distinctTexts;
+    std::vector<quint32> m_textOfValue;
+    // Integers, numbers and dates, each as a number that orders as it does.
+    std::vector<double> m_numbers;
+    std::vector<qint64> m_integers;
+};
