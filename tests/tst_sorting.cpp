@@ -1,0 +1,317 @@
+// The list sorted by a column: a click on the column's title sorts up, then down, then back to
+// the stored order; values compare as the grid shows them and ties keep their stored order; the
+// order survives filtering, saving and the next start; and long and short lists, sorted by
+// different means, come out as SQLite sorts them with the same comparison.
+#include "app/MainWindow.h"
+#include "editor/RequestEditor.h"
+#include "store/Requests.h"
+#include "store/Schema.h"
+#include "tests/support/Controls.h"
+#include "tests/support/MainWindowFixture.h"
+
+#include <QCollator>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QLocale Russian(QLocale::Russian, QLocale::Russia);
+const QLocale English(QLocale::English, QLocale::UnitedStates);
+
+int columnOf(const MainWindowFixture& fixture, const QString& field)
+{
+    const QList<GridColumn>& columns = fixture.model().columns();
+    for (int column = 0; column < columns.size(); ++column) {
+        if (columns[column].fieldName == field)
+            return column;
+    }
+    return -1;
+}
+
+void clickTitle(const MainWindowFixture& fixture, const QString& field)
+{
+    QHeaderView* header = fixture.grid().horizontalHeader();
+    const int column = columnOf(fixture, field);
+    const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+}
+
+void startShown(MainWindowFixture& fixture)
+{
+    fixture.start();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+}
+
+void insertValues(const QString& field, const QVariantList& values)
+{
+    createRequestTable();
+    insertRequests(QList<Request>(values.size()));
+    for (int at = 0; at < values.size(); ++at)
+        execSql(u"update T1 set %1 = ? where Number = ?"_s.arg(field), {values[at], at + 1});
+}
+
+QList<int> storedOrder(int count)
+{
+    QList<int> numbers;
+    for (int number = 1; number <= count; ++number)
+        numbers.append(number);
+    return numbers;
+}
+
+// The texts compared as the program compares them, for SQLite's ORDER BY.
+int collateAsTheLocale(void* collator, int leftSize, const void* left, int rightSize,
+                       const void* right)
+{
+    return static_cast<QCollator*>(collator)->compare(
+        QString::fromUtf8(static_cast<const char*>(left), leftSize),
+        QString::fromUtf8(static_cast<const char*>(right), rightSize));
+}
+
+QList<int> sqliteOrder(const QString& orderBy, const QString& where)
+{
+    QCollator collator;
+    sqlite3* database = nullptr;
+    sqlite3_open("db", &database);
+    sqlite3_create_collation(database, "LOCALE", SQLITE_UTF8, &collator, collateAsTheLocale);
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray sql =
+        u"select Number from T1 where %1 order by %2"_s.arg(where, orderBy).toUtf8();
+    sqlite3_prepare_v2(database, sql.constData(), -1, &statement, nullptr);
+    QList<int> numbers;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        numbers.append(sqlite3_column_int(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return numbers;
+}
+
+QList<int> storeOrder(RequestStore& store, const RequestFilter& filter, const ListOrder& order)
+{
+    const ListedRequests list = store.list(filter, order);
+    QList<int> numbers;
+    for (int row = 0; row < list.count(); ++row)
+        numbers.append(int(list.key(row)));
+    return numbers;
+}
+
+} // namespace
+
+class TestSorting : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    void aClickSortsUpThenDownThenAsStored_data();
+    void aClickSortsUpThenDownThenAsStored();
+    void theOrderSurvivesFilteringAndSaving();
+    void theOrderIsKeptForTheNextStart_data();
+    void theOrderIsKeptForTheNextStart();
+    void longAndShortListsSortAsSqliteDoes_data();
+    void longAndShortListsSortAsSqliteDoes();
+    void ownWritesAndOtherCommitsAreSortedAfresh();
+};
+
+void TestSorting::aClickSortsUpThenDownThenAsStored_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QList<int>>("ascending");
+    QTest::addColumn<QList<int>>("descending");
+
+    QTest::newRow("Russian alphabet, ё with е")
+        << Russian << Schema::Name
+        << QVariantList{u"ёрш"_s, u"яма"_s, u"ель"_s, u"Арбуз"_s, u"бумага"_s}
+        << QList<int>{4, 5, 3, 1, 2} << QList<int>{2, 1, 3, 5, 4};
+    QTest::newRow("English, letter case aside")
+        << English << Schema::Name << QVariantList{u"cherry"_s, u"Banana"_s, u"apple"_s}
+        << QList<int>{3, 2, 1} << QList<int>{1, 2, 3};
+    QTest::newRow("numbers as numbers, NULL first, a decimal comma text")
+        << Russian << Schema::SalePrice << QVariantList{10, 9.5, QVariant(), 100, u"12,50"_s}
+        << QList<int>{3, 2, 1, 5, 4} << QList<int>{4, 5, 1, 2, 3};
+    QTest::newRow("dates as dates, a day count among texts")
+        << English << Schema::RequestDate
+        << QVariantList{45000, u"2022-05-01"_s, u"2023-12-31"_s, QVariant()}
+        << QList<int>{4, 2, 1, 3} << QList<int>{3, 1, 2, 4};
+    QTest::newRow("ties in stored order both ways")
+        << Russian << Schema::Customer << QVariantList{u"Б"_s, u"А"_s, u"Б"_s, u"А"_s}
+        << QList<int>{2, 4, 1, 3} << QList<int>{1, 3, 2, 4};
+}
+
+void TestSorting::aClickSortsUpThenDownThenAsStored()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, field);
+    QFETCH(QVariantList, values);
+    QFETCH(QList<int>, ascending);
+    QFETCH(QList<int>, descending);
+    QLocale::setDefault(locale);
+    MainWindowFixture fixture;
+    insertValues(field, values);
+    startShown(fixture);
+    QHeaderView* header = fixture.grid().horizontalHeader();
+    QCOMPARE(header->sortIndicatorSection(), -1);
+
+    clickTitle(fixture, field);
+    QCOMPARE(fixture.listedNumbers(), ascending);
+    QCOMPARE(header->sortIndicatorSection(), columnOf(fixture, field));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    clickTitle(fixture, field);
+    QCOMPARE(fixture.listedNumbers(), descending);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    clickTitle(fixture, field);
+    QCOMPARE(fixture.listedNumbers(), storedOrder(int(values.size())));
+    QCOMPARE(header->sortIndicatorSection(), -1);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+// The cursor stays on its request when the list is sorted, filtered and saved.
+void TestSorting::theOrderSurvivesFilteringAndSaving()
+{
+    QLocale::setDefault(Russian);
+    MainWindowFixture fixture;
+    insertValues(Schema::Name, {u"Д"_s, u"Б"_s, u"Г"_s, u"В"_s});
+    execSql(u"update T1 set Art = 'W712', ArtInd = 'W712' where Number in (1, 3)"_s);
+    startShown(fixture);
+    clickTitle(fixture, Schema::Name);
+    fixture.moveCursorTo(3); // "Г", request 3
+    QCOMPARE(fixture.listedNumbers(), (QList<int>{2, 4, 3, 1}));
+
+    typeText(child<QLineEdit>(*fixture.window, u"partNumberFilter"_s), u"w7"_s);
+    QCOMPARE(fixture.listedNumbers(), (QList<int>{3, 1}));
+
+    fixture.dialogs.modalScripts.append([](QDialog& window) {
+        retype(child<QLineEdit>(window, u"nameEdit"_s), u"Я"_s);
+        child<QPushButton>(window, u"okButton"_s)->click();
+    });
+    QTest::keyClick(&fixture.grid(), Qt::Key_F2);
+    QCOMPARE(fixture.listedNumbers(), (QList<int>{1, 3}));
+    QCOMPARE(fixture.currentValue(Schema::Number).asInteger(), 3);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+void TestSorting::theOrderIsKeptForTheNextStart_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QList<int>>("listed");
+
+    QTest::newRow("down by a column") << u"Who DESC"_s << QList<int>{1, 3, 2};
+    QTest::newRow("letter case and blanks aside") << u"  Who   asc "_s << QList<int>{2, 3, 1};
+    QTest::newRow("a column the grid has not") << u"Nothing ASC"_s << QList<int>{1, 2, 3};
+    QTest::newRow("no direction") << u"Who"_s << QList<int>{1, 2, 3};
+    QTest::newRow("another direction") << u"Who SIDEWAYS"_s << QList<int>{1, 2, 3};
+}
+
+void TestSorting::theOrderIsKeptForTheNextStart()
+{
+    QFETCH(QString, stored);
+    QFETCH(QList<int>, listed);
+    MainWindowFixture fixture;
+    insertValues(Schema::Customer, {u"В"_s, u"А"_s, u"Б"_s});
+    startShown(fixture);
+    clickTitle(fixture, Schema::Customer);
+    fixture.window->close();
+    QFile settings(u"sessions_fm"_s);
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QByteArray content = settings.readAll();
+    settings.close();
+    QVERIFY(content.contains("GridLists_Sort=\"Who ASC\""));
+
+    content.replace("GridLists_Sort=\"Who ASC\"", "GridLists_Sort=\"" + stored.toUtf8() + '"');
+    QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write(content);
+    settings.close();
+    fixture.window.reset();
+    startShown(fixture);
+    QCOMPARE(fixture.listedNumbers(), listed);
+    QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+void TestSorting::longAndShortListsSortAsSqliteDoes_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("orderBy");
+
+    QTest::newRow("Russian texts") << Russian << Schema::Name << u"Name collate LOCALE"_s;
+    QTest::newRow("English texts") << English << Schema::Customer << u"Who collate LOCALE"_s;
+    QTest::newRow("numbers") << Russian << Schema::PurchasePrice << u"PriceZ"_s;
+}
+
+// A long list is sorted by the whole table's ranks, a short one by its own values; both, with a
+// filter or without, match SQLite's ORDER BY with the same comparison and the key breaking ties.
+void TestSorting::longAndShortListsSortAsSqliteDoes()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, field);
+    QFETCH(QString, orderBy);
+    QLocale::setDefault(locale);
+    WorkingDirectory directory;
+    const QStringList texts{u"ёж"_s, u"Ель"_s, u"еж"_s, u"apple"_s, u"Apple"_s,
+                            u"b"_s,  u""_s,    u"я"_s,  u"Z"_s,     u"ä"_s};
+    QVariantList values;
+    for (int at = 0; at < 300; ++at) {
+        const int pick = (at * 7919) % 13;
+        if (field == Schema::PurchasePrice)
+            values.append(pick == 0 ? QVariant() : QVariant((pick * 37 % 11) / 4.0));
+        else
+            values.append(pick >= texts.size() ? QVariant() : QVariant(texts[pick]));
+    }
+    insertValues(field, values);
+    execSql(u"update T1 set Flag1 = Number % 3"_s);
+    RequestStore store;
+    store.connection.open();
+
+    for (const bool descending : {false, true}) {
+        const QString direction = descending ? u" desc"_s : QString();
+        const QList<int> whole = sqliteOrder(orderBy + direction + u", Number"_s, u"1"_s);
+        const QList<int> status = sqliteOrder(orderBy + direction + u", Number"_s, u"Flag1 = 1"_s);
+        RequestFilter statusOne;
+        statusOne.status = 1;
+        for (const int shortList : {0, 1000}) {
+            store.sorter.setShortList(shortList);
+            QCOMPARE(storeOrder(store, {}, {field, descending}), whole);
+            QCOMPARE(storeOrder(store, statusOne, {field, descending}), status);
+        }
+    }
+}
+
+// The whole table's ranks are read again after the program's own write and after another
+// program's commit, and only then.
+void TestSorting::ownWritesAndOtherCommitsAreSortedAfresh()
+{
+    WorkingDirectory directory;
+    insertValues(Schema::Customer, {u"Б"_s, u"В"_s, u"А"_s});
+    RequestStore store;
+    store.connection.open();
+    store.sorter.setShortList(0);
+    const ListOrder byCustomer{Schema::Customer, false};
+    QCOMPARE(storeOrder(store, {}, byCustomer), (QList<int>{3, 1, 2}));
+    QCOMPARE(storeOrder(store, {}, byCustomer), (QList<int>{3, 1, 2}));
+    QCOMPARE(store.sorter.columnReads(), 1);
+
+    execSql(u"update T1 set Who = 'Я' where Number = 3"_s);
+    QCOMPARE(storeOrder(store, {}, byCustomer), (QList<int>{1, 2, 3}));
+
+    RequestValues values;
+    values.customer = u"Г"_s;
+    values.statusIndex = 0;
+    QCOMPARE(insertRequest(store, values), WriteFailure::None);
+    QCOMPARE(storeOrder(store, {}, byCustomer), (QList<int>{1, 2, 4, 3}));
+    QCOMPARE(store.sorter.columnReads(), 3);
+}
+
+QTEST_MAIN(TestSorting)
+#include "tst_sorting.moc"
