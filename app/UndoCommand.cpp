@@ -9,6 +9,8 @@
 #include "common/WriteFailureMessages.h"
 #include "store/UndoWrite.h"
 
+#include <exception>
+
 // A write that another copy of the program has overwritten since can never be undone: it leaves
 // the history, so that the writes before it can still be. A write that failed, the file being
 // held, stays for the user to try again.
