@@ -2,6 +2,7 @@
 #include "app/EditorSave.h"
 
 #include "app/ListCursor.h"
+#include "app/UndoHistory.h"
 #include "common/Dialogs.h"
 #include "common/WriteFailureMessages.h"
 #include "store/ListedRequest.h"
@@ -38,21 +39,26 @@ bool relistAfter(ListCursor& cursor, WriteFailure failure, PlaceCursor placeCurs
 
 } // namespace
 
-SaveRequest saveOfNewRequest(RequestStore& store, ListCursor& cursor, const StoredValues& copied)
+SaveRequest saveOfNewRequest(RequestStore& store, ListCursor& cursor, UndoHistory& history,
+                             const StoredValues& copied)
 {
-    return [&store, &cursor, copied](const RequestValues& values) {
-        return relistAfter(cursor, insertRequest(store, values, copied),
-                           [&cursor] { cursor.relistAtLastRow(); });
+    return [&store, &cursor, &history, copied](const RequestValues& values) {
+        WrittenRequest written;
+        const WriteFailure failure = insertRequest(store, values, copied, &written);
+        history.record(written);
+        return relistAfter(cursor, failure, [&cursor] { cursor.relistAtLastRow(); });
     };
 }
 
 // Another copy of the program may have changed or deleted the edited request while the editor
 // was open, or deleted it and added another under its key: none of those is overwritten.
-SaveRequest saveOfEditedRequest(RequestStore& store, ListCursor& cursor,
+SaveRequest saveOfEditedRequest(RequestStore& store, ListCursor& cursor, UndoHistory& history,
                                 const ListedRequest& listed)
 {
-    return [&store, &cursor, listed](const RequestValues& values) {
-        const WriteFailure failure = updateRequest(store, values, listed);
+    return [&store, &cursor, &history, listed](const RequestValues& values) {
+        WrittenRequest written;
+        const WriteFailure failure = updateRequest(store, values, listed, &written);
+        history.record(written);
         if (failure == WriteFailure::ChangedElsewhere)
             return writeSucceeded(failure);
         return relistAfter(cursor, failure, [&cursor] { cursor.relistAfterEdit(); });

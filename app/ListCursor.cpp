@@ -5,7 +5,6 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <optional>
 
 ListCursor::ListCursor(QTableView& grid, RequestListModel& model) : m_grid(grid), m_model(model) {}
 
@@ -48,16 +47,27 @@ void ListCursor::relistAtLastRow()
     moveToLastRow();
 }
 
+std::optional<qint64> ListCursor::currentKey() const
+{
+    const int place = row();
+    return place >= 0 ? std::optional(m_model.key(place)) : std::nullopt;
+}
+
 // The request keeps its place when it still holds it; otherwise the cursor follows it, and goes
 // to the last row when it has left the list or there was none.
+int ListCursor::rowKeeping(std::optional<qint64> key, int place) const
+{
+    const bool stillInPlace = key && place < m_model.rowCount() && m_model.key(place) == *key;
+    const int found = stillInPlace ? place : key ? m_model.rowOf(*key) : -1;
+    return found >= 0 ? found : m_model.rowCount() - 1;
+}
+
 void ListCursor::relistKeepingRequest()
 {
     const int place = row();
-    const std::optional<qint64> key = place >= 0 ? std::optional(m_model.key(place)) : std::nullopt;
+    const std::optional<qint64> key = currentKey();
     m_model.relist();
-    const bool stillInPlace = key && place < m_model.rowCount() && m_model.key(place) == *key;
-    const int found = stillInPlace ? place : key ? m_model.rowOf(*key) : -1;
-    moveTo(found >= 0 ? found : m_model.rowCount() - 1);
+    moveTo(rowKeeping(key, place));
 }
 
 void ListCursor::relistAfterEdit()
@@ -73,4 +83,14 @@ void ListCursor::relistInPlace()
     const int place = row();
     m_model.relist();
     moveTo(place);
+}
+
+void ListCursor::relistOnRequest(qint64 key)
+{
+    const int rowBefore = m_model.rowOf(key);
+    const int place = row();
+    const std::optional<qint64> current = currentKey();
+    m_model.relist();
+    const int rowNow = m_model.rowOf(key);
+    moveTo(rowNow >= 0 ? rowNow : rowBefore >= 0 ? rowBefore : rowKeeping(current, place));
 }

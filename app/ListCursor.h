@@ -1,10 +1,13 @@
 // The grid's current request, and the rules that place it whenever the list is read again: the
 // first row for a new filter and after a delete, the last row at start and after an add (where a
 // new request appears), the same request after a refresh, and after an edit the edited row, or
-// the one before when the request has left the list. A failed write leaves it where it was.
+// the one before when the request has left the list. After an undo, the request it put back,
+// or the row of the request it took away. A failed write leaves it where it was.
 #pragma once
 
 #include "store/RequestFilter.h"
+
+#include <optional>
 
 class QTableView;
 class RequestListModel;
@@ -29,8 +32,15 @@ public:
     void relistKeepingRequest();
     void relistAfterEdit();
     void relistInPlace();
+    // On the request when it is listed; otherwise on the row it had, when it was listed before,
+    // or else on the same request as before.
+    void relistOnRequest(qint64 key);
 
 private:
+    std::optional<qint64> currentKey() const;
+    // The row of the request that was current at the place, or the last row when it is gone.
+    int rowKeeping(std::optional<qint64> key, int place) const;
+
     QTableView& m_grid;
     RequestListModel& m_model;
 };

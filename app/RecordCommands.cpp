@@ -6,6 +6,7 @@
 #include "app/ListCursor.h"
 #include "app/RequestGrid.h"
 #include "app/RequestListModel.h"
+#include "app/UndoHistory.h"
 #include "common/Dialogs.h"
 #include "common/WriteFailureMessages.h"
 #include "editor/RequestEditor.h"
@@ -125,7 +126,8 @@ ShownRequest RequestCommands::currentShownRequest(bool withStatus) const
 
 void RequestCommands::addNewRequest()
 {
-    RequestEditor editor(EditorMode::Add, saveOfNewRequest(m_store, m_grid.cursor()), &m_window);
+    RequestEditor editor(EditorMode::Add,
+                         saveOfNewRequest(m_store, m_grid.cursor(), *m_undoHistory), &m_window);
     editor.setPriceDate(QDate::currentDate());
     if (!fillChoiceLists(editor))
         return;
@@ -141,7 +143,8 @@ void RequestCommands::editCurrentRequest()
     const std::optional<ListedRequest> listed = readCurrentRequest();
     if (!listed || !stillAsListed(*listed))
         return;
-    RequestEditor editor(EditorMode::Edit, saveOfEditedRequest(m_store, m_grid.cursor(), *listed),
+    RequestEditor editor(EditorMode::Edit,
+                         saveOfEditedRequest(m_store, m_grid.cursor(), *m_undoHistory, *listed),
                          &m_window);
     if (!fillChoiceLists(editor))
         return;
@@ -163,7 +166,8 @@ void RequestCommands::copyCurrentRequest()
         Dialogs::current().message(tr("Ошибка чтения данных из БД!"));
         return;
     }
-    RequestEditor editor(EditorMode::Copy, saveOfNewRequest(m_store, m_grid.cursor(), copied),
+    RequestEditor editor(EditorMode::Copy,
+                         saveOfNewRequest(m_store, m_grid.cursor(), *m_undoHistory, copied),
                          &m_window);
     if (!fillChoiceLists(editor))
         return;
@@ -184,11 +188,13 @@ void RequestCommands::deleteCurrentRequest()
                                       requests.value(row, Schema::RequestDate).asString());
     if (Dialogs::current().question(question)) {
         // The question may have been open for a while: the delete checks the request again.
-        const WriteFailure failure = deleteRequest(m_store, *listed);
+        WrittenRequest written;
+        const WriteFailure failure = deleteRequest(m_store, *listed, &written);
         if (failure == WriteFailure::ChangedElsewhere) {
             showChangedElsewhere();
             return;
         }
+        m_undoHistory->record(written);
         writeSucceeded(failure);
     }
     try {

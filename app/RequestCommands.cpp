@@ -3,6 +3,7 @@
 #include "app/RequestCommands.h"
 
 #include "app/RequestGrid.h"
+#include "app/UndoHistory.h"
 #include "common/ErrorGuard.h"
 #include "common/Placement.h"
 
@@ -48,9 +49,12 @@ QAction* gridCommandItem(QMenu& menu, QAction* action, const QString& name)
 
 RequestCommands::RequestCommands(RequestStore& store, RequestGrid& grid, QWidget& window)
     : QObject(&window), m_store(store), m_grid(grid), m_window(window),
-      m_exportAction(new QAction(tr("Экспорт списка…"), this))
+      m_exportAction(new QAction(tr("Экспорт списка…"), this)),
+      m_undoAction(new QAction(tr("Отменить"), this)), m_undoHistory(new UndoHistory(this))
 {
     m_exportAction->setObjectName(u"exportAction"_s);
+    m_undoAction->setObjectName(u"undoAction"_s);
+    m_undoAction->setEnabled(false);
     buildGridMenu();
     connectActions();
     bindKeys();
@@ -74,7 +78,8 @@ void RequestCommands::buildGridMenu()
     m_deleteRequestAction = menuItem(m_gridMenu, u"deleteRequestAction"_s, tr("Удалить"));
 }
 
-// The commands on a request first, in the context menu's order, then the copies and the export.
+// The commands on a request first, in the context menu's order, then the copies, the undo and
+// the export.
 void RequestCommands::fillRequestMenu(QMenu& menu)
 {
     menu.addAction(m_addRequestAction);
@@ -83,6 +88,8 @@ void RequestCommands::fillRequestMenu(QMenu& menu)
     gridCommandItem(menu, m_deleteRequestAction, u"requestMenuDeleteAction"_s);
     menu.addSeparator();
     menu.addActions({m_copyReplyLineAction, m_copyPartNumberAndNameAction, m_copyPartNumberAction});
+    menu.addSeparator();
+    menu.addAction(m_undoAction);
     menu.addSeparator();
     menu.addAction(m_exportAction);
 }
@@ -100,6 +107,8 @@ void RequestCommands::connectActions()
     onTrigger(m_editRequestAction, &RequestCommands::editCurrentRequest);
     onTrigger(m_copyRequestAction, &RequestCommands::copyCurrentRequest);
     onTrigger(m_deleteRequestAction, &RequestCommands::deleteCurrentRequest);
+    onTrigger(m_undoAction, &RequestCommands::undoLastWrite);
+    connect(m_undoHistory, &UndoHistory::undoAvailable, m_undoAction, &QAction::setEnabled);
     connect(&m_grid, &RequestGrid::editRequested, this,
             guardedSlot(this, &RequestCommands::editCurrentRequest));
     connect(&m_grid, &QWidget::customContextMenuRequested, m_gridMenu,
@@ -114,6 +123,8 @@ void RequestCommands::bindKeys()
     bindInWindow(m_window, m_copyPartNumberAction,
                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)});
     bindInWindow(m_window, m_addRequestAction, {QKeySequence(Qt::Key_Insert)});
+    // In a filter the line edit takes Ctrl+Z for its own text, as it does Delete.
+    bindInWindow(m_window, m_undoAction, {QKeySequence(Qt::CTRL | Qt::Key_Z)});
     // Menus show the first key: Enter, as the key is named on the keyboard.
     bindInGrid(
         m_grid, m_editRequestAction,

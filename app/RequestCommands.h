@@ -1,7 +1,7 @@
 // The commands on the listed requests: the three copies of the current request to the
-// clipboard; adding, editing, copying and deleting a request in the editor; and the export of
-// the list. It owns their actions, the grid's context menu and the main menu's items that offer
-// them, and their keys.
+// clipboard; adding, editing, copying and deleting a request in the editor; undoing those writes
+// of the session, the newest first; and the export of the list. It owns their actions, the grid's
+// context menu and the main menu's items that offer them, and their keys.
 #pragma once
 
 #include <QObject>
@@ -14,6 +14,7 @@ class QWidget;
 class RequestEditor;
 class RequestGrid;
 class RequestStore;
+class UndoHistory;
 struct ListedRequest;
 struct ShownRequest;
 
@@ -50,6 +51,8 @@ private:
     bool fillChoiceLists(RequestEditor& editor);
     ShownRequest currentShownRequest(bool withStatus) const;
 
+    void undoLastWrite();
+
     void exportListToFile();
 
     RequestStore& m_store;
@@ -65,4 +68,6 @@ private:
     QAction* m_editRequestAction;
     QAction* m_copyRequestAction;
     QAction* m_deleteRequestAction;
+    QAction* m_undoAction;
+    UndoHistory* m_undoHistory;
 };

@@ -4,8 +4,11 @@
 #include "store/Schema.h"
 #include "store/SearchKey.h"
 #include "store/Statement.h"
+#include "store/StoredRow.h"
 
 #include <QList>
+
+#include <sqlite3.h>
 
 #include <exception>
 #include <utility>
@@ -155,13 +158,43 @@ QString updateStatement(const ColumnValues& columns)
     return u"update T1 set %1 where Number=:ID"_s.arg(assignments.join(u','));
 }
 
+// A statement that writes the table, and the failure reported when it or its commit fails.
+struct Write {
+    QString sql;
+    ColumnValues values;
+    WriteFailure failure;
+};
+
+void run(const Connection& connection, const Write& write)
+{
+    Statement statement(connection.handle(), write.sql);
+    for (const auto& [name, value] : write.values)
+        bind(statement, name, value);
+    statement.step();
+}
+
+// Runs the write, reading the request it changes just before and just after: an insert's key is
+// the one the table gave it.
+WrittenRequest runRecorded(const Connection& connection, const Write& write,
+                           const ListedRequest* changed)
+{
+    WrittenRequest written;
+    if (changed)
+        written.before = storedRow(connection, changed->key);
+    run(connection, write);
+    written.key = changed ? changed->key : sqlite3_last_insert_rowid(connection.handle());
+    written.after = storedRow(connection, written.key);
+    return written;
+}
+
 // Runs one statement in the transaction and commits it, once the request it changes, if any, is
 // found still stored as listed. A failure is reported as the given one, never with the
 // database's own text, and the failed write is rolled back: what the user was told is not saved
 // must not be saved by the next commit, and must not keep the file locked. Nothing else can be
-// lost, since every write that succeeded has been committed at once.
-WriteFailure writeAndCommit(RequestStore& store, const QString& sql, const ColumnValues& values,
-                            WriteFailure failure, const ListedRequest& changed = {})
+// lost, since every write that succeeded has been committed at once. What was written is told
+// once it is committed.
+WriteFailure writeAndCommit(RequestStore& store, const Write& write, const ListedRequest* changed,
+                            WrittenRequest* written)
 {
     try {
         store.transaction.makeActive();
@@ -169,21 +202,23 @@ WriteFailure writeAndCommit(RequestStore& store, const QString& sql, const Colum
         return WriteFailure::NoTransaction;
     }
     try {
-        if (storedStateInTransaction(store.connection, changed) != StoredState::AsListed) {
+        if (changed &&
+            storedStateInTransaction(store.connection, *changed) != StoredState::AsListed) {
             store.transaction.rollBack();
             return WriteFailure::ChangedElsewhere;
         }
-        {
-            Statement statement(store.connection.handle(), sql);
-            for (const auto& [name, value] : values)
-                bind(statement, name, value);
-            statement.step();
-        }
+        WrittenRequest done;
+        if (written)
+            done = runRecorded(store.connection, write, changed);
+        else
+            run(store.connection, write);
         store.transaction.commit();
+        if (written)
+            *written = std::move(done);
         return WriteFailure::None;
     } catch (const std::exception&) {
         store.transaction.rollBack();
-        return failure;
+        return write.failure;
     }
 }
 
@@ -195,16 +230,17 @@ ColumnValue keyValue(qint64 key)
 } // namespace
 
 WriteFailure insertRequest(RequestStore& store, const RequestValues& values,
-                           const StoredValues& copied)
+                           const StoredValues& copied, WrittenRequest* written)
 {
     if (!hasStatus(values))
         return WriteFailure::NoStatus;
     const ColumnValues columns = insertedColumns(values, copied);
-    return writeAndCommit(store, insertStatement(columns), columns, WriteFailure::SaveFailed);
+    return writeAndCommit(store, {insertStatement(columns), columns, WriteFailure::SaveFailed},
+                          nullptr, written);
 }
 
 WriteFailure updateRequest(RequestStore& store, const RequestValues& values,
-                           const ListedRequest& listed)
+                           const ListedRequest& listed, WrittenRequest* written)
 {
     if (!hasStatus(values))
         return WriteFailure::NoStatus;
@@ -213,13 +249,17 @@ WriteFailure updateRequest(RequestStore& store, const RequestValues& values,
         return WriteFailure::None;
     const QString sql = updateStatement(columns);
     columns.append({u"ID"_s, keyValue(listed.key)});
-    return writeAndCommit(store, sql, columns, WriteFailure::SaveFailed, listed);
+    return writeAndCommit(store, {sql, columns, WriteFailure::SaveFailed}, &listed, written);
 }
 
-WriteFailure deleteRequest(RequestStore& store, const ListedRequest& listed)
+WriteFailure deleteRequest(RequestStore& store, const ListedRequest& listed,
+                           WrittenRequest* written)
 {
-    return writeAndCommit(store, u"delete from T1 where Number=:ID "_s,
-                          {{u"ID"_s, keyValue(listed.key)}}, WriteFailure::DeleteFailed, listed);
+    return writeAndCommit(store,
+                          {u"delete from T1 where Number=:ID "_s,
+                           {{u"ID"_s, keyValue(listed.key)}},
+                           WriteFailure::DeleteFailed},
+                          &listed, written);
 }
 
 QStringList copiedColumns()

@@ -2,12 +2,14 @@
 // the read of the stored values a copy takes over. Each write runs one statement in the request
 // store's transaction and commits it; an update or delete first checks, in the same transaction,
 // that the request is still stored as it was listed. Each returns what failed, if anything, and
-// leaves the wording of it to the application. A request without a status (0 to 4) is refused
+// leaves the wording of it to the application. Asked to, each also tells what it wrote, for
+// the write to be undone. A request without a status (0 to 4) is refused
 // and nothing is written. Fields the user did not touch keep their stored values exactly.
 #pragma once
 
 #include "store/ListedRequest.h"
 #include "store/StoredValue.h"
+#include "store/WrittenRequest.h"
 
 #include <QDate>
 #include <QList>
@@ -61,12 +63,14 @@ enum class WriteFailure {
 };
 
 // A copy passes the copied request's stored values (readStoredValues) for its untouched fields.
+// Each write that commits fills in `written` when it is given; a failed one leaves it as it was.
 WriteFailure insertRequest(RequestStore& store, const RequestValues& values,
-                           const StoredValues& copied = {});
+                           const StoredValues& copied = {}, WrittenRequest* written = nullptr);
 // The request is the one listed; with no values listed it is written whatever it holds.
 WriteFailure updateRequest(RequestStore& store, const RequestValues& values,
-                           const ListedRequest& listed);
-WriteFailure deleteRequest(RequestStore& store, const ListedRequest& listed);
+                           const ListedRequest& listed, WrittenRequest* written = nullptr);
+WriteFailure deleteRequest(RequestStore& store, const ListedRequest& listed,
+                           WrittenRequest* written = nullptr);
 
 // The columns of the request stored under the key, exactly as stored; empty when there is no
 // such request. Throws DbError when the table cannot be read.

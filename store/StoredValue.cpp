@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 StoredValue StoredValue::ofColumn(sqlite3_stmt* statement, int column)
 {
     StoredValue value;
@@ -49,4 +51,27 @@ int StoredValue::bindTo(sqlite3_stmt* statement, int parameter) const
                                  SQLITE_TRANSIENT);
     }
     return sqlite3_bind_null(statement, parameter);
+}
+
+bool operator==(const StoredValue& one, const StoredValue& other)
+{
+    if (one.storage != other.storage)
+        return false;
+    switch (one.storage) {
+    case StoredValue::Storage::Null:
+        return true;
+    case StoredValue::Storage::Integer:
+        return one.integer == other.integer;
+    case StoredValue::Storage::Real:
+        return std::memcmp(&one.real, &other.real, sizeof one.real) == 0;
+    case StoredValue::Storage::Text:
+    case StoredValue::Storage::Blob:
+        break;
+    }
+    return one.bytes == other.bytes;
+}
+
+bool operator!=(const StoredValue& one, const StoredValue& other)
+{
+    return !(one == other);
 }

@@ -22,5 +22,10 @@ struct StoredValue {
     int bindTo(sqlite3_stmt* statement, int parameter) const;
 };
 
+// The same storage class and the same bytes; a real compares by its bits, so that 0.0 and -0.0
+// differ as their stored bytes do.
+bool operator==(const StoredValue& one, const StoredValue& other);
+bool operator!=(const StoredValue& one, const StoredValue& other);
+
 // Stored values by column name.
 using StoredValues = QHash<QString, StoredValue>;

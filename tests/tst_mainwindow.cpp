@@ -307,13 +307,13 @@ void TestMainWindow::offersTheMenus()
                           QString(33, u'-'), u"Добавить"_s, u"Редактировать"_s, u"Копировать"_s,
                           u"Удалить"_s}));
     QVERIFY(!child<QAction>(window, u"gridMenuSeparator"_s)->isSeparator());
-    QCOMPARE(
-        shownItems(*child<QMenu>(window, u"requestMenu"_s)),
-        (QStringList{u"Добавить\tIns"_s, u"Редактировать\tEnter"_s, u"Копировать\tCtrl+Ins"_s,
-                     u"Удалить\tDel"_s, QString(),
-                     u"Копировать Партномер|Наименование|Цену|Сроки\tCtrl+Shift+C"_s,
-                     u"Копировать Партномер|Наименование\tCtrl+Shift+N"_s,
-                     u"Копировать Партномер\tCtrl+Shift+A"_s, QString(), u"Экспорт списка…"_s}));
+    QCOMPARE(shownItems(*child<QMenu>(window, u"requestMenu"_s)),
+             (QStringList{u"Добавить\tIns"_s, u"Редактировать\tEnter"_s, u"Копировать\tCtrl+Ins"_s,
+                          u"Удалить\tDel"_s, QString(),
+                          u"Копировать Партномер|Наименование|Цену|Сроки\tCtrl+Shift+C"_s,
+                          u"Копировать Партномер|Наименование\tCtrl+Shift+N"_s,
+                          u"Копировать Партномер\tCtrl+Shift+A"_s, QString(), u"Отменить\tCtrl+Z"_s,
+                          QString(), u"Экспорт списка…"_s}));
 }
 
 void TestMainWindow::requestMenuRunsTheGridsCommands_data()
