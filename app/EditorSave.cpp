@@ -46,7 +46,8 @@ SaveRequest saveOfNewRequest(RequestStore& store, ListCursor& cursor, UndoHistor
         WrittenRequest written;
         const WriteFailure failure = insertRequest(store, values, copied, &written);
         history.record(written);
-        return relistAfter(cursor, failure, [&cursor] { cursor.relistAtLastRow(); });
+        return relistAfter(cursor, failure,
+                           [&cursor, &written] { cursor.relistAfterAdd(written.key); });
     };
 }
 

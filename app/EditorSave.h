@@ -12,7 +12,7 @@ class UndoHistory;
 struct ListedRequest;
 
 // Inserts a new request, a copy taking the copied request's stored values for the fields the user
-// left untouched; the cursor goes to the last listed row.
+// left untouched; the cursor goes to the new request.
 SaveRequest saveOfNewRequest(RequestStore& store, ListCursor& cursor, UndoHistory& history,
                              const StoredValues& copied = {});
 // Rewrites the fields the user changed of the listed request, as long as it is still stored as it

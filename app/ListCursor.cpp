@@ -41,10 +41,12 @@ void ListCursor::relistAtFirstRow()
     moveTo(0);
 }
 
-void ListCursor::relistAtLastRow()
+// In the stored order an added request is the last one.
+void ListCursor::relistAfterAdd(qint64 key)
 {
     m_model.relist();
-    moveToLastRow();
+    const int added = m_model.rowOf(key);
+    moveTo(added >= 0 ? added : m_model.rowCount() - 1);
 }
 
 std::optional<qint64> ListCursor::currentKey() const
@@ -70,12 +72,14 @@ void ListCursor::relistKeepingRequest()
     moveTo(rowKeeping(key, place));
 }
 
+// A sorted list moves an edited request to the place of its new values.
 void ListCursor::relistAfterEdit()
 {
-    const int rowsBefore = m_model.rowCount();
     const int place = row();
+    const std::optional<qint64> key = currentKey();
     m_model.relist();
-    moveTo(m_model.rowCount() == rowsBefore ? place : std::max(place - 1, 0));
+    const int edited = key ? m_model.rowOf(*key) : -1;
+    moveTo(edited >= 0 ? edited : std::max(place - 1, 0));
 }
 
 void ListCursor::relistInPlace()

@@ -1,8 +1,9 @@
 // The grid's current request, and the rules that place it whenever the list is read again: the
-// first row for a new filter and after a delete, the last row at start and after an add (where a
-// new request appears), the same request after a refresh, and after an edit the edited row, or
-// the one before when the request has left the list. After an undo, the request it put back,
-// or the row of the request it took away. A failed write leaves it where it was.
+// first row for a new filter and after a delete, the last row at start, the added request after
+// an add (the last row when the filter leaves it out), the same request after a refresh, and after
+// an edit the edited request, or the row before its old one when it has left the list. After an
+// undo, the request it put back, or the row of the request it took away. A failed write leaves it
+// where it was.
 #pragma once
 
 #include "store/RequestFilter.h"
@@ -28,7 +29,7 @@ public:
     // is empty then.
     void listAfresh(const RequestFilter& filter);
     void relistAtFirstRow();
-    void relistAtLastRow();
+    void relistAfterAdd(qint64 key);
     void relistKeepingRequest();
     void relistAfterEdit();
     void relistInPlace();

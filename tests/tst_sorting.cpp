@@ -199,7 +199,7 @@ void TestSorting::theOrderSurvivesFilteringAndSaving()
     QTest::keyClick(&fixture.grid(), Qt::Key_F2);
     QCOMPARE(fixture.listedNumbers(), (QList<int>{1, 3}));
     QCOMPARE(fixture.currentValue(Schema::Number).asInteger(), 3);
-    QVERIFY(fixture.dialogs.shown.isEmpty());
+    QCOMPARE(fixture.dialogs.shown, QStringList{u"window: Редактирование записи "_s});
 }
 
 void TestSorting::theOrderIsKeptForTheNextStart_data()
