@@ -1,9 +1,11 @@
 #include "bench/Measurements.h"
 
 #include "app/MainWindow.h"
+#include "app/RequestGrid.h"
 #include "common/RadioGroup.h"
 #include "store/ListStatement.h"
 #include "store/RequestStore.h"
+#include "store/Schema.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,6 +60,11 @@ QList<FilterCase> filterCases()
     };
 }
 
+// The columns a click on a title sorts by: texts with few and with many distinct values, a
+// price and a date.
+const QStringList SortedColumns{Schema::Name, Schema::Customer, Schema::SalePrice,
+                                Schema::RequestDate};
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -107,6 +114,26 @@ double floorMs(const QString& directory, const FilterCase& filterCase, int runs)
     return ms;
 }
 
+// SQLite alone: the whole table's list statement sorted by the column, stepped through.
+double sortFloorMs(const QString& directory, const QString& column, int runs)
+{
+    sqlite3* database = nullptr;
+    sqlite3_open_v2((directory + u"/db"_s).toUtf8().constData(), &database, SQLITE_OPEN_READONLY,
+                    nullptr);
+    const QString sorted =
+        QString(ListStatement::Text).replace(u" ;"_s, u" order by %1;"_s.arg(column));
+    const double ms = medianMs(
+        runs, [] {},
+        [&] {
+            Statement statement(database, sorted);
+            ListStatement::bindFilter(statement, {});
+            while (statement.step()) {
+            }
+        });
+    sqlite3_close(database);
+    return ms;
+}
+
 void setFilters(MainWindow& window, const Filters& filters)
 {
     window.findChild<RadioGroup*>(u"statusFilter"_s)->setItemIndex(filters.status);
@@ -146,6 +173,25 @@ double programMs(MainWindow& window, const FilterCase& filterCase, int runs)
                 setFilters(window, step);
                 showList(window);
             }
+        });
+}
+
+// A click on a column's title with the whole table listed in the stored order, until the sorted
+// list is painted. The column is read afresh each time: the one sorted by before was another.
+double sortClickMs(MainWindow& window, const QString& column, int runs)
+{
+    RequestGrid& grid = *window.findChild<RequestGrid*>(u"grid"_s);
+    return medianMs(
+        runs,
+        [&] {
+            setFilters(window, {0, {}, {}});
+            grid.sortBy({Schema::Currency, false});
+            grid.sortBy({});
+            showList(window);
+        },
+        [&] {
+            grid.sortBy({column, false});
+            showList(window);
         });
 }
 
@@ -280,6 +326,19 @@ QList<Figure> measureSize(const QString& directory, const QString& empty, int ro
                             wholeTable ? u"at most 0.3 x floor"_s
                                        : u"at most 0.1 x floor at 1M, 0.2 x at 100k"_s});
         }
+        for (const QString& column : SortedColumns) {
+            figures.append({rows, u"click on a title: sort by "_s + column,
+                            sortClickMs(window, column, runs), sortFloorMs(directory, column, runs),
+                            u"ms"_s, u"at most 0.3 x SQLite's ORDER BY at 1M"_s});
+        }
+        window.findChild<RequestGrid*>(u"grid"_s)->sortBy({Schema::Name, false});
+        for (const FilterCase& filterCase : {filterCases().at(0), filterCases().at(5)}) {
+            figures.append({rows, filterCase.measure + u", sorted by name"_s,
+                            programMs(window, filterCase, runs),
+                            floorMs(directory, filterCase, runs), u"ms"_s,
+                            u"within the index's figures"_s});
+        }
+        window.findChild<RequestGrid*>(u"grid"_s)->sortBy({});
         figures.append({rows, u"40 auto-repeats of Backspace: last handled"_s, autoRepeatMs(window),
                         1000, u"ms"_s, u"within 1 s of the last press at 1M"_s});
         figures.append({rows, u"search index ready after the first list"_s, searchReadyMs, 0,

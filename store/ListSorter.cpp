@@ -29,13 +29,16 @@ std::vector<quint32> stableOrderByRank(const std::vector<quint32>& ranks, bool d
 
 } // namespace
 
+// The table's ranks are read only when they are not at hand and the list is long: reading a
+// short list's rows one by one costs less than reading the whole table.
 ListedRequests ListSorter::sorted(ListedRequests list, const ListOrder& order)
 {
     const int column = list.column(order.column);
     if (order.isStored() || column < 0)
         return list;
+    const bool ranksAtHand = m_ranks && m_ranksSource == currentSource(order.column);
     std::vector<quint32> ranks;
-    if (list.count() >= m_shortList)
+    if (ranksAtHand || list.count() >= m_shortList)
         ranks = ranksOfTableValues(list, order.column);
     if (ranks.empty())
         ranks = ranksOfListedValues(list, column);

@@ -14,7 +14,8 @@ class Connection;
 class ListSorter
 {
 public:
-    // A list shorter than this reads its own values rather than the whole table's column.
+    // A list shorter than this reads its own values rather than the whole table's column,
+    // unless the column's ranks are at hand.
     static constexpr int DefaultShortList = 20000;
 
     explicit ListSorter(Connection& connection) : m_connection(connection) {}

@@ -5,8 +5,36 @@
 
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 namespace {
+
+// Runs the work on the first and the second half of the range at once, each on its own thread;
+// a short range is not worth a thread.
+template <typename Work> void inTwoHalves(size_t count, Work work)
+{
+    constexpr size_t LeastForTwoThreads = 10000;
+    if (count < LeastForTwoThreads) {
+        work(0, count);
+        return;
+    }
+    const size_t half = count / 2;
+    std::thread secondHalf([&work, half, count] { work(half, count); });
+    work(0, half);
+    secondHalf.join();
+}
+
+// Collation keys compare as the language sorts; each half is keyed by a collator of its own.
+std::vector<QCollatorSortKey> collationKeys(const std::vector<QByteArray>& texts)
+{
+    std::vector<QCollatorSortKey> keys(texts.size(), QCollator().sortKey(QString()));
+    inTwoHalves(texts.size(), [&texts, &keys](size_t from, size_t to) {
+        const QCollator collator;
+        for (size_t text = from; text < to; ++text)
+            keys[text] = collator.sortKey(QString::fromUtf8(texts[text]));
+    });
+    return keys;
+}
 
 // Dense ranks from 1 of the values, whose order the comparison gives; `equal` says when two
 // neighbours in that order share a rank.
@@ -15,7 +43,11 @@ std::vector<quint32> denseRanks(size_t count, Less less, Equal equal)
 {
     std::vector<quint32> order(count);
     std::iota(order.begin(), order.end(), 0U);
-    std::sort(order.begin(), order.end(), less);
+    // Sorted whole or in two halves, the halves of a sorted range are sorted too.
+    inTwoHalves(count, [&order, &less](size_t from, size_t to) {
+        std::sort(order.begin() + qsizetype(from), order.begin() + qsizetype(to), less);
+    });
+    std::inplace_merge(order.begin(), order.begin() + qsizetype(count / 2), order.end(), less);
     std::vector<quint32> ranks(count);
     quint32 rank = 0;
     for (size_t at = 0; at < count; ++at) {
@@ -73,11 +105,7 @@ std::vector<quint32> ValueRanking::ranks() const
 // sorts: a million requests name far fewer customers, currencies and suppliers.
 std::vector<quint32> ValueRanking::textRanks() const
 {
-    QCollator collator;
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(m_distinctTexts.size());
-    for (const QByteArray& text : m_distinctTexts)
-        keys.push_back(collator.sortKey(QString::fromUtf8(text)));
+    const std::vector<QCollatorSortKey> keys = collationKeys(m_distinctTexts);
     const std::vector<quint32> distinctRanks = denseRanks(
         keys.size(), [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; },
         [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) == 0; });
