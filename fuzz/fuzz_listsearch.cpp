@@ -4,18 +4,27 @@
 // on both sides. Wherever the index answers, it must list exactly the statement's rows in the
 // statement's order; after random writes read again row by row, it must still. A table the index
 // does not suit, or one past random limits, may only be refused, never answered wrongly.
+// Each list is also sorted by a random column, up or down, both by the ranks of its own values
+// and by the whole table's ranks looked up by key; both must give the order of a plain stable
+// sort that compares the values as the grid shows them.
 #include "fuzz/FuzzCheck.h"
+#include "store/ColumnRanks.h"
 #include "store/DbError.h"
 #include "store/LikeMatching.h"
 #include "store/ListStatement.h"
+#include "store/ResultRows.h"
 #include "store/SearchIndex.h"
 #include "store/SearchableTable.h"
 #include "store/Statement.h"
+#include "store/ValueRanking.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sqlite3.h>
 
+#include <QCollator>
 #include <QStringList>
+
+#include <algorithm>
 
 #include <cstddef>
 #include <cstdint>
@@ -108,6 +117,14 @@ void bindRandomValue(sqlite3_stmt* statement, int index, FuzzedDataProvider& inp
     }
 }
 
+// The columns a list is sorted by: a text, a number and a date of the table's fixed types, and
+// search keys and the status of random ones.
+const char* const SortedColumns[] = {"Art", "PriceZ", "DateP", "NameInd", "Flag1"};
+
+// Texts sort by the user's language: code units in the C locale, the language's collation in the
+// others.
+const QLocale::Language Languages[] = {QLocale::C, QLocale::Russian, QLocale::English};
+
 // Inserts, replaces or deletes the request with this key.
 void writeRow(sqlite3* database, qint64 number, FuzzedDataProvider& input)
 {
@@ -118,11 +135,11 @@ void writeRow(sqlite3* database, qint64 number, FuzzedDataProvider& input)
     sqlite3_stmt* raw = nullptr;
     sqlite3_prepare_v2(database,
                        "insert or replace into T1 (Number, ArtInd, NameInd, WhoInd, GdeInd, "
-                       "Flag1) values (?, ?, ?, ?, ?, ?)",
+                       "Flag1, Art, PriceZ, DateP) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                        -1, &raw, nullptr);
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> insert(raw, sqlite3_finalize);
     sqlite3_bind_int64(raw, 1, number);
-    for (int index = 2; index <= 6; ++index)
+    for (int index = 2; index <= 9; ++index)
         bindRandomValue(raw, index, input);
     sqlite3_step(raw);
 }
@@ -245,6 +262,89 @@ void compare(sqlite3* database, const SearchIndex& index, const Filters& filters
             describe(database, patterns, *expected, listed));
 }
 
+// NULL first, then numbers and dates by value, texts as the language sorts them.
+bool shownBefore(const FieldValue& left, const FieldValue& right, const QCollator& collator)
+{
+    if (left.isNull || right.isNull)
+        return left.isNull && !right.isNull;
+    switch (left.type) {
+    case FieldType::Integer:
+        return left.integer < right.integer;
+    case FieldType::Float:
+        return left.real < right.real;
+    case FieldType::Date:
+        return left.date < right.date;
+    case FieldType::Text:
+        break;
+    }
+    return collator.compare(QString::fromUtf8(left.text), QString::fromUtf8(right.text)) < 0;
+}
+
+std::vector<quint32> plainlySorted(const ResultRows& rows, int column, bool descending)
+{
+    std::vector<quint32> order(size_t(rows.count()));
+    std::iota(order.begin(), order.end(), 0U);
+    const QCollator collator;
+    std::stable_sort(order.begin(), order.end(), [&](quint32 left, quint32 right) {
+        const FieldValue a = rows.value(int(left), column);
+        const FieldValue b = rows.value(int(right), column);
+        return descending ? shownBefore(b, a, collator) : shownBefore(a, b, collator);
+    });
+    return order;
+}
+
+// The sorted column's value of each listed row, in the list's order, and the order expected.
+QString sortingText(const ResultRows& rows, const QString& column, int sorted, bool descending,
+                    const std::vector<quint32>& expected)
+{
+    QString text = column + (descending ? u" desc, "_s : u" asc, "_s) + QLocale().name() + u':';
+    for (int row = 0; row < rows.count(); ++row) {
+        const FieldValue value = rows.value(row, sorted);
+        const QByteArray shown =
+            value.isNull ? "NULL" : value.asString().toUtf8().toPercentEncoding();
+        text += u" ["_s + QString::fromLatin1(shown) + u']';
+    }
+    text += u"\nexpected:"_s;
+    for (const quint32 row : expected)
+        text += u' ' + QString::number(row);
+    return text;
+}
+
+void compareSorting(sqlite3* database, const Filters& filters, FuzzedDataProvider& input)
+{
+    const QString column = QString::fromUtf8(input.PickValueInArray(SortedColumns));
+    const bool descending = input.ConsumeBool();
+    QLocale::setDefault(QLocale(input.PickValueInArray(Languages)));
+    std::optional<ResultRows> listed;
+    int sorted = -1;
+    try {
+        Statement list = ListStatement::prepared(database, requestFilter(filters));
+        sorted = int(list.columnNames().indexOf(column));
+        listed = ResultRows::readAll(list);
+    } catch (const DbError&) {
+        return;
+    }
+    const std::vector<quint32> expected = plainlySorted(*listed, sorted, descending);
+
+    ValueRanking ranking(listed->type(sorted));
+    for (int row = 0; row < listed->count(); ++row)
+        ranking.add(listed->value(row, sorted));
+    require(stableOrderByRank(ranking.ranks(), descending) == expected,
+            "a list sorted by its own values sorts as a plain stable sort",
+            sortingText(*listed, column, sorted, descending, expected));
+
+    const std::optional<ColumnRanks> table = ColumnRanks::read(database, column);
+    if (!table || listed->type(0) != FieldType::Integer)
+        return;
+    std::vector<quint32> ranks;
+    ColumnRanks::Lookup lookup(*table);
+    for (int row = 0; row < listed->count(); ++row)
+        ranks.push_back(lookup.rankOf(listed->value(row, 0).integer));
+    require(stableOrderByRank(ranks, descending) == expected,
+            "a list sorted by the table's ranks sorts as a plain stable sort",
+            sortingText(*listed, column, sorted, descending, expected));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -280,7 +380,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         },
         &changed);
     while (input.remaining_bytes() > 0) {
-        compare(opened, index, randomFilters(input));
+        const Filters filters = randomFilters(input);
+        compare(opened, index, filters);
+        compareSorting(opened, filters, input);
         const int writes = input.ConsumeIntegralInRange(0, 3);
         for (int write = 0; write < writes; ++write)
             writeRow(opened, randomNumber(input), input);

@@ -6,29 +6,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-
-namespace {
-
-// The rows in the order of their ranks, rows of equal rank in the order they were listed: a
-// counting sort, one pass over the list whatever its length.
-std::vector<quint32> stableOrderByRank(const std::vector<quint32>& ranks, bool descending)
-{
-    const quint32 highest = ranks.empty() ? 0 : *std::max_element(ranks.cbegin(), ranks.cend());
-    const auto bucketOf = [&](quint32 rank) { return descending ? highest - rank : rank; };
-    std::vector<quint32> starts(size_t(highest) + 2, 0);
-    for (quint32 rank : ranks)
-        ++starts[bucketOf(rank) + 1];
-    for (size_t bucket = 1; bucket < starts.size(); ++bucket)
-        starts[bucket] += starts[bucket - 1];
-    std::vector<quint32> order(ranks.size());
-    for (size_t row = 0; row < ranks.size(); ++row)
-        order[starts[bucketOf(ranks[row])]++] = quint32(row);
-    return order;
-}
-
-} // namespace
-
 // The table's ranks are read only when they are not at hand and the list is long: reading a
 // short list's rows one by one costs less than reading the whole table.
 ListedRequests ListSorter::sorted(ListedRequests list, const ListOrder& order)

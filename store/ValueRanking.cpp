@@ -24,7 +24,7 @@ template <typename Work> void inTwoHalves(size_t count, Work work)
     secondHalf.join();
 }
 
-// Collation keys compare as the language sorts; each half is keyed by a collator of its own.
+// Each half is keyed by a collator of its own.
 std::vector<QCollatorSortKey> collationKeys(const std::vector<QByteArray>& texts)
 {
     std::vector<QCollatorSortKey> keys(texts.size(), QCollator().sortKey(QString()));
@@ -56,6 +56,29 @@ std::vector<quint32> denseRanks(size_t count, Less less, Equal equal)
         ranks[order[at]] = rank;
     }
     return ranks;
+}
+
+// Collation keys compare as the language sorts.
+std::vector<quint32> collationRanks(const std::vector<QByteArray>& texts)
+{
+    const std::vector<QCollatorSortKey> keys = collationKeys(texts);
+    return denseRanks(
+        keys.size(), [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; },
+        [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) == 0; });
+}
+
+// The C locale sorts texts by their UTF-16 code units, as its collator compares them. Its
+// collation keys would compare UTF-8 bytes only up to the first NUL, and in another order beyond
+// U+FFFF.
+std::vector<quint32> codeUnitRanks(const std::vector<QByteArray>& texts)
+{
+    std::vector<QString> decoded;
+    decoded.reserve(texts.size());
+    for (const QByteArray& text : texts)
+        decoded.push_back(QString::fromUtf8(text));
+    return denseRanks(
+        decoded.size(), [&decoded](quint32 a, quint32 b) { return decoded[a] < decoded[b]; },
+        [&decoded](quint32 a, quint32 b) { return decoded[a] == decoded[b]; });
 }
 
 } // namespace
@@ -101,14 +124,13 @@ std::vector<quint32> ValueRanking::ranks() const
     return ranks;
 }
 
-// Each distinct text is ranked once, by its collation key, which compares as the language
-// sorts: a million requests name far fewer customers, currencies and suppliers.
+// Each distinct text is ranked once: a million requests name far fewer customers, currencies and
+// suppliers.
 std::vector<quint32> ValueRanking::textRanks() const
 {
-    const std::vector<QCollatorSortKey> keys = collationKeys(m_distinctTexts);
-    const std::vector<quint32> distinctRanks = denseRanks(
-        keys.size(), [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; },
-        [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) == 0; });
+    const std::vector<quint32> distinctRanks = QCollator().locale().language() == QLocale::C
+                                                   ? codeUnitRanks(m_distinctTexts)
+                                                   : collationRanks(m_distinctTexts);
     std::vector<quint32> ranks(m_textOfValue.size());
     for (size_t value = 0; value < ranks.size(); ++value)
         ranks[value] = distinctRanks[m_textOfValue[value]];
@@ -125,4 +147,19 @@ std::vector<quint32> ValueRanking::numberRanks() const
     return denseRanks(
         m_integers.size(), [this](quint32 a, quint32 b) { return m_integers[a] < m_integers[b]; },
         [this](quint32 a, quint32 b) { return m_integers[a] == m_integers[b]; });
+}
+
+std::vector<quint32> stableOrderByRank(const std::vector<quint32>& ranks, bool descending)
+{
+    const quint32 highest = ranks.empty() ? 0 : *std::max_element(ranks.cbegin(), ranks.cend());
+    const auto bucketOf = [&](quint32 rank) { return descending ? highest - rank : rank; };
+    std::vector<quint32> starts(size_t(highest) + 2, 0);
+    for (quint32 rank : ranks)
+        ++starts[bucketOf(rank) + 1];
+    for (size_t bucket = 1; bucket < starts.size(); ++bucket)
+        starts[bucket] += starts[bucket - 1];
+    std::vector<quint32> order(ranks.size());
+    for (size_t row = 0; row < ranks.size(); ++row)
+        order[starts[bucketOf(ranks[row])]++] = quint32(row);
+    return order;
 }

@@ -35,3 +35,7 @@ private:
     std::vector<double> m_numbers;
     std::vector<qint64> m_integers;
 };
+
+// The positions of the ranks in the order of the ranks, up or down, positions of equal rank in
+// the order given: a counting sort, one pass whatever the length.
+std::vector<quint32> stableOrderByRank(const std::vector<quint32>& ranks, bool descending);
