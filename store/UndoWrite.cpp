@@ -14,12 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A column name as the statement names it, whatever characters the table gave it.
-QString quoted(QString name)
-{
-    return u'"' + name.replace(u'"', u"\"\""_s) + u'"';
-}
-
 // Stored values bound to the parameters :v0, :v1 …, each beside the column it goes to.
 struct BoundColumns {
     QStringList columns;
@@ -33,7 +27,7 @@ BoundColumns boundColumns(const StoredValues& row, bool withKey)
     for (auto column = row.cbegin(); column != row.cend(); ++column) {
         if (!withKey && column.key() == Schema::Number)
             continue;
-        bound.columns.append(quoted(column.key()));
+        bound.columns.append(quotedName(column.key()));
         bound.parameters.append(u"v"_s + QString::number(bound.values.size()));
         bound.values.append(column.value());
     }

@@ -136,6 +136,9 @@ void TestSorting::aClickSortsUpThenDownThenAsStored_data()
     QTest::newRow("English, letter case aside")
         << English << Schema::Name << QVariantList{u"cherry"_s, u"Banana"_s, u"apple"_s}
         << QList<int>{3, 2, 1} << QList<int>{1, 2, 3};
+    QTest::newRow("C locale, code units")
+        << QLocale::c() << Schema::Name << QVariantList{u"b"_s, u"é"_s, u"a"_s, u"B"_s}
+        << QList<int>{4, 3, 1, 2} << QList<int>{2, 1, 3, 4};
     QTest::newRow("numbers as numbers, NULL first, a decimal comma text")
         << Russian << Schema::SalePrice << QVariantList{10, 9.5, QVariant(), 100, u"12,50"_s}
         << QList<int>{3, 2, 1, 5, 4} << QList<int>{4, 5, 1, 2, 3};
