@@ -1,40 +1,14 @@
 #include "store/ValueRanking.h"
 
+#include "store/CollationKeys.h"
+#include "store/TwoThreads.h"
+
 #include <QCollator>
-#include <QCollatorSortKey>
 
 #include <algorithm>
 #include <numeric>
-#include <thread>
 
 namespace {
-
-// Runs the work on the first and the second half of the range at once, each on its own thread;
-// a short range is not worth a thread.
-template <typename Work> void inTwoHalves(size_t count, Work work)
-{
-    constexpr size_t LeastForTwoThreads = 10000;
-    if (count < LeastForTwoThreads) {
-        work(0, count);
-        return;
-    }
-    const size_t half = count / 2;
-    std::thread secondHalf([&work, half, count] { work(half, count); });
-    work(0, half);
-    secondHalf.join();
-}
-
-// Each half is keyed by a collator of its own.
-std::vector<QCollatorSortKey> collationKeys(const std::vector<QByteArray>& texts)
-{
-    std::vector<QCollatorSortKey> keys(texts.size(), QCollator().sortKey(QString()));
-    inTwoHalves(texts.size(), [&texts, &keys](size_t from, size_t to) {
-        const QCollator collator;
-        for (size_t text = from; text < to; ++text)
-            keys[text] = collator.sortKey(QString::fromUtf8(texts[text]));
-    });
-    return keys;
-}
 
 // Dense ranks from 1 of the values, whose order the comparison gives; `equal` says when two
 // neighbours in that order share a rank.
@@ -58,24 +32,23 @@ std::vector<quint32> denseRanks(size_t count, Less less, Equal equal)
     return ranks;
 }
 
-// Collation keys compare as the language sorts.
-std::vector<quint32> collationRanks(const std::vector<QByteArray>& texts)
+std::vector<quint32> collationRanks(const DistinctTexts& texts)
 {
-    const std::vector<QCollatorSortKey> keys = collationKeys(texts);
+    const CollationKeys keys(texts);
     return denseRanks(
-        keys.size(), [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; },
-        [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) == 0; });
+        texts.count(), [&keys](quint32 a, quint32 b) { return keys.less(a, b); },
+        [&keys](quint32 a, quint32 b) { return keys.equal(a, b); });
 }
 
 // The C locale sorts texts by their UTF-16 code units, as its collator compares them. Its
 // collation keys would compare UTF-8 bytes only up to the first NUL, and in another order beyond
 // U+FFFF.
-std::vector<quint32> codeUnitRanks(const std::vector<QByteArray>& texts)
+std::vector<quint32> codeUnitRanks(const DistinctTexts& texts)
 {
     std::vector<QString> decoded;
-    decoded.reserve(texts.size());
-    for (const QByteArray& text : texts)
-        decoded.push_back(QString::fromUtf8(text));
+    decoded.reserve(texts.count());
+    for (quint32 text = 0; text < texts.count(); ++text)
+        decoded.push_back(QString::fromUtf8(texts.text(text)));
     return denseRanks(
         decoded.size(), [&decoded](quint32 a, quint32 b) { return decoded[a] < decoded[b]; },
         [&decoded](quint32 a, quint32 b) { return decoded[a] == decoded[b]; });
@@ -99,16 +72,8 @@ void ValueRanking::add(const FieldValue& value)
         m_numbers.push_back(value.isNull ? 0 : value.real);
         break;
     case FieldType::Text: {
-        const QByteArray text = value.isNull ? QByteArray() : value.text.toByteArray();
-        const auto known = m_textIds.constFind(text);
-        if (known != m_textIds.cend()) {
-            m_textOfValue.push_back(*known);
-            break;
-        }
-        const auto id = quint32(m_distinctTexts.size());
-        m_textIds.insert(text, id);
-        m_distinctTexts.push_back(text);
-        m_textOfValue.push_back(id);
+        m_textOfValue.push_back(
+            m_distinctTexts.numberOf(value.isNull ? QByteArrayView() : value.text));
         break;
     }
     }

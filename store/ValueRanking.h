@@ -3,12 +3,9 @@
 // rank, so a sort by rank that keeps ties in place is a stable sort by value.
 #pragma once
 
+#include "store/DistinctTexts.h"
 #include "store/FieldValue.h"
 
-#include <QByteArray>
-#include <QHash>
-
-#include <utility>
 #include <vector>
 
 class ValueRanking
@@ -27,9 +24,8 @@ private:
 
     FieldType m_type;
     std::vector<bool> m_null;
-    // Texts: each distinct text once, and the distinct text of each value.
-    QHash<QByteArray, quint32> m_textIds;
-    std::vector<QByteArray> m_distinctTexts;
+    // Texts: each distinct text once, and the number of each value's text among them.
+    DistinctTexts m_distinctTexts;
     std::vector<quint32> m_textOfValue;
     // Integers, numbers and dates, each as a number that orders as it does.
     std::vector<double> m_numbers;
