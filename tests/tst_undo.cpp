@@ -1,12 +1,9 @@
 // Ctrl+Z takes back the session's adds, copies, edits and deletes, the newest first: every stored
 // byte comes back, a request another copy of the program has touched since is left alone, and a
 // file held by another program keeps the undo for later.
-#include "common/RadioGroup.h"
-#include "editor/AutoCompleteCombo.h"
-#include "editor/DateField.h"
-#include "editor/PriceSpinBox.h"
 #include "editor/RequestEditor.h"
 #include "tests/support/Controls.h"
+#include "tests/support/EditorInput.h"
 #include "tests/support/FileHolder.h"
 #include "tests/support/MainWindowFixture.h"
 
@@ -114,22 +111,6 @@ void press(QWidget* focus, const QKeySequence& keys)
 void pressUndo(const MainWindowFixture& fixture)
 {
     press(&fixture.grid(), QKeySequence(u"Ctrl+Z"_s));
-}
-
-// Fills every field of the editor as a user would and presses OK.
-void typeRequestAndConfirm(QDialog& editor, const QString& partNumber)
-{
-    child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(partNumber);
-    child<QLineEdit>(editor, u"nameEdit"_s)->setText(u"Фильтр масляный"_s);
-    child<AutoCompleteCombo>(editor, u"customerEdit"_s)->setEditText(u"Иванов"_s);
-    child<AutoCompleteCombo>(editor, u"supplierEdit"_s)->setEditText(u"Автодок"_s);
-    child<AutoCompleteCombo>(editor, u"currencyEdit"_s)->setEditText(u"EUR"_s);
-    child<PriceSpinBox>(editor, u"purchasePriceEdit"_s)->setValue(12.5);
-    child<PriceSpinBox>(editor, u"salePriceEdit"_s)->setValue(14.38);
-    child<TermsEdit>(editor, u"deliveryTermsEdit"_s)->setPlainText(u"5-10 дней"_s);
-    child<DateField>(editor, u"priceDateEdit"_s)->setDate(QDate(2011, 3, 5));
-    child<RadioGroup>(editor, u"statusChoice"_s)->setItemIndex(0);
-    child<QPushButton>(editor, u"okButton"_s)->click();
 }
 
 // Makes the write on the grid's current request, or a new one, as the user does.
