@@ -82,11 +82,13 @@ QString writtenOrder(const ListOrder& order)
            (order.descending ? SettingsKeys::DescendingOrder : SettingsKeys::AscendingOrder);
 }
 
+// "<field name> <direction>"; anything else is the stored order.
 ListOrder storedOrder(const QString& text)
 {
-    const qsizetype space = text.trimmed().lastIndexOf(u' ');
-    const QString column = text.trimmed().left(space).trimmed();
-    const QString direction = text.trimmed().mid(space + 1);
+    const QString trimmed = text.trimmed();
+    const qsizetype space = trimmed.lastIndexOf(u' ');
+    const QString column = trimmed.left(space).trimmed();
+    const QString direction = trimmed.mid(space + 1);
     if (space < 0 || column.isEmpty())
         return {};
     if (direction.compare(SettingsKeys::AscendingOrder, Qt::CaseInsensitive) == 0)

@@ -3,7 +3,7 @@
 #include "store/CollationKeys.h"
 #include "store/TwoThreads.h"
 
-#include <QCollator>
+#include <QLocale>
 
 #include <algorithm>
 #include <numeric>
@@ -40,9 +40,7 @@ std::vector<quint32> collationRanks(const DistinctTexts& texts)
         [&keys](quint32 a, quint32 b) { return keys.equal(a, b); });
 }
 
-// The C locale sorts texts by their UTF-16 code units, as its collator compares them. Its
-// collation keys would compare UTF-8 bytes only up to the first NUL, and in another order beyond
-// U+FFFF.
+// Under the C locale Qt's collator compares texts by their UTF-16 code units, not by ICU's rules.
 std::vector<quint32> codeUnitRanks(const DistinctTexts& texts)
 {
     std::vector<QString> decoded;
@@ -93,7 +91,7 @@ std::vector<quint32> ValueRanking::ranks() const
 // suppliers.
 std::vector<quint32> ValueRanking::textRanks() const
 {
-    const std::vector<quint32> distinctRanks = QCollator().locale().language() == QLocale::C
+    const std::vector<quint32> distinctRanks = QLocale().language() == QLocale::C
                                                    ? codeUnitRanks(m_distinctTexts)
                                                    : collationRanks(m_distinctTexts);
     std::vector<quint32> ranks(m_textOfValue.size());
