@@ -6,6 +6,7 @@
 #include "app/RequestGrid.h"
 #include "app/RequestListModel.h"
 #include "common/Dialogs.h"
+#include "store/RequestStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,42 @@ namespace {
 // A short export ends before the progress dialog would appear.
 constexpr int ProgressDelayMs = 500;
 constexpr int RowsPerProgressStep = 500;
+constexpr int RowsPerReadSlice = 5000;
+
+// The rows are read a slice at a time, each slice in a read transaction of its own: a row read
+// on its own would lock and check the file for every row, more than nine tenths of an export's
+// time, and one transaction for the whole export would keep other copies of the program from
+// saving until it ends. A slice that cannot begin is left to the reads, which report it.
+class SlicedReading
+{
+public:
+    explicit SlicedReading(Transaction& transaction) : m_transaction(transaction) {}
+    SlicedReading(const SlicedReading&) = delete;
+    SlicedReading& operator=(const SlicedReading&) = delete;
+    ~SlicedReading() { endSlice(); }
+
+    void beforeRow(int row)
+    {
+        if (row % RowsPerReadSlice != 0)
+            return;
+        endSlice();
+        try {
+            m_transaction.makeActive();
+        } catch (const std::exception&) {
+        }
+    }
+
+private:
+    void endSlice()
+    {
+        try {
+            m_transaction.endIfOnlyRead();
+        } catch (const std::exception&) {
+        }
+    }
+
+    Transaction& m_transaction;
+};
 
 // A name typed without an extension is given the CSV one. The file dialog asked about replacing
 // the name as typed, so replacing the file of the full name is asked here; none when the user
@@ -74,12 +111,14 @@ void RequestCommands::exportListToFile()
     progress.setObjectName(u"exportProgress"_s);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(ProgressDelayMs);
-    const ExportResult result =
-        exportList(requests.listed(), m_grid.exportedColumns(), *path, [&progress](int written) {
-            if (written % RowsPerProgressStep == 0)
-                progress.setValue(written);
-            return !progress.wasCanceled();
-        });
+    SlicedReading reading(m_store.transaction);
+    const ExportResult result = exportList(requests.listed(), m_grid.exportedColumns(), *path,
+                                           [&progress, &reading](int written) {
+                                               if (written % RowsPerProgressStep == 0)
+                                                   progress.setValue(written);
+                                               reading.beforeRow(written);
+                                               return !progress.wasCanceled();
+                                           });
     progress.reset();
     if (result.outcome == ExportOutcome::Failed)
         Dialogs::current().message(tr("Список не сохранён в файл %1.\r%2")
