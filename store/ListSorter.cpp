@@ -13,10 +13,11 @@ ListedRequests ListSorter::sorted(ListedRequests list, const ListOrder& order)
     const int column = list.column(order.column);
     if (order.isStored() || column < 0)
         return list;
-    const bool ranksAtHand = m_ranks && m_ranksSource == currentSource(order.column);
+    const Source source = currentSource(order.column);
+    const bool ranksAtHand = m_ranks && m_ranksSource == source;
     std::vector<quint32> ranks;
     if (ranksAtHand || list.count() >= m_shortList)
-        ranks = ranksOfTableValues(list, order.column);
+        ranks = ranksOfTableValues(list, source);
     if (ranks.empty())
         ranks = ranksOfListedValues(list, column);
     list.reorder(stableOrderByRank(ranks, order.descending));
@@ -35,9 +36,9 @@ std::vector<quint32> ListSorter::ranksOfListedValues(const ListedRequests& list,
 
 // Empty when the table's ranks cannot serve the list.
 std::vector<quint32> ListSorter::ranksOfTableValues(const ListedRequests& list,
-                                                    const QString& column)
+                                                    const Source& source)
 {
-    const ColumnRanks* table = tableRanks(column);
+    const ColumnRanks* table = tableRanks(source);
     if (!table)
         return {};
     std::vector<quint32> ranks(size_t(list.count()));
@@ -47,12 +48,11 @@ std::vector<quint32> ListSorter::ranksOfTableValues(const ListedRequests& list,
     return ranks;
 }
 
-const ColumnRanks* ListSorter::tableRanks(const QString& column)
+const ColumnRanks* ListSorter::tableRanks(const Source& source)
 {
-    const Source source = currentSource(column);
     if (!m_ranks || !(source == m_ranksSource)) {
         m_ranks.reset();
-        m_ranks = ColumnRanks::read(m_connection.handle(), column);
+        m_ranks = ColumnRanks::read(m_connection.handle(), source.column);
         m_ranksSource = source;
         ++m_columnReads;
     }

@@ -43,8 +43,8 @@ private:
     };
 
     std::vector<quint32> ranksOfListedValues(const ListedRequests& list, int column) const;
-    std::vector<quint32> ranksOfTableValues(const ListedRequests& list, const QString& column);
-    const ColumnRanks* tableRanks(const QString& column);
+    std::vector<quint32> ranksOfTableValues(const ListedRequests& list, const Source& source);
+    const ColumnRanks* tableRanks(const Source& source);
     Source currentSource(const QString& column) const;
 
     Connection& m_connection;
