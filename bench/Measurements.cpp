@@ -222,12 +222,14 @@ private:
     std::optional<WrittenRequest> m_written;
 };
 
-// The start-up list ("Ищу") with the cursor in its middle, as a command finds it.
+// The start-up list ("Ищу") read again, the write taken back being no longer in it, with the
+// cursor in its middle, as a command finds it.
 void showStartUpListAtItsMiddle(MainWindow& window)
 {
     setFilters(window, {1, {}, {}});
-    showList(window);
     RequestGrid& grid = *window.findChild<RequestGrid*>(u"grid"_s);
+    grid.refresh();
+    showList(window);
     grid.cursor().moveTo(grid.requests().rowCount() / 2);
 }
 
