@@ -1,11 +1,17 @@
 #include "bench/Measurements.h"
 
+#include "app/EditorSave.h"
+#include "app/ListCursor.h"
 #include "app/MainWindow.h"
 #include "app/RequestGrid.h"
+#include "app/RequestListModel.h"
+#include "app/UndoHistory.h"
 #include "common/RadioGroup.h"
 #include "store/ListStatement.h"
 #include "store/RequestStore.h"
+#include "store/Requests.h"
 #include "store/Schema.h"
+#include "store/UndoWrite.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +29,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -195,6 +202,86 @@ double sortClickMs(MainWindow& window, const QString& column, int runs)
         });
 }
 
+// The write a measured command made, taken back before the next run so that the request file
+// stays as it was made.
+class WriteTakenBack
+{
+public:
+    explicit WriteTakenBack(RequestStore& store) : m_store(store) {}
+    ~WriteTakenBack() { takeBack(); }
+    void keep(const WrittenRequest& written) { m_written = written; }
+    void takeBack()
+    {
+        if (m_written)
+            undoWrite(m_store, *m_written);
+        m_written.reset();
+    }
+
+private:
+    RequestStore& m_store;
+    std::optional<WrittenRequest> m_written;
+};
+
+// The start-up list ("Ищу") read again, the write taken back being no longer in it, with the
+// cursor in its middle, as a command finds it.
+void showStartUpListAtItsMiddle(MainWindow& window)
+{
+    setFilters(window, {1, {}, {}});
+    RequestGrid& grid = *window.findChild<RequestGrid*>(u"grid"_s);
+    grid.refresh();
+    showList(window);
+    grid.cursor().moveTo(grid.requests().rowCount() / 2);
+}
+
+// ОК of an edit that changed the sale price, until the list is painted with the cursor on the
+// request: the editor's save, as the editor calls it.
+double editSaveMs(MainWindow& window, RequestStore& store, int runs)
+{
+    RequestGrid& grid = *window.findChild<RequestGrid*>(u"grid"_s);
+    UndoHistory history;
+    WriteTakenBack written(store);
+    int price = 0;
+    return medianMs(
+        runs,
+        [&] {
+            written.takeBack();
+            showStartUpListAtItsMiddle(window);
+        },
+        [&] {
+            const ListedRequest listed = grid.requests().listedRequest(grid.cursor().row());
+            RequestValues values;
+            values.salePriceText = QString::number(++price + 1000);
+            values.statusIndex = 0;
+            values.untouched = {RequestField::PartNumber,    RequestField::Name,
+                                RequestField::Customer,      RequestField::Supplier,
+                                RequestField::PurchasePrice, RequestField::Currency,
+                                RequestField::PriceDate,     RequestField::DeliveryTerms};
+            saveOfEditedRequest(store, grid.cursor(), history, listed)(values);
+            showList(window);
+            written.keep(history.newest());
+        });
+}
+
+// Delete after the question is answered, until the list is painted with the cursor placed.
+double deleteMs(MainWindow& window, RequestStore& store, int runs)
+{
+    RequestGrid& grid = *window.findChild<RequestGrid*>(u"grid"_s);
+    WriteTakenBack deleted(store);
+    return medianMs(
+        runs,
+        [&] {
+            deleted.takeBack();
+            showStartUpListAtItsMiddle(window);
+        },
+        [&] {
+            WrittenRequest written;
+            deleteRequest(store, grid.requests().listedRequest(grid.cursor().row()), &written);
+            grid.cursor().relistAtFirstRow();
+            showList(window);
+            deleted.keep(written);
+        });
+}
+
 // A key held down in the name filter: Backspace over a 40-character text, one press every
 // 40 ms as X repeats a key by default. The time from the last press until the window has
 // handled every press and painted the list.
@@ -339,6 +426,12 @@ QList<Figure> measureSize(const QString& directory, const QString& empty, int ro
                             u"within the index's figures"_s});
         }
         window.findChild<RequestGrid*>(u"grid"_s)->sortBy({});
+        const double listFloor = floorMs(directory, filterCases().at(1), runs);
+        figures.append({rows, u"ОК of an edit: saved, list painted"_s,
+                        editSaveMs(window, store, runs), listFloor, u"ms"_s,
+                        u"at most 50 ms and 0.1 x floor"_s});
+        figures.append({rows, u"delete: deleted, list painted"_s, deleteMs(window, store, runs),
+                        listFloor, u"ms"_s, u"at most 50 ms and 0.1 x floor"_s});
         figures.append({rows, u"40 auto-repeats of Backspace: last handled"_s, autoRepeatMs(window),
                         1000, u"ms"_s, u"within 1 s of the last press at 1M"_s});
         figures.append({rows, u"search index ready after the first list"_s, searchReadyMs, 0,
