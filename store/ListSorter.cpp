@@ -1,10 +1,8 @@
 #include "store/ListSorter.h"
 
 #include "store/Connection.h"
-#include "store/Statement.h"
-#include "store/ValueRanking.h"
 
-#include <sqlite3.h>
+#include "store/ValueRanking.h"
 
 // The table's ranks are read only when they are not at hand and the list is long: reading a
 // short list's rows one by one costs less than reading the whole table.
@@ -13,7 +11,7 @@ ListedRequests ListSorter::sorted(ListedRequests list, const ListOrder& order)
     const int column = list.column(order.column);
     if (order.isStored() || column < 0)
         return list;
-    const Source source = currentSource(order.column);
+    const Source source{order.column, FileState::of(m_connection)};
     const bool ranksAtHand = m_ranks && m_ranksSource == source;
     std::vector<quint32> ranks;
     if (ranksAtHand || list.count() >= m_shortList)
@@ -57,12 +55,4 @@ const ColumnRanks* ListSorter::tableRanks(const Source& source)
         ++m_columnReads;
     }
     return m_ranks ? &*m_ranks : nullptr;
-}
-
-ListSorter::Source ListSorter::currentSource(const QString& column) const
-{
-    Statement version(m_connection.handle(), QStringLiteral("pragma data_version"));
-    version.step();
-    return {column, m_connection.openings(), sqlite3_column_int64(version.handle(), 0),
-            sqlite3_total_changes64(m_connection.handle())};
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "store/ColumnRanks.h"
+#include "store/FileState.h"
 #include "store/ListOrder.h"
 #include "store/ListedRequests.h"
 
@@ -32,20 +33,16 @@ private:
     // What the ranks were read from: a column of one state of the file.
     struct Source {
         QString column;
-        quint64 opening = 0;
-        qint64 dataVersion = 0;
-        qint64 ownChanges = 0;
+        FileState file;
         bool operator==(const Source& other) const
         {
-            return column == other.column && opening == other.opening &&
-                   dataVersion == other.dataVersion && ownChanges == other.ownChanges;
+            return column == other.column && file == other.file;
         }
     };
 
     std::vector<quint32> ranksOfListedValues(const ListedRequests& list, int column) const;
     std::vector<quint32> ranksOfTableValues(const ListedRequests& list, const Source& source);
     const ColumnRanks* tableRanks(const Source& source);
-    Source currentSource(const QString& column) const;
 
     Connection& m_connection;
     int m_shortList = DefaultShortList;

@@ -15,9 +15,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString choiceStatement(ChoiceList choices)
+QString choiceStatement(ChoiceList list)
 {
-    switch (choices) {
+    switch (list) {
     case ChoiceList::Customers:
         return u"SELECT DISTINCT Who FROM T1 order by Who;"_s;
     case ChoiceList::Suppliers:
@@ -41,8 +41,10 @@ QString rowByKeyStatement(const QStringList& columns)
 } // namespace
 
 RequestStore::RequestStore()
-    : connection(u"./db"_s), transaction(connection), search(connection), sorter(connection)
+    : connection(u"./db"_s), transaction(connection), search(connection), sorter(connection),
+      choices(connection)
 {
+    QObject::connect(&search, &ListSearch::ready, &choices, &ChoiceCache::readInBackground);
 }
 
 ListedRequests RequestStore::list(const RequestFilter& filter, const ListOrder& order)
@@ -88,12 +90,18 @@ std::unique_ptr<Rows> RequestStore::listedRows(Statement& statement, const Reque
     return std::make_unique<KeyedRows>(std::move(*rowByKey), types, keyColumn, std::move(*keys));
 }
 
-QStringList RequestStore::choiceTexts(ChoiceList choices)
+QStringList RequestStore::choiceTexts(ChoiceList list)
 {
     transaction.makeActive();
+    if (std::optional<QStringList> held = choices.texts(list)) {
+        transaction.endIfOnlyRead();
+        return *held;
+    }
+    if (search.isReady())
+        choices.readInBackground();
     QStringList texts;
     {
-        Statement statement(connection.handle(), choiceStatement(choices));
+        Statement statement(connection.handle(), choiceStatement(list));
         const ResultRows rows = ResultRows::readAll(statement);
         for (int row = 0; row < rows.count(); ++row) {
             const FieldValue value = rows.value(row, 0);

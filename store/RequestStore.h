@@ -3,6 +3,7 @@
 // editor's choice lists; its statements stay inside it. The writes are in store/Requests.h.
 #pragma once
 
+#include "store/ChoiceCache.h"
 #include "store/Connection.h"
 #include "store/ListOrder.h"
 #include "store/ListSearch.h"
@@ -18,9 +19,6 @@
 class Rows;
 class Statement;
 
-// The drop-down lists of the editor, each offering the texts already stored in its column.
-enum class ChoiceList { Customers, Suppliers, Currencies };
-
 class RequestStore
 {
 public:
@@ -32,12 +30,14 @@ public:
     ListedRequests list(const RequestFilter& filter, const ListOrder& order = {});
     // Every text of the list's column in the whole table, each once, in the database's order; a
     // NULL is no text and is left out. Throws DbError.
-    QStringList choiceTexts(ChoiceList choices);
+    QStringList choiceTexts(ChoiceList list);
 
     Connection connection;
     Transaction transaction;
     ListSearch search;
     ListSorter sorter;
+    // Once the search index is read, the choice lists are read too and answer in its place.
+    ChoiceCache choices;
 
 private:
     std::unique_ptr<Rows> listedRows(Statement& statement, const RequestFilter& filter,

@@ -192,7 +192,7 @@ WrittenRequest runRecorded(const Connection& connection, const Write& write,
 // database's own text, and the failed write is rolled back: what the user was told is not saved
 // must not be saved by the next commit, and must not keep the file locked. Nothing else can be
 // lost, since every write that succeeded has been committed at once. What was written is told
-// once it is committed.
+// to the editor's choice lists, and to the caller when asked, once it is committed.
 WriteFailure writeAndCommit(RequestStore& store, const Write& write, const ListedRequest* changed,
                             WrittenRequest* written)
 {
@@ -207,12 +207,10 @@ WriteFailure writeAndCommit(RequestStore& store, const Write& write, const Liste
             store.transaction.rollBack();
             return WriteFailure::ChangedElsewhere;
         }
-        WrittenRequest done;
-        if (written)
-            done = runRecorded(store.connection, write, changed);
-        else
-            run(store.connection, write);
+        const qint64 changesBefore = sqlite3_total_changes64(store.connection.handle());
+        WrittenRequest done = runRecorded(store.connection, write, changed);
         store.transaction.commit();
+        store.choices.follow(done, changesBefore);
         if (written)
             *written = std::move(done);
         return WriteFailure::None;

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <sqlite3.h>
+
 #include <exception>
 
 using namespace Qt::Literals::StringLiterals;
@@ -89,8 +91,10 @@ WriteFailure undoWrite(RequestStore& store, const WrittenRequest& written)
             store.transaction.rollBack();
             return WriteFailure::ChangedElsewhere;
         }
+        const qint64 changesBefore = sqlite3_total_changes64(store.connection.handle());
         putBack(store.connection, written);
         store.transaction.commit();
+        store.choices.follow({written.key, written.after, written.before}, changesBefore);
         return WriteFailure::None;
     } catch (const std::exception&) {
         store.transaction.rollBack();
