@@ -84,6 +84,10 @@ bool isListedInRowidOrder(sqlite3* database)
 
 bool isSearchableTable(sqlite3* database)
 {
-    return isOrdinaryTable(database) && hasNoRowidColumn(database) && hasNoHiddenWrites(database) &&
-           isListedInRowidOrder(database);
+    return isPlainRowidTable(database) && isListedInRowidOrder(database);
+}
+
+bool isPlainRowidTable(sqlite3* database)
+{
+    return isOrdinaryTable(database) && hasNoRowidColumn(database) && hasNoHiddenWrites(database);
 }

@@ -7,3 +7,7 @@ struct sqlite3;
 
 // Throws DbError when the file cannot be read.
 bool isSearchableTable(sqlite3* database);
+// Whether the request table is an ordinary table with rowids whose rows the program's own
+// writes change only in ways it is told of, however the list statement reads it. Throws
+// DbError.
+bool isPlainRowidTable(sqlite3* database);

@@ -49,7 +49,7 @@ bool isPlainTextColumn(sqlite3* database, const QString& column)
 
 bool suitsLists(sqlite3* database)
 {
-    if (!isSearchableTable(database) || !isUtf8(database))
+    if (!isPlainRowidTable(database) || !isUtf8(database))
         return false;
     for (ChoiceList list : Lists) {
         if (!isPlainTextColumn(database, StoredChoices::columnOf(list)))

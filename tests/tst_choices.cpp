@@ -76,6 +76,16 @@ void insertOddValues()
     execSql(u"update T1 set Who = 'Zeta', Gde = 'Ёлка' where Number = 1"_s);
 }
 
+// The request table with the customer column declared otherwise.
+QString requestTable(const QString& customerDeclaration)
+{
+    return u"create table T1 (Number integer primary key, Art varchar(100), ArtInd varchar(100), "
+           u"Name varchar(255), NameInd varchar(255), Who %1, WhoInd varchar(100), "
+           u"Gde varchar(100), GdeInd varchar(100), Valuta varchar(10), PriceZ float, "
+           u"PriceP float, Srok varchar(8192), DateP date, DateZ date, Flag1 integer)"_s.arg(
+               customerDeclaration);
+}
+
 void readChoices(RequestStore& store)
 {
     store.choices.readInBackground();
@@ -168,18 +178,14 @@ void TestChoices::tablesTheListsDoNotKnowUseTheStatements_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("values");
-    const QString columns = u"Gde varchar(100), Valuta varchar(10), Flag1 integer)"_s;
     QTest::newRow("a collation other than the bytes'")
-        << u"create table T1 (Number integer primary key, Who varchar(100) collate nocase, "_s +
-               columns
+        << requestTable(u"varchar(100) collate nocase"_s)
         << u"('b', 'x', 'y', 0), ('A', 'x', 'y', 0), ('a', 'x', 'y', 0)"_s;
     QTest::newRow("numbers in a column without a type")
-        << u"create table T1 (Number integer primary key, Who, "_s + columns
+        << requestTable(QString())
         << u"(5, 'x', 'y', 0), ('5', 'x', 'y', 0), (5.0, 'x', 'y', 0), (4.5, 'x', 'y', 0)"_s;
     QTest::newRow("a file of UTF-16 texts, ordered by their UTF-16")
-        << u"pragma encoding = 'UTF-16le'; create table T1 (Number integer primary key, "
-           u"Who varchar(100), "_s +
-               columns
+        << u"pragma encoding = 'UTF-16le';"_s + requestTable(u"varchar(100)"_s)
         << u"('\uFF21', 'x', 'y', 0), ('\U0001F600', 'x', 'y', 0), ('z', 'x', 'y', 0)"_s;
 }
 
