@@ -2,10 +2,12 @@
 
 #include "app/EditorSave.h"
 #include "app/ListCursor.h"
+#include "app/ListExport.h"
 #include "app/MainWindow.h"
 #include "app/RequestGrid.h"
 #include "app/RequestListModel.h"
 #include "app/UndoHistory.h"
+#include "bench/BenchDialogs.h"
 #include "common/RadioGroup.h"
 #include "store/ListStatement.h"
 #include "store/RequestStore.h"
@@ -13,7 +15,10 @@
 #include "store/Schema.h"
 #include "store/UndoWrite.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,6 +27,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -78,20 +84,53 @@ double median(QList<double> values)
     return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
-// Runs a measurement once uncounted, then `runs` times; the median in milliseconds.
-double medianMs(int runs, const std::function<void()>& prepare, const std::function<void()>& run)
+double elapsedMs(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Runs a measurement once uncounted, then `runs` times; the median of the times it gives.
+double medianOfRuns(int runs, const std::function<double()>& timedRun)
 {
     QList<double> times;
     for (int attempt = 0; attempt <= runs; ++attempt) {
+        const double ms = timedRun();
+        if (attempt > 0)
+            times.append(ms);
+    }
+    return median(times);
+}
+
+// The median in milliseconds of `run`, each run after its `prepare`.
+double medianMs(int runs, const std::function<void()>& prepare, const std::function<void()>& run)
+{
+    return medianOfRuns(runs, [&] {
         prepare();
         QElapsedTimer timer;
         timer.start();
         run();
-        if (attempt > 0)
-            times.append(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return median(times);
+        return elapsedMs(timer);
+    });
 }
+
+// The request file on a connection of its own, read-only, as SQLite alone reads it.
+class ReadOnlyDatabase
+{
+public:
+    explicit ReadOnlyDatabase(const QString& directory)
+    {
+        sqlite3_open_v2((directory + u"/db"_s).toUtf8().constData(), &m_database,
+                        SQLITE_OPEN_READONLY, nullptr);
+    }
+    ~ReadOnlyDatabase() { sqlite3_close(m_database); }
+    ReadOnlyDatabase(const ReadOnlyDatabase&) = delete;
+    ReadOnlyDatabase& operator=(const ReadOnlyDatabase&) = delete;
+
+    sqlite3* handle() const { return m_database; }
+
+private:
+    sqlite3* m_database = nullptr;
+};
 
 // SQLite alone: the list statement prepared, bound and stepped through every row.
 void runListStatement(sqlite3* database, const Filters& filters)
@@ -108,37 +147,29 @@ void runListStatement(sqlite3* database, const Filters& filters)
 
 double floorMs(const QString& directory, const FilterCase& filterCase, int runs)
 {
-    sqlite3* database = nullptr;
-    sqlite3_open_v2((directory + u"/db"_s).toUtf8().constData(), &database, SQLITE_OPEN_READONLY,
-                    nullptr);
-    const double ms = medianMs(
+    const ReadOnlyDatabase database(directory);
+    return medianMs(
         runs, [] {},
         [&] {
             for (const Filters& step : filterCase.steps)
-                runListStatement(database, step);
+                runListStatement(database.handle(), step);
         });
-    sqlite3_close(database);
-    return ms;
 }
 
 // SQLite alone: the whole table's list statement sorted by the column, stepped through.
 double sortFloorMs(const QString& directory, const QString& column, int runs)
 {
-    sqlite3* database = nullptr;
-    sqlite3_open_v2((directory + u"/db"_s).toUtf8().constData(), &database, SQLITE_OPEN_READONLY,
-                    nullptr);
+    const ReadOnlyDatabase database(directory);
     const QString sorted =
         QString(ListStatement::Text).replace(u" ;"_s, u" order by %1;"_s.arg(column));
-    const double ms = medianMs(
+    return medianMs(
         runs, [] {},
         [&] {
-            Statement statement(database, sorted);
+            Statement statement(database.handle(), sorted);
             ListStatement::bindFilter(statement, {});
             while (statement.step()) {
             }
         });
-    sqlite3_close(database);
-    return ms;
 }
 
 void setFilters(MainWindow& window, const Filters& filters)
@@ -164,7 +195,7 @@ double waitForSearchMs(RequestStore& store)
     timer.start();
     while (store.search.isReading())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return double(timer.nsecsElapsed()) / 1e6;
+    return elapsedMs(timer);
 }
 
 double programMs(MainWindow& window, const FilterCase& filterCase, int runs)
@@ -282,6 +313,167 @@ double deleteMs(MainWindow& window, RequestStore& store, int runs)
         });
 }
 
+// The statements that fill the editor's three lists: customers, suppliers and currencies.
+const QStringList ChoiceStatements{u"SELECT DISTINCT Who FROM T1 order by Who;"_s,
+                                   u"SELECT DISTINCT Gde FROM T1 order by Gde;"_s,
+                                   u"SELECT DISTINCT Valuta FROM T1 order by Valuta;"_s};
+
+// SQLite alone: the three statements that fill the editor's lists, each stepped to its end.
+double choiceListsFloorMs(const QString& directory, int runs)
+{
+    const ReadOnlyDatabase database(directory);
+    return medianMs(
+        runs, [] {},
+        [&] {
+            for (const QString& text : ChoiceStatements) {
+                Statement statement(database.handle(), text);
+                while (statement.step()) {
+                }
+            }
+        });
+}
+
+// How many texts each of the editor's three lists offers when it is right: the distinct values
+// of its column, NULL left out.
+QList<int> distinctChoiceCounts(const QString& directory)
+{
+    const ReadOnlyDatabase database(directory);
+    QList<int> counts;
+    for (const QString& column : {Schema::Customer, Schema::Supplier, Schema::Currency}) {
+        Statement statement(database.handle(),
+                            u"SELECT count(DISTINCT %1) FROM T1;"_s.arg(quotedName(column)));
+        statement.step();
+        counts.append(sqlite3_column_int(statement.handle(), 0));
+    }
+    return counts;
+}
+
+// How many texts each of the editor's three lists offers as it arrives to be shown.
+QList<int> offeredChoiceCounts(const QDialog& editor)
+{
+    QList<int> counts;
+    for (const QString& name : {u"customerEdit"_s, u"supplierEdit"_s, u"currencyEdit"_s}) {
+        const auto* list = editor.findChild<QComboBox*>(name);
+        counts.append(list ? list->count() : -1);
+    }
+    return counts;
+}
+
+// Until the editor's lists are filled as the settled program fills them: once the search index
+// has been read, which a table too short for the index never is.
+void waitForChoiceListsReady(RequestStore& store)
+{
+    while (!store.search.isReady() &&
+           (store.search.isReading() || store.search.isWaitingForQuiet()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// Добавить, until the editor arrives to be shown modally with its three lists filled; the
+// editor is closed unshown. Editing and copying fill the same lists the same way.
+double addEditorMs(MainWindow& window, RequestStore& store, const QString& directory, int runs)
+{
+    QAction& add = *window.findChild<QAction*>(u"addRequestAction"_s);
+    BenchDialogs dialogs;
+    QElapsedTimer sinceCommand;
+    double arrivedMs = 0;
+    QList<int> offered;
+    dialogs.modalArrived = [&](QDialog& editor) {
+        arrivedMs = elapsedMs(sinceCommand);
+        offered = offeredChoiceCounts(editor);
+    };
+    waitForChoiceListsReady(store);
+    const double ms = medianOfRuns(runs, [&] {
+        arrivedMs = 0;
+        offered.clear();
+        sinceCommand.start();
+        add.trigger();
+        return arrivedMs;
+    });
+    const QList<int> distinct = distinctChoiceCounts(directory);
+    if (offered != distinct)
+        qWarning() << "the editor's lists offered" << offered << "texts, the table holds"
+                   << distinct;
+    return ms;
+}
+
+// Экспорт списка… of the whole table ("Все", no text), answered with the path, until the file
+// is written.
+double exportMs(MainWindow& window, const QString& path, int runs)
+{
+    setFilters(window, {0, {}, {}});
+    showList(window);
+    QAction& exportList = *window.findChild<QAction*>(u"exportAction"_s);
+    BenchDialogs dialogs;
+    dialogs.chosenFileName = path;
+    return medianMs(
+        runs, [&] { QFile::remove(path); }, [&] { exportList.trigger(); });
+}
+
+// The list statement of the whole table selecting the exported columns, its patterns written in
+// as literals the way SQLite expands a bound statement.
+QString wholeTableExportStatement(const QString& directory, const QList<ExportColumn>& columns)
+{
+    QStringList names;
+    for (const ExportColumn& column : columns)
+        names.append(quotedName(column.fieldName));
+    const QString& listed = ListStatement::Text;
+    const ReadOnlyDatabase database(directory);
+    Statement statement(database.handle(),
+                        u"Select "_s + names.join(u',') + listed.mid(listed.indexOf(u" from "_s)));
+    ListStatement::bindFilter(statement, {});
+    char* expanded = sqlite3_expanded_sql(statement.handle());
+    const QString text = QString::fromUtf8(expanded);
+    sqlite3_free(expanded);
+    return text;
+}
+
+// sqlite3's command-line tool writing the statement's rows as CSV, under a title line, to a file.
+void writeWithSqliteTool(const QString& directory, const QString& statement, const QString& path)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.setStandardOutputFile(path);
+    tool.start(u"sqlite3"_s,
+               {u"-readonly"_s, u"-csv"_s, u"-header"_s, directory + u"/db"_s, statement});
+    if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0)
+        qWarning().noquote() << "sqlite3 did not write" << path;
+}
+
+qsizetype lineCount(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    qsizetype lines = 0;
+    while (!file.atEnd())
+        lines += file.read(1 << 20).count('\n');
+    return lines;
+}
+
+// Экспорт списка… of the whole table against sqlite3 writing the same columns of the same rows.
+// Both files have a title line; numbers and dates may read differently, but a file with another
+// number of lines holds other rows.
+Figure wholeTableExportFigure(MainWindow& window, const QString& directory, int rows, int runs)
+{
+    const QTemporaryDir folder;
+    const QString exported = folder.filePath(u"exported.csv"_s);
+    const QString written = folder.filePath(u"sqlite3.csv"_s);
+    const double program = exportMs(window, exported, runs);
+    const QString statement = wholeTableExportStatement(
+        directory, window.findChild<RequestGrid*>(u"grid"_s)->exportedColumns());
+    const double floor = medianMs(
+        runs, [&] { QFile::remove(written); },
+        [&] { writeWithSqliteTool(directory, statement, written); });
+    const qsizetype exportedLines = lineCount(exported);
+    const qsizetype writtenLines = lineCount(written);
+    if (exportedLines != writtenLines)
+        qWarning() << "the export holds" << exportedLines << "lines, sqlite3's file"
+                   << writtenLines;
+    return {rows,    u"export of the whole table to CSV"_s, program, floor,
+            u"ms"_s, u"at most 1 x sqlite3 -csv"_s};
+}
+
 // A key held down in the name filter: Backspace over a 40-character text, one press every
 // 40 ms as X repeats a key by default. The time from the last press until the window has
 // handled every press and painted the list.
@@ -310,7 +502,7 @@ double autoRepeatMs(MainWindow& window)
     while (pressed < Presses || !nameFilter->text().isEmpty())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     showList(window);
-    return double(sinceLast.nsecsElapsed()) / 1e6;
+    return elapsedMs(sinceLast);
 }
 
 // Whole-process figures from a child: its running time in milliseconds, and the memory it
@@ -330,19 +522,12 @@ ChildRun runChildProcess(const QStringList& arguments)
     child.start(QCoreApplication::applicationFilePath(), arguments);
     child.waitForFinished(-1);
     const QList<QByteArray> printed = child.readAllStandardOutput().simplified().split(' ');
-    return {double(timer.nsecsElapsed()) / 1e6, printed.value(0).toDouble(),
-            printed.value(1).toDouble()};
+    return {elapsedMs(timer), printed.value(0).toDouble(), printed.value(1).toDouble()};
 }
 
 double childMedianMs(const QStringList& arguments, int runs)
 {
-    QList<double> times;
-    for (int attempt = 0; attempt <= runs; ++attempt) {
-        const ChildRun run = runChildProcess(arguments);
-        if (attempt > 0)
-            times.append(run.ms);
-    }
-    return median(times);
+    return medianOfRuns(runs, [&] { return runChildProcess(arguments).ms; });
 }
 
 // A figure of /proc/self/status in bytes: VmRSS what the process holds, VmHWM its peak.
@@ -432,6 +617,12 @@ QList<Figure> measureSize(const QString& directory, const QString& empty, int ro
                         u"at most 50 ms and 0.1 x floor"_s});
         figures.append({rows, u"delete: deleted, list painted"_s, deleteMs(window, store, runs),
                         listFloor, u"ms"_s, u"at most 50 ms and 0.1 x floor"_s});
+        figures.append(
+            {rows,
+             u"Добавить / Редактировать / Копировать: editor shown with its three lists filled"_s,
+             addEditorMs(window, store, directory, runs), choiceListsFloorMs(directory, runs),
+             u"ms"_s, u"at most 0.1 x SQLite's three statements"_s});
+        figures.append(wholeTableExportFigure(window, directory, rows, runs));
         figures.append({rows, u"40 auto-repeats of Backspace: last handled"_s, autoRepeatMs(window),
                         1000, u"ms"_s, u"within 1 s of the last press at 1M"_s});
         figures.append({rows, u"search index ready after the first list"_s, searchReadyMs, 0,

@@ -1,5 +1,6 @@
 // What the benchmark measures: the list of the real main window against SQLite alone for each
-// filter case, start-up against a bare window, and memory against an empty list.
+// filter case, its commands against the statements or the sqlite3 tool that do the same work,
+// start-up against a bare window, and memory against an empty list.
 #pragma once
 
 #include <QList>

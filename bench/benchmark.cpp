@@ -1,5 +1,6 @@
-// tarvelo-bench: times the request list of the real main window against SQLite's own run of
-// the same statement, for request files of several sizes, and reports start-up and memory.
+// tarvelo-bench: times the request list and the commands of the real main window against
+// SQLite's own run of the same statements, for request files of several sizes, and reports
+// start-up and memory.
 //
 //   tarvelo-bench [--sizes 10000,100000,1000000] [--runs 5] [--data DIR] [--csv FILE]
 //
