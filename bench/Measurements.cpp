@@ -359,12 +359,16 @@ QList<int> offeredChoiceCounts(const QDialog& editor)
     return counts;
 }
 
-// Until the editor's lists are filled as the settled program fills them: once the search index
-// has been read, which a table too short for the index never is.
+// Until the editor's lists are filled as the settled program fills them: from the held lists,
+// read once the search index has been, which a table too short for the index never is.
 void waitForChoiceListsReady(RequestStore& store)
 {
-    while (!store.search.isReady() &&
-           (store.search.isReading() || store.search.isWaitingForQuiet()))
+    const auto mayStillCome = [&store] {
+        if (store.search.isReady())
+            return store.choices.isReading();
+        return store.search.isReading() || store.search.isWaitingForQuiet();
+    };
+    while (mayStillCome())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
