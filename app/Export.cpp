@@ -88,6 +88,9 @@ QString exportFolder()
 void RequestCommands::exportListToFile()
 {
     const RequestListModel& requests = m_grid.requests();
+    // The newest requests shown at start are not yet the list the user sees: it is read whole.
+    if (requests.showsNewestOnly() && !m_grid.refresh())
+        return;
     if (!requests.isListed()) {
         Dialogs::current().message(tr("Список не прочитан из БД: экспортировать нечего."));
         return;

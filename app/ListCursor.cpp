@@ -35,6 +35,12 @@ void ListCursor::listAfresh(const RequestFilter& filter)
     moveTo(0);
 }
 
+void ListCursor::listNewestFirst(const RequestFilter& filter)
+{
+    m_model.listNewestFirst(filter);
+    moveToLastRow();
+}
+
 void ListCursor::relistAtFirstRow()
 {
     m_model.relist();

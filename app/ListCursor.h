@@ -28,6 +28,8 @@ public:
     // Each reads the list again and places the cursor by its rule. Each throws DbError; the list
     // is empty then.
     void listAfresh(const RequestFilter& filter);
+    // The newest requests first, on the last row (RequestListModel::listNewestFirst).
+    void listNewestFirst(const RequestFilter& filter);
     void relistAtFirstRow();
     void relistAfterAdd(qint64 key);
     void relistKeepingRequest();

@@ -163,7 +163,7 @@ void MainWindow::listRequestsAtStart()
 {
     setWindowTitle(tr("Тарвело  0.0.5a"));
     store.connection.open();
-    if (!selectRequests())
+    if (!grid->listNewestFirst(currentFilter()))
         Dialogs::current().message(tr("Ошибка при выполнении процедуры выборки!"));
     grid->cursor().moveToLastRow();
 }

@@ -44,6 +44,8 @@ RequestGrid::RequestGrid(RequestStore& store, QWidget* parent)
     buildEmptyListHint();
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, m_requests,
             [this](const QModelIndex& current) { m_requests->markRow(current.row()); });
+    connect(&m_store.search, &ListSearch::ready, this, &RequestGrid::showWholeList);
+    connect(&m_store.search, &ListSearch::notRead, this, &RequestGrid::showWholeList);
 }
 
 RequestGrid::~RequestGrid() = default;
@@ -136,6 +138,16 @@ bool RequestGrid::viewportEvent(QEvent* event)
 
 bool RequestGrid::list(const RequestFilter& filter)
 {
+    return listBy([this, &filter] { m_cursor->listAfresh(filter); });
+}
+
+bool RequestGrid::listNewestFirst(const RequestFilter& filter)
+{
+    return listBy([this, &filter] { m_cursor->listNewestFirst(filter); });
+}
+
+bool RequestGrid::listBy(const std::function<void()>& listing)
+{
     try {
         m_store.transaction.makeActive();
     } catch (const std::exception&) {
@@ -143,12 +155,20 @@ bool RequestGrid::list(const RequestFilter& filter)
         return false;
     }
     try {
-        m_cursor->listAfresh(filter);
+        listing();
         return true;
     } catch (const std::exception&) {
         Dialogs::current().message(tr("Ошибка чтения данных из БД!"));
         return false;
     }
+}
+
+// The whole list takes the place of the newest requests once the search index can give it, or
+// once it is known that it will not.
+void RequestGrid::showWholeList()
+{
+    if (m_requests->showsNewestOnly())
+        refresh();
 }
 
 bool RequestGrid::refresh()

@@ -10,6 +10,7 @@
 
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 
 class ListCursor;
@@ -31,6 +32,9 @@ public:
     // Lists the requests the filter lets through, the cursor on the first; false after a failure
     // it reported.
     bool list(const RequestFilter& filter);
+    // The same, showing at first only the newest requests of a long table with the cursor on the
+    // last, as at start: the whole list follows once the search index can give it.
+    bool listNewestFirst(const RequestFilter& filter);
     // Lists again by the last filter, the cursor on the same request; false when there is no list
     // to refresh, or after a failure it reported.
     bool refresh();
@@ -58,6 +62,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    bool listBy(const std::function<void()>& listing);
+    void showWholeList();
     void setUpColumns();
     void setUpSorting();
     void sortByTitle(int column, Qt::SortOrder order);

@@ -13,6 +13,8 @@ namespace {
 constexpr qsizetype LongestShownText = 1000;
 // How soon rows left unread because another program held the file are asked for again.
 constexpr int RereadAfterMs = 250;
+// A screenful many times over: the user sees the newest requests and can move among them.
+constexpr int NewestRequestsShownFirst = 1000;
 
 QString shownText(const QString& text)
 {
@@ -36,6 +38,20 @@ void RequestListModel::list(const RequestFilter& filter)
     relist();
 }
 
+void RequestListModel::listNewestFirst(const RequestFilter& filter)
+{
+    m_filter = filter;
+    clear();
+    std::optional<ListedRequests> newest =
+        m_store.newestRequests(m_filter, m_order, NewestRequestsShownFirst);
+    if (!newest) {
+        relist();
+        return;
+    }
+    show(std::move(*newest), true);
+    m_newestOnly = true;
+}
+
 // The old rows go before the new ones are read, so that a failure leaves no list behind.
 void RequestListModel::relist()
 {
@@ -53,6 +69,7 @@ void RequestListModel::show(ListedRequests list, bool listed)
     beginResetModel();
     m_list = std::move(list);
     m_listed = listed;
+    m_newestOnly = false;
     m_markedRow = -1;
     mapColumnsToFields();
     endResetModel();

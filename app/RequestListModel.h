@@ -36,6 +36,11 @@ public:
     // The order of the next list.
     void setOrder(const ListOrder& order) { m_order = order; }
     const ListOrder& order() const { return m_order; }
+    // Shows only the newest requests of a long table, when the store can give them, until the
+    // whole list follows; the whole list otherwise. Throws DbError; the list is empty then.
+    void listNewestFirst(const RequestFilter& filter);
+    // Only the newest requests are shown; the whole list is still to follow.
+    bool showsNewestOnly() const { return m_newestOnly; }
     // Lists again by the last filter. Throws DbError; the list is empty then.
     void relist();
     // Shows no list at all, as after a failed one.
@@ -74,6 +79,7 @@ private:
     ListOrder m_order;
     ListedRequests m_list;
     bool m_listed = false;
+    bool m_newestOnly = false;
     QList<GridColumn> m_columns;
     QList<int> m_fieldOfColumn;
     int m_markedRow = -1;

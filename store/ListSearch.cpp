@@ -187,8 +187,10 @@ void ListSearch::indexRead(std::shared_ptr<SearchIndex> index, bool unsuitable, 
     m_reader = nullptr;
     if (unsuitable)
         m_unsuitableSource = source;
-    if (!index || source.opening != m_connection.openings())
+    if (!index || source.opening != m_connection.openings()) {
+        Q_EMIT notRead();
         return;
+    }
     m_index = std::move(index);
     m_indexSource = source;
     m_changedRows = std::move(m_changedWhileReading);

@@ -55,6 +55,7 @@ public:
     quint64 answeredLists() const { return m_answeredLists; }
     // How many distinct texts the index holds; none before it is read.
     qsizetype indexedTexts() const;
+    qint64 minimumRows() const { return m_minimumRows; }
     void setMinimumRows(qint64 rows) { m_minimumRows = rows; }
     // For the next reading: a table past these is listed by the statement.
     void setLimits(SearchLimits limits) { m_limits = limits; }
@@ -63,6 +64,8 @@ public:
 Q_SIGNALS:
     // The index has been read and serves the next list.
     void ready();
+    // A reading ended without an index: the statement goes on listing the requests.
+    void notRead();
     // While the index waits for the file to be quiet, another commit came.
     void fileStillChanging();
 

@@ -64,4 +64,12 @@ Statement prepared(sqlite3* database, const RequestFilter& filter)
     return statement;
 }
 
+Statement preparedNewest(sqlite3* database, const RequestFilter& filter, int count)
+{
+    const QString whole = Text.chopped(Text.size() - Text.lastIndexOf(u';'));
+    Statement statement(database, whole + u"order by rowid desc limit %1"_s.arg(count));
+    bindFilter(statement, filter);
+    return statement;
+}
+
 } // namespace ListStatement

@@ -35,6 +35,9 @@ inline const QString Text =
 std::array<QByteArray, 5> patterns(const RequestFilter& filter);
 // The statement prepared on a connection with the filter bound. Throws DbError.
 Statement prepared(sqlite3* database, const RequestFilter& filter);
+// The last `count` requests the statement lists, the newest first, for a table the statement
+// reads in rowid order. Throws DbError.
+Statement preparedNewest(sqlite3* database, const RequestFilter& filter, int count);
 // Binds the filter to a statement that uses the list statement's parameters.
 void bindFilter(Statement& statement, const RequestFilter& filter);
 

@@ -5,10 +5,12 @@
 #include "store/ListStatement.h"
 #include "store/ResultRows.h"
 #include "store/Schema.h"
+#include "store/SearchableTable.h"
 #include "store/Statement.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -60,6 +62,42 @@ ListedRequests RequestStore::list(const RequestFilter& filter, const ListOrder& 
     }
     transaction.endIfOnlyRead();
     return list;
+}
+
+std::optional<ListedRequests> RequestStore::newestRequests(const RequestFilter& filter,
+                                                           const ListOrder& order, int count)
+{
+    if (!order.isStored() || search.isReady())
+        return std::nullopt;
+    transaction.makeActive();
+    std::optional<ListedRequests> newest;
+    if (isLongSearchableTable() && search.isReading()) {
+        Statement statement = ListStatement::preparedNewest(connection.handle(), filter, count);
+        QStringList columns = statement.columnNames();
+        auto rows = std::make_unique<ResultRows>(ResultRows::readAll(statement));
+        std::vector<quint32> oldestFirst(size_t(rows->count()));
+        for (size_t row = 0; row < oldestFirst.size(); ++row)
+            oldestFirst[row] = quint32(oldestFirst.size() - 1 - row);
+        newest.emplace(std::move(columns), std::move(rows));
+        newest->reorder(std::move(oldestFirst));
+    }
+    transaction.endIfOnlyRead();
+    return newest;
+}
+
+// A table the index suits, whose rowids span enough requests to have the index read; the
+// reading is started here.
+bool RequestStore::isLongSearchableTable()
+{
+    Statement span(connection.handle(),
+                   u"select (select max(rowid) from %1) - (select min(rowid) from %1) + 1"_s.arg(
+                       Schema::RequestTable));
+    span.step();
+    const double rows = sqlite3_column_double(span.handle(), 0);
+    if (rows < double(search.minimumRows()) || !isSearchableTable(connection.handle()))
+        return false;
+    search.statementListed(qint64(std::min(rows, 9.0e18)));
+    return true;
 }
 
 // Keys alone, answered by the search index when it can, when the table is keyed by integers;

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class Rows;
 class Statement;
@@ -28,6 +29,12 @@ public:
     // order by default. Throws DbError, and RowReadError when a short list's row cannot be read
     // for sorting; the transaction is then left as it was.
     ListedRequests list(const RequestFilter& filter, const ListOrder& order = {});
+    // The newest requests the filter lets through, at most `count`, in the stored order: the end
+    // of the list, which a long table shows at once while the search index is read on a worker
+    // to give the whole list; the index is then being read. Nothing for a short table, a sorted
+    // list or one the index cannot give: the whole list is read then. Throws DbError.
+    std::optional<ListedRequests> newestRequests(const RequestFilter& filter,
+                                                 const ListOrder& order, int count);
     // Every text of the list's column in the whole table, each once, in the database's order; a
     // NULL is no text and is left out. Throws DbError.
     QStringList choiceTexts(ChoiceList list);
@@ -40,6 +47,7 @@ public:
     ChoiceCache choices;
 
 private:
+    bool isLongSearchableTable();
     std::unique_ptr<Rows> listedRows(Statement& statement, const RequestFilter& filter,
                                      const QStringList& columns, const QList<FieldType>& types);
 };

@@ -6,7 +6,9 @@
 #include "tests/support/Controls.h"
 #include "tests/support/MainWindowFixture.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTableView>
@@ -43,6 +45,9 @@ private Q_SLOTS:
     void commandsReadTheRowUnderTheCursor();
     void aRowGoneSinceListingReadsEmpty();
     void writeClosesAndReopensTheLongList();
+    void startShowsTheNewestRequestsThenTheWholeList_data();
+    void startShowsTheNewestRequestsThenTheWholeList();
+    void exportAtStartWritesTheWholeList();
 };
 
 void TestLongList::scrollingFarAndBackShowsTheRightRows()
@@ -129,6 +134,60 @@ void TestLongList::writeClosesAndReopensTheLongList()
              u"new"_s);
     QCOMPARE(child<QTableView>(*fixture.window, u"grid"_s)->model()->index(0, 0).data().toString(),
              artOf(1));
+}
+
+void TestLongList::startShowsTheNewestRequestsThenTheWholeList_data()
+{
+    QTest::addColumn<qsizetype>("indexedRows");
+    QTest::newRow("the index is read") << SearchLimits().rows;
+    QTest::newRow("the index is refused") << qsizetype(Requests / 2);
+}
+
+// The newest requests are the end of the list the statement gives, shown at once with the cursor
+// on the newest; the whole list follows, read by the index or, when it is refused, by the
+// statement, with the cursor staying on that request.
+void TestLongList::startShowsTheNewestRequestsThenTheWholeList()
+{
+    QFETCH(qsizetype, indexedRows);
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertLongList();
+    execSql(u"update T1 set Flag1 = 1 where Number % 3 = 0"_s);
+    const int listed = scalar(u"select count(*) from T1 where Flag1 = 0"_s).toInt();
+    fixture.startWhileSearchIndexIsRead({indexedRows, SearchLimits().textBytes});
+
+    QVERIFY(fixture.model().showsNewestOnly());
+    QVERIFY(fixture.model().rowCount() < listed);
+    const QList<int> newest = fixture.listedNumbers();
+    const qint64 newestKey = fixture.model().key(fixture.model().rowCount() - 1);
+    QCOMPARE(fixture.currentPosition(), fixture.model().rowCount());
+
+    QTRY_VERIFY(!fixture.model().showsNewestOnly());
+    QCOMPARE(fixture.model().rowCount(), listed);
+    const QList<int> whole = fixture.listedNumbers();
+    QCOMPARE(whole.mid(whole.size() - newest.size()), newest);
+    QCOMPARE(fixture.model().key(fixture.currentPosition() - 1), newestKey);
+    QCOMPARE(fixture.store->search.isReady(), indexedRows >= Requests);
+}
+
+// An export asked for before the whole list has followed writes the whole list all the same. The
+// index's news are kept from the grid, which would otherwise read the whole list while the file
+// dialog is open.
+void TestLongList::exportAtStartWritesTheWholeList()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertLongList();
+    fixture.startWhileSearchIndexIsRead();
+    QObject::disconnect(&fixture.store->search, nullptr, &fixture.grid(), nullptr);
+    QVERIFY(fixture.model().showsNewestOnly());
+    const QString path = fixture.directory.path() + u"/list.csv"_s;
+    fixture.dialogs.fileNameAnswers.append(path);
+
+    child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll().count("\r\n"), Requests + 1);
 }
 
 QTEST_MAIN(TestLongList)

@@ -21,6 +21,14 @@ void MainWindowFixture::startWithSearchIndex()
     QTRY_VERIFY(store->search.isReady());
 }
 
+void MainWindowFixture::startWhileSearchIndexIsRead(SearchLimits limits)
+{
+    store = std::make_unique<RequestStore>();
+    store->search.setMinimumRows(0);
+    store->search.setLimits(limits);
+    startWindow();
+}
+
 void MainWindowFixture::startWindow()
 {
     window = std::make_unique<MainWindow>(*store);

@@ -25,6 +25,9 @@ struct MainWindowFixture {
     // The same with the search index read for a table of any length, once the first list is
     // shown; returns when it answers the list.
     void startWithSearchIndex();
+    // The same without waiting: the window shows what it shows at start while the index is read,
+    // and the index, once read, reaches it at the next turn of the event loop.
+    void startWhileSearchIndexIsRead(SearchLimits limits = {});
     // The Number of every listed request, in list order.
     QList<int> listedNumbers() const;
     // The grid's current row counted from 1, as the user counts; 0 when there is none.
