@@ -637,9 +637,10 @@ QList<Figure> measureSize(const QString& directory, const QString& empty, int ro
     const double startUpFloor = floorMs(directory, filterCases().at(1), runs);
     const double bare = childMedianMs({u"--child"_s, u"bare"_s}, runs);
     const double startUp = childMedianMs({u"--child"_s, u"start"_s, directory}, runs);
-    figures.append({rows, u"start-up to the first painted list"_s, startUp,
-                    bare + 1.5 * startUpFloor, u"ms"_s,
-                    u"at most bare window + 1.5 x floor (floor column) at 1M"_s});
+    figures.append({rows, u"start-up to the first painted list"_s, startUp, startUpFloor, u"ms"_s,
+                    u"at most 0.5 x the start-up statement at 1M"_s});
+    figures.append({rows, u"start-up of a bare Qt window"_s, bare, 0, u"ms"_s,
+                    u"(what any Qt program takes)"_s});
     const ChildRun listed = runChildProcess({u"--child"_s, u"whole-table"_s, directory});
     const ChildRun none = runChildProcess({u"--child"_s, u"whole-table"_s, empty});
     const auto perRequest = [rows](double bytes) { return rows > 0 ? bytes / rows : 0; };
