@@ -5,6 +5,8 @@
 #include "store/ListedRequests.h"
 #include "store/Schema.h"
 
+#include <QHash>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -13,6 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+// Lines are gathered into blocks of about this many bytes before they are written.
+constexpr qsizetype LinesWrittenAtOnce = 64 * 1024;
 
 QString csvLine(const QStringList& texts, QChar separator)
 {
@@ -28,13 +32,47 @@ bool isNumber(const FieldValue& value)
     return value.type == FieldType::Integer || value.type == FieldType::Float;
 }
 
-QString shownText(const ListedRequests& list, int row, int field, const QString& fieldName)
+// The texts of the values as the grid shows them, with what costs most made once per export: the
+// locale of the numbers, and the text of each date, which many requests share.
+class ShownTexts
 {
-    if (field < 0)
-        return {};
-    const FieldValue value = list.value(row, field);
-    const QString text = fieldName == Schema::Status ? statusName(value) : value.asString();
-    return isNumber(value) ? text : textNotFormula(text);
+public:
+    QString of(const FieldValue& value, bool isStatus)
+    {
+        if (isStatus)
+            return statusName(value);
+        if (value.isNull)
+            return {};
+        if (value.type == FieldType::Float)
+            return floatText(value.real, m_numbers);
+        if (value.type != FieldType::Date)
+            return value.asString();
+        auto date = m_dates.find(value.date.toJulianDay());
+        if (date == m_dates.end())
+            date = m_dates.insert(value.date.toJulianDay(), value.asString());
+        return *date;
+    }
+
+private:
+    const QLocale m_numbers = numberLocale();
+    QHash<qint64, QString> m_dates;
+};
+
+// One row of the file, its line end included.
+QString csvRow(const ListedRequests& list, int row, const QList<int>& fields,
+               const QList<bool>& statuses, ShownTexts& shown, QChar separator)
+{
+    QString line;
+    for (int at = 0; at < fields.size(); ++at) {
+        if (at > 0)
+            line += separator;
+        if (fields[at] < 0)
+            continue;
+        const FieldValue value = list.value(row, fields[at]);
+        const QString text = shown.of(value, statuses[at]);
+        line += csvField(isNumber(value) ? text : textNotFormula(text), separator);
+    }
+    return line + u"\r\n"_s;
 }
 
 bool writeAll(QSaveFile& file, const QByteArray& bytes)
@@ -87,23 +125,28 @@ ExportResult exportList(const ListedRequests& list, const QList<ExportColumn>& c
     const QChar separator = csvSeparator();
     QStringList titles;
     QList<int> fields;
+    QList<bool> statuses;
     for (const ExportColumn& column : columns) {
         titles.append(column.title);
         fields.append(list.column(column.fieldName));
+        statuses.append(column.fieldName == Schema::Status);
     }
     if (!writeAll(file, ByteOrderMark) || !writeAll(file, csvLine(titles, separator).toUtf8()))
         return failure(file.errorString());
+    ShownTexts shown;
+    QByteArray lines;
     try {
         for (int row = 0; row < list.count(); ++row) {
             if (progress && !progress(row)) {
                 file.cancelWriting();
                 return {ExportOutcome::Cancelled, {}};
             }
-            QStringList texts;
-            for (int at = 0; at < columns.size(); ++at)
-                texts.append(shownText(list, row, fields[at], columns[at].fieldName));
-            if (!writeAll(file, csvLine(texts, separator).toUtf8()))
-                return failure(file.errorString());
+            lines += csvRow(list, row, fields, statuses, shown, separator).toUtf8();
+            if (lines.size() >= LinesWrittenAtOnce) {
+                if (!writeAll(file, lines))
+                    return failure(file.errorString());
+                lines.clear();
+            }
         }
     } catch (const RowReadError& error) {
         // Rows that cannot be read are not written as blanks: the file does not appear.
@@ -112,7 +155,8 @@ ExportResult exportList(const ListedRequests& list, const QList<ExportColumn>& c
                        QString::fromUtf8(error.what()));
     }
     // A full disk shows at the flush, before the file takes the place of the old one.
-    if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit())
+    if (!writeAll(file, lines) || !file.flush() || file.error() != QFileDevice::NoError ||
+        !file.commit())
         return failure(file.errorString());
     return {};
 }

@@ -31,14 +31,14 @@ std::optional<qint64> integerFromText(QByteArrayView text)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
+} // namespace
+
 QLocale numberLocale()
 {
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     return locale;
 }
-
-} // namespace
 
 QDate dateFromStoredText(QByteArrayView text)
 {
@@ -87,7 +87,12 @@ QDate dateFromDayCount(double days)
 
 QString floatText(double value)
 {
-    return numberLocale().toString(value, 'g', 15);
+    return floatText(value, numberLocale());
+}
+
+QString floatText(double value, const QLocale& numbers)
+{
+    return numbers.toString(value, 'g', 15);
 }
 
 QString regionalDateFormat()

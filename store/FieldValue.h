@@ -6,6 +6,7 @@
 
 #include <QByteArrayView>
 #include <QDate>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -42,6 +43,10 @@ QDate dateFromDayCount(double days);
 // A floating-point number as the grid and the clipboard show it: up to 15 significant digits,
 // the regional decimal separator, no thousands separator, no trailing zeros.
 QString floatText(double value);
+// The same in the locale numberLocale() gave, for a caller that shows many numbers.
+QString floatText(double value, const QLocale& numbers);
+// The regional locale without thousands separators, in which numbers are shown.
+QLocale numberLocale();
 
 // The regional short date format, always with a four-digit year so that what is shown reads
 // back as the same date.
