@@ -21,8 +21,11 @@ void Connection::open()
     if (isOpen())
         return;
     sqlite3* database = nullptr;
-    const int result = sqlite3_open_v2(m_databaseName.toUtf8().constData(), &database,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Only the thread that opened the connection uses it (the workers open their own), so SQLite
+    // need not lock it at every call: a long export makes millions of them.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int result =
+        sqlite3_open_v2(m_databaseName.toUtf8().constData(), &database, flags, nullptr);
     std::unique_ptr<sqlite3, Closer> opened(database);
     if (result != SQLITE_OK)
         throw DbError(
