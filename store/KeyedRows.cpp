@@ -7,21 +7,27 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 // Enough for every row a grid shows at once, several times over.
 constexpr int CachedRows = 512;
+// Rows read at once when they are asked for in order, as an export or a scroll reads them.
+constexpr int RowsReadAhead = 256;
+// A run is read by its key range only when the range holds not many more rows than the run.
+constexpr qint64 RangeRowsPerRunRow = 4;
 // How long a held file is taken as still held: one repaint asks for every role of every row it
 // shows, and trying the file again for each would add up to a freeze of its own.
 constexpr int RetryAfterMs = 200;
 
 } // namespace
 
-KeyedRows::KeyedRows(Statement lookup, QList<FieldType> types, int keyColumn, ListedKeys keys)
-    : m_lookup(std::move(lookup)), m_keyColumn(keyColumn), m_keys(std::move(keys)),
-      m_cache(std::move(types))
+KeyedRows::KeyedRows(Statement lookup, std::optional<Statement> rangeLookup, QList<FieldType> types,
+                     int keyColumn, ListedKeys keys)
+    : m_lookup(std::move(lookup)), m_rangeLookup(std::move(rangeLookup)), m_keyColumn(keyColumn),
+      m_keys(std::move(keys)), m_cache(std::move(types))
 {
 }
 
@@ -98,17 +104,68 @@ std::optional<int> KeyedRows::cachedRowWithoutWaiting(int row) const
 // be read.
 int KeyedRows::readIntoCache(int row) const
 {
-    if (m_cache.count() >= CachedRows) {
+    const int count = row == m_nextUnread ? rowsToReadAhead(row) : 1;
+    if (m_cache.count() + count > CachedRows) {
         m_cache.clear();
         m_cacheIndex.clear();
     }
+    m_nextUnread = -1;
+    if (count > 1)
+        readRun(row, count);
+    else
+        readOne(row);
+    m_nextUnread = row + count;
+    return m_cacheIndex.value(row);
+}
+
+// The rows from this one on whose keys ascend, when their key range is read at little cost; 1
+// otherwise.
+int KeyedRows::rowsToReadAhead(int row) const
+{
+    if (!m_rangeLookup)
+        return 1;
+    const int last = std::min(row + RowsReadAhead, m_keys.count()) - 1;
+    int end = row;
+    while (end < last && m_keys.at(end + 1) > m_keys.at(end))
+        ++end;
+    const quint64 span = quint64(m_keys.at(end)) - quint64(m_keys.at(row));
+    return span < quint64(end - row + 1) * RangeRowsPerRunRow ? end - row + 1 : 1;
+}
+
+void KeyedRows::readOne(int row) const
+{
     sqlite3_stmt* lookup = m_lookup.handle();
     sqlite3_bind_int64(lookup, 1, m_keys.at(row));
     const auto reset = qScopeGuard([lookup] { sqlite3_reset(lookup); });
-    if (m_lookup.step())
-        m_cache.append(lookup);
+    putInCache(row, m_lookup.step() ? lookup : nullptr);
+}
+
+// The rows' key range in key order: each listed key takes the row with that key, or NULLs when
+// the table no longer has one.
+void KeyedRows::readRun(int row, int count) const
+{
+    sqlite3_stmt* range = m_rangeLookup->handle();
+    sqlite3_bind_int64(range, 1, m_keys.at(row));
+    sqlite3_bind_int64(range, 2, m_keys.at(row + count - 1));
+    const auto reset = qScopeGuard([range] { sqlite3_reset(range); });
+    int next = row;
+    const int end = row + count;
+    while (next < end && m_rangeLookup->step()) {
+        const qint64 key = sqlite3_column_int64(range, m_keyColumn);
+        for (; next < end && m_keys.at(next) < key; ++next)
+            putInCache(next, nullptr);
+        if (next < end && m_keys.at(next) == key)
+            putInCache(next++, range);
+    }
+    for (; next < end; ++next)
+        putInCache(next, nullptr);
+}
+
+void KeyedRows::putInCache(int row, sqlite3_stmt* found) const
+{
+    if (found)
+        m_cache.append(found);
     else
         m_cache.appendNulls();
     m_cacheIndex.insert(row, m_cache.count() - 1);
-    return m_cache.count() - 1;
 }

@@ -17,8 +17,11 @@
 class KeyedRows : public Rows
 {
 public:
-    // lookup selects the result's columns from the table by the key bound to ?1.
-    KeyedRows(Statement lookup, QList<FieldType> types, int keyColumn, ListedKeys keys);
+    // lookup selects the result's columns from the table by the key bound to ?1. rangeLookup, for
+    // keys that are the table's rowids, selects them for the keys from ?1 to ?2 in key order:
+    // rows asked for one after another are then read a run at a time.
+    KeyedRows(Statement lookup, std::optional<Statement> rangeLookup, QList<FieldType> types,
+              int keyColumn, ListedKeys keys);
 
     int count() const override { return m_keys.count(); }
     FieldValue value(int row, int column) const override;
@@ -30,8 +33,15 @@ private:
     int cachedRow(int row) const;
     std::optional<int> cachedRowWithoutWaiting(int row) const;
     int readIntoCache(int row) const;
+    int rowsToReadAhead(int row) const;
+    void readOne(int row) const;
+    void readRun(int row, int count) const;
+    void putInCache(int row, sqlite3_stmt* found) const;
 
     mutable Statement m_lookup;
+    mutable std::optional<Statement> m_rangeLookup;
+    // The row after the last one read: a miss there is a reading in order.
+    mutable int m_nextUnread = -1;
     int m_keyColumn;
     ListedKeys m_keys;
     mutable ResultRows m_cache;

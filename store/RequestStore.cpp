@@ -30,14 +30,26 @@ QString choiceStatement(ChoiceList list)
     return u"SELECT DISTINCT Valuta FROM T1 order by Valuta;"_s;
 }
 
-// Selects the listed columns of one request by its key, bound to ?1.
-QString rowByKeyStatement(const QStringList& columns)
+QString quotedList(const QStringList& columns)
 {
     QStringList quoted;
     for (const QString& column : columns)
         quoted.append(quotedName(column));
-    return u"select %1 from %2 where %3 = ?1"_s.arg(quoted.join(u','), Schema::RequestTable,
+    return quoted.join(u',');
+}
+
+// Selects the listed columns of one request by its key, bound to ?1.
+QString rowByKeyStatement(const QStringList& columns)
+{
+    return u"select %1 from %2 where %3 = ?1"_s.arg(quotedList(columns), Schema::RequestTable,
                                                     Schema::Number);
+}
+
+// Selects the listed columns of the requests whose keys are from ?1 to ?2, in key order.
+QString rowsByKeyRangeStatement(const QStringList& columns)
+{
+    return u"select %1 from %2 where %3 between ?1 and ?2 order by %3"_s.arg(
+        quotedList(columns), Schema::RequestTable, Schema::Number);
 }
 
 } // namespace
@@ -118,6 +130,10 @@ std::unique_ptr<Rows> RequestStore::listedRows(Statement& statement, const Reque
     if (!rowByKey)
         return std::make_unique<ResultRows>(ResultRows::readAll(statement));
     std::optional<ListedKeys> keys = search.listedKeys(filter);
+    // The index holds only tables whose keys are their rowids.
+    std::optional<Statement> rowsByKeyRange;
+    if (keys)
+        rowsByKeyRange.emplace(connection.handle(), rowsByKeyRangeStatement(columns));
     if (!keys) {
         keys.emplace();
         while (statement.step())
@@ -125,7 +141,8 @@ std::unique_ptr<Rows> RequestStore::listedRows(Statement& statement, const Reque
         search.statementListed(
             sqlite3_stmt_status(statement.handle(), SQLITE_STMTSTATUS_FULLSCAN_STEP, 0));
     }
-    return std::make_unique<KeyedRows>(std::move(*rowByKey), types, keyColumn, std::move(*keys));
+    return std::make_unique<KeyedRows>(std::move(*rowByKey), std::move(rowsByKeyRange), types,
+                                       keyColumn, std::move(*keys));
 }
 
 QStringList RequestStore::choiceTexts(ChoiceList list)

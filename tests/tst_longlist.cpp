@@ -34,6 +34,23 @@ void insertLongList()
             u"i,i,'','2011-03-05','2011-03-05',0 from n"_s);
 }
 
+// Listed by the statement, each row is read by its key; listed by the search index, rows asked for
+// in order are read a run of keys at a time.
+void listedBy(const QString& lister)
+{
+    QTest::addColumn<bool>("indexed");
+    QTest::newRow(qPrintable(lister + u": the statement"_s)) << false;
+    QTest::newRow(qPrintable(lister + u": the search index"_s)) << true;
+}
+
+void startListedBy(MainWindowFixture& fixture, bool indexed)
+{
+    if (indexed)
+        fixture.startWithSearchIndex();
+    else
+        fixture.start();
+}
+
 } // namespace
 
 class TestLongList : public QObject
@@ -41,8 +58,10 @@ class TestLongList : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void scrollingFarAndBackShowsTheRightRows_data();
     void scrollingFarAndBackShowsTheRightRows();
     void commandsReadTheRowUnderTheCursor();
+    void aRowGoneSinceListingReadsEmpty_data();
     void aRowGoneSinceListingReadsEmpty();
     void writeClosesAndReopensTheLongList();
     void startShowsTheNewestRequestsThenTheWholeList_data();
@@ -50,12 +69,18 @@ private Q_SLOTS:
     void exportAtStartWritesTheWholeList();
 };
 
+void TestLongList::scrollingFarAndBackShowsTheRightRows_data()
+{
+    listedBy(u"listed"_s);
+}
+
 void TestLongList::scrollingFarAndBackShowsTheRightRows()
 {
+    QFETCH(bool, indexed);
     MainWindowFixture fixture;
     createRequestTable();
     insertLongList();
-    fixture.start();
+    startListedBy(fixture, indexed);
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
     QTableView* grid = child<QTableView>(*fixture.window, u"grid"_s);
@@ -70,6 +95,8 @@ void TestLongList::scrollingFarAndBackShowsTheRightRows()
     }
     for (int row = Requests - 1; row >= 0; --row)
         QCOMPARE(model->index(row, 0).data().toString(), artOf(row + 1));
+    for (int row = 0; row < Requests; ++row)
+        QCOMPARE(model->index(row, 1).data().toString(), u"N"_s + QString::number(row + 1));
     QCOMPARE(fixture.listedNumbers().size(), Requests);
     QCOMPARE(fixture.listedNumbers().last(), Requests);
 }
@@ -97,17 +124,24 @@ void TestLongList::commandsReadTheRowUnderTheCursor()
     QCOMPARE(fixture.currentPosition(), 1500);
 }
 
+void TestLongList::aRowGoneSinceListingReadsEmpty_data()
+{
+    listedBy(u"listed"_s);
+}
+
+// Rows read in order, the gone one among them.
 void TestLongList::aRowGoneSinceListingReadsEmpty()
 {
+    QFETCH(bool, indexed);
     MainWindowFixture fixture;
     createRequestTable();
     insertLongList();
-    fixture.start();
+    startListedBy(fixture, indexed);
     execSql(u"delete from T1 where Number = 10"_s); // another copy of the program
 
     const QAbstractItemModel* model = child<QTableView>(*fixture.window, u"grid"_s)->model();
-    QCOMPARE(model->index(9, 0).data().toString(), QString());
-    QCOMPARE(model->index(10, 0).data().toString(), artOf(11));
+    for (int row = 0; row < 12; ++row)
+        QCOMPARE(model->index(row, 0).data().toString(), row == 9 ? QString() : artOf(row + 1));
 }
 
 void TestLongList::writeClosesAndReopensTheLongList()
