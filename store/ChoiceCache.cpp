@@ -65,11 +65,11 @@ void ChoiceCache::follow(const WrittenRequest& written, qint64 changesBefore)
     m_state.ownChanges = changesNow;
 }
 
-// Looks at the file without waiting for a program that holds it: the lists are read another
-// time then.
+// Lists that are no longer those of the file are dropped and read again. Looks at the file
+// without waiting for a program that holds it: the lists are read another time then.
 void ChoiceCache::readInBackground()
 {
-    if (m_choices || m_reader || !m_connection.isOpen())
+    if (m_reader || !m_connection.isOpen())
         return;
     FileState state;
     try {
@@ -78,6 +78,9 @@ void ChoiceCache::readInBackground()
     } catch (const DbError&) {
         return;
     }
+    if (m_choices && state == m_state)
+        return;
+    m_choices.reset();
     const std::optional<FileIdentity> file = openFileIdentity(m_connection.handle());
     if (!file)
         return;

@@ -1,7 +1,7 @@
 // Answers the editor's choice lists from StoredChoices while they are those of the file as it
 // is: they are read on a worker thread when asked for, follow the program's own writes, and are
 // dropped when the file shows any other change (another program's commit, a write they did not
-// follow, another opening), to be read again at the next asking. Until then the statements
+// follow, another opening), to be read again when next asked for. Until then the statements
 // answer.
 #pragma once
 
@@ -31,7 +31,8 @@ public:
     // The program committed the write; `changesBefore` is the connection's count of changed rows
     // just before the write ran. A write that changed other rows as well drops the lists.
     void follow(const WrittenRequest& written, qint64 changesBefore);
-    // Starts reading the lists on a worker thread, unless they are held or being read.
+    // Starts reading the lists on a worker thread, unless they are being read or those held are
+    // of the file as it is now.
     void readInBackground();
 
     bool isReady() const { return m_choices != nullptr; }

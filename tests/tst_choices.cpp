@@ -115,6 +115,7 @@ private Q_SLOTS:
     void tablesTheListsDoNotKnowUseTheStatements_data();
     void tablesTheListsDoNotKnowUseTheStatements();
     void editorOffersWhatWasJustSaved();
+    void listsAreReadAgainWithTheIndex();
 };
 
 void TestChoices::heldListsAreTheStatementsLists()
@@ -241,6 +242,27 @@ void TestChoices::editorOffersWhatWasJustSaved()
                                           statementTexts(ChoiceList::Suppliers),
                                           statementTexts(ChoiceList::Currencies)}));
     QVERIFY(offered.first().contains(u"Агеев"_s));
+}
+
+// After another program's commit, once the file is quiet, the index is read again and the lists
+// with it: the next editor is filled from them, not by the statements.
+void TestChoices::listsAreReadAgainWithTheIndex()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request().with(&Request::customer, u"Иванов"_s)});
+    fixture.startWithSearchIndex();
+    RequestStore& store = *fixture.store;
+    QTRY_VERIFY(store.choices.isReady() && !store.choices.isReading());
+    store.search.setQuietPeriod(50);
+
+    execSql(u"insert into T1 (Who, Valuta, Flag1) values ('Агеев', 'CNY', 0)"_s);
+    QVERIFY(fixture.grid().refresh());
+    QVERIFY(!store.search.isReady());
+    QTRY_VERIFY(store.search.isReady());
+    QTRY_VERIFY(!store.choices.isReading());
+    QCOMPARE(store.choices.texts(ChoiceList::Customers),
+             std::optional<QStringList>(statementTexts(ChoiceList::Customers)));
 }
 
 QTEST_MAIN(TestChoices)
