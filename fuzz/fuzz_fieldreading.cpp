@@ -212,9 +212,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ListedKeys keys;
     for (int row = 0; row < whole.count(); ++row)
         keys.append(whole.value(row, 0).integer);
+    // Rows asked for in order are read a run of keys at a time.
     const KeyedRows keyed(
         Statement(connection.handle(),
                   u"select %1 from t where Number = ?1"_s.arg(columns.join(u", "))),
+        Statement(connection.handle(),
+                  u"select %1 from t where Number between ?1 and ?2 order by Number"_s.arg(
+                      columns.join(u", "))),
         columnTypes, 0, std::move(keys));
     require(keyed.count() == rows.size(), "every key is kept");
 
