@@ -1,0 +1,174 @@
+#include "server/FileCopy.h"
+
+#include "server/CopyText.h"
+#include "server/ServerConnection.h"
+#include "store/ReadOnlyFile.h"
+#include "store/ResultRows.h"
+#include "store/Schema.h"
+#include "store/Statement.h"
+
+#include <libpq-fe.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct CopiedColumn {
+    QString name;
+    FieldType type; // the server column's type, by which the file's value is read
+};
+
+const QList<CopiedColumn>& copiedColumns()
+{
+    using namespace Schema;
+    static const QList<CopiedColumn> columns{
+        {Number, FieldType::Integer},      {PartNumber, FieldType::Text},
+        {PartNumberKey, FieldType::Text},  {Name, FieldType::Text},
+        {NameKey, FieldType::Text},        {Customer, FieldType::Text},
+        {CustomerKey, FieldType::Text},    {Supplier, FieldType::Text},
+        {SupplierKey, FieldType::Text},    {Currency, FieldType::Text},
+        {PurchasePrice, FieldType::Float}, {SalePrice, FieldType::Float},
+        {DeliveryTerms, FieldType::Text},  {PriceDate, FieldType::Date},
+        {RequestDate, FieldType::Date},    {Status, FieldType::Integer},
+    };
+    return columns;
+}
+
+QString columnList()
+{
+    QStringList names;
+    for (const CopiedColumn& column : copiedColumns())
+        names.append(quotedName(column.name));
+    return names.join(u", "_s);
+}
+
+QList<FieldType> columnTypes()
+{
+    QList<FieldType> types;
+    for (const CopiedColumn& column : copiedColumns())
+        types.append(column.type);
+    return types;
+}
+
+qint64 requestCount(sqlite3* file)
+{
+    Statement count(file, u"select count(*) from %1"_s.arg(quotedName(Schema::RequestTable)));
+    count.step();
+    ResultRows rows({FieldType::Integer});
+    rows.append(count.handle());
+    return rows.value(0, 0).integer;
+}
+
+// The rows of COPY ... FROM STDIN, sent a block at a time.
+class CopyStream
+{
+public:
+    explicit CopyStream(ServerConnection& server) : m_server(server)
+    {
+        const QByteArray sql =
+            u"COPY %1 (%2) FROM STDIN"_s.arg(quotedName(Schema::RequestTable), columnList())
+                .toUtf8();
+        const ServerResult started(PQexec(m_server.handle(), sql.constData()));
+        if (PQresultStatus(started.get()) != PGRES_COPY_IN)
+            throw ServerError(started ? m_server.errorOf(started.get()) : m_server.lastError());
+    }
+
+    QByteArray& buffer() { return m_buffer; }
+
+    void sendWhenFull()
+    {
+        if (m_buffer.size() >= BlockBytes)
+            send();
+    }
+
+    void finish()
+    {
+        send();
+        if (PQputCopyEnd(m_server.handle(), nullptr) != 1)
+            throw ServerError(m_server.lastError());
+        checkEnd();
+    }
+
+    // Ends the copy without keeping a row of it; the transaction is failed from then on.
+    void abandon()
+    {
+        PQputCopyEnd(m_server.handle(), "the copy was stopped");
+        while (ServerResult(PQgetResult(m_server.handle())))
+            ;
+    }
+
+private:
+    static constexpr qsizetype BlockBytes = 256 * 1024;
+
+    void send()
+    {
+        if (!m_buffer.isEmpty() &&
+            PQputCopyData(m_server.handle(), m_buffer.constData(), int(m_buffer.size())) != 1)
+            throw ServerError(m_server.lastError());
+        m_buffer.clear();
+    }
+
+    void checkEnd()
+    {
+        QString failure;
+        while (ServerResult result{PQgetResult(m_server.handle())}) {
+            if (PQresultStatus(result.get()) != PGRES_COMMAND_OK && failure.isEmpty())
+                failure = m_server.errorOf(result.get());
+        }
+        if (!failure.isEmpty())
+            throw ServerError(failure);
+    }
+
+    ServerConnection& m_server;
+    QByteArray m_buffer;
+};
+
+void appendRow(QByteArray& line, const ResultRows& rows, int row)
+{
+    for (int column = 0; column < copiedColumns().size(); ++column) {
+        if (column > 0)
+            line.append('\t');
+        if (!appendCopyValue(line, rows.value(row, column)))
+            throw FileCopyError(
+                u"request %1: the server cannot hold the value of %2 as it is (a text that is "
+                "not UTF-8 or holds a NUL character, or a date before the year 1 or after "
+                "9999); mend it in the file first"_s.arg(rows.value(row, 0).asString(),
+                                                         copiedColumns()[column].name));
+    }
+    line.append('\n');
+}
+
+} // namespace
+
+qint64 copyRequestsFromFile(ServerConnection& server, const QString& filePath,
+                            const CopyProgress& progress)
+{
+    constexpr int RowsPerProgress = 10000;
+    const OwnedDatabase file = openReadOnly(filePath);
+    // One read transaction, so the count and the rows are of the same moment of the file.
+    Statement begin(file.get(), u"begin"_s);
+    begin.step();
+    const qint64 total = requestCount(file.get());
+    Statement requests(file.get(), u"select %1 from %2 order by %3"_s.arg(
+                                       columnList(), quotedName(Schema::RequestTable),
+                                       quotedName(Schema::Number)));
+    CopyStream copy(server);
+    qint64 copied = 0;
+    try {
+        ResultRows rows(columnTypes());
+        while (requests.step()) {
+            rows.clear();
+            rows.append(requests.handle());
+            appendRow(copy.buffer(), rows, 0);
+            copy.sendWhenFull();
+            if (++copied % RowsPerProgress == 0)
+                progress(copied, total);
+        }
+        copy.finish();
+    } catch (...) {
+        copy.abandon();
+        throw;
+    }
+    progress(copied, total);
+    return copied;
+}

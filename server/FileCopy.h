@@ -1,0 +1,28 @@
+// Copies every request of a request file into the server's request table, in the caller's
+// transaction: keys and values as the program reads them from the file, NULLs kept, a price
+// stored as text in the regional comma form ("12,50") read as its number.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+class ServerConnection;
+
+// A value of the file that the server cannot hold as it is; the message names the request and
+// the column.
+class FileCopyError : public std::runtime_error
+{
+public:
+    explicit FileCopyError(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
+// Told now and then how many requests of how many are copied.
+using CopyProgress = std::function<void(qint64 copied, qint64 total)>;
+
+// Returns how many requests were copied. Throws DbError when the file cannot be read,
+// ServerError when the server refuses the rows, FileCopyError for a value it cannot hold; the
+// caller's transaction is then to be rolled back.
+qint64 copyRequestsFromFile(ServerConnection& server, const QString& filePath,
+                            const CopyProgress& progress);

@@ -1,0 +1,57 @@
+// One connection to a PostgreSQL server through libpq, and the errors it raises. A message never
+// holds the password a connection text may carry: libpq's own messages can quote pieces of it.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+struct pg_conn;
+struct pg_result;
+
+// A failure of the server or of the connection to it, already free of any password.
+class ServerError : public std::runtime_error
+{
+public:
+    explicit ServerError(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
+// A result that clears itself.
+struct ResultClearer {
+    void operator()(pg_result* result) const;
+};
+using ServerResult = std::unique_ptr<pg_result, ResultClearer>;
+
+class ServerConnection
+{
+public:
+    // Connects by a libpq connection URI or keyword text; the password comes from it or the
+    // standard libpq ways (~/.pgpass, PGPASSWORD, a service file). Throws ServerError.
+    explicit ServerConnection(const QString& connectionText);
+    ~ServerConnection();
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+
+    pg_conn* handle() const { return m_connection.get(); }
+
+    // Runs a statement, with its parameters as texts ($1, $2...; a null QByteArray is NULL).
+    // Throws ServerError when it fails.
+    ServerResult execute(const char* sql, const QList<QByteArray>& parameters = {});
+
+    // The server's last error, or the message of a failed result, without the password.
+    QString lastError() const;
+    QString errorOf(const pg_result* result) const;
+
+private:
+    struct Closer {
+        void operator()(pg_conn* connection) const;
+    };
+
+    QString withoutPassword(const QString& message) const;
+
+    std::unique_ptr<pg_conn, Closer> m_connection;
+    QStringList m_secrets;
+};
