@@ -2,6 +2,7 @@
 
 #include "server/CopyText.h"
 #include "server/ServerConnection.h"
+#include "store/DbError.h"
 #include "store/ReadOnlyFile.h"
 #include "store/ResultRows.h"
 #include "store/Schema.h"
@@ -138,9 +139,7 @@ void appendRow(QByteArray& line, const ResultRows& rows, int row)
     line.append('\n');
 }
 
-} // namespace
-
-qint64 copyRequestsFromFile(ServerConnection& server, const QString& filePath,
+qint64 copyReadableRequests(ServerConnection& server, const QString& filePath,
                             const CopyProgress& progress)
 {
     constexpr int RowsPerProgress = 10000;
@@ -171,4 +170,16 @@ qint64 copyRequestsFromFile(ServerConnection& server, const QString& filePath,
     }
     progress(copied, total);
     return copied;
+}
+
+} // namespace
+
+qint64 copyRequestsFromFile(ServerConnection& server, const QString& filePath,
+                            const CopyProgress& progress)
+{
+    try {
+        return copyReadableRequests(server, filePath, progress);
+    } catch (const DbError& error) {
+        throw FileCopyError(u"%1: %2"_s.arg(filePath, QString::fromUtf8(error.what())));
+    }
 }

@@ -10,8 +10,8 @@
 
 class ServerConnection;
 
-// A value of the file that the server cannot hold as it is; the message names the request and
-// the column.
+// A file that cannot be read, or a value of it that the server cannot hold as it is; the message
+// names the file, or the request and the column.
 class FileCopyError : public std::runtime_error
 {
 public:
@@ -21,8 +21,7 @@ public:
 // Told now and then how many requests of how many are copied.
 using CopyProgress = std::function<void(qint64 copied, qint64 total)>;
 
-// Returns how many requests were copied. Throws DbError when the file cannot be read,
-// ServerError when the server refuses the rows, FileCopyError for a value it cannot hold; the
-// caller's transaction is then to be rolled back.
+// Returns how many requests were copied. Throws FileCopyError, or ServerError when the server
+// refuses the rows; the caller's transaction is then to be rolled back.
 qint64 copyRequestsFromFile(ServerConnection& server, const QString& filePath,
                             const CopyProgress& progress);

@@ -23,14 +23,16 @@ dpkg-deb -x "$deb" "$unpacked"
 
 # Position-independent, its relocations read-only after start (relro) and all bound at start
 # (bindnow), and stack protection; lintian reports some of these only as information.
-program="$unpacked/usr/bin/tarvelo"
-elf="$(readelf -hldW --dyn-syms "$program")"
-grep -q 'Type: *DYN' <<<"$elf" || fail "tarvelo is not position-independent"
-grep -q GNU_RELRO <<<"$elf" || fail "tarvelo has no relro segment"
-grep -Eq 'FLAGS.*BIND_NOW|FLAGS_1.*NOW' <<<"$elf" || fail "tarvelo is not bindnow"
-grep -q __stack_chk_fail <<<"$elf" || fail "tarvelo has no stack protector"
-# The program calls no libc function that _FORTIFY_SOURCE replaces, so the binary cannot show
-# it: the flags it was compiled with must.
+for program in "$unpacked/usr/bin/tarvelo" "$unpacked/usr/lib/tarvelo/tarvelo-new-server-db"; do
+    name="$(basename "$program")"
+    elf="$(readelf -hldW --dyn-syms "$program")" || fail "$name is missing"
+    grep -q 'Type: *DYN' <<<"$elf" || fail "$name is not position-independent"
+    grep -q GNU_RELRO <<<"$elf" || fail "$name has no relro segment"
+    grep -Eq 'FLAGS.*BIND_NOW|FLAGS_1.*NOW' <<<"$elf" || fail "$name is not bindnow"
+    grep -q __stack_chk_fail <<<"$elf" || fail "$name has no stack protector"
+done
+# The programs call no libc function that _FORTIFY_SOURCE replaces, so the binaries cannot show
+# it: the flags they were compiled with must.
 flags="$(sed -n 's/^CMAKE_CXX_FLAGS:STRING=//p' "$root/build-package/CMakeCache.txt")"
 for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong; do
     [[ " $flags " == *" $flag "* ]] || fail "the package was compiled without $flag"
