@@ -3,6 +3,7 @@
 #include "app/BackupSchedule.h"
 #include "store/DatabaseCopy.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -80,13 +81,12 @@ void deleteOldBackups(const QString& backups)
 
 } // namespace
 
-std::optional<QString> backUpRequestFile(const QDir& dataFolder, QDate today,
+std::optional<QString> backUpRequestFile(const QString& requestFile, QDate today,
                                          const std::atomic_bool& cancelled)
 {
-    const QString requestFile = dataFolder.filePath(u"db"_s);
     if (!holdsData(requestFile))
         return std::nullopt;
-    const QString backups = dataFolder.filePath(BackupFolder);
+    const QString backups = QFileInfo(requestFile).dir().filePath(BackupFolder);
     const std::optional<QString> backup = BackupSchedule::backupDue(filesIn(backups), today);
     if (!backup)
         return std::nullopt;

@@ -5,14 +5,14 @@
 #pragma once
 
 #include <QDate>
-#include <QDir>
 #include <QString>
 
 #include <atomic>
 #include <optional>
 
-// Backs up the db of the data folder; returns the system's or SQLite's words for a backup that
-// was due and could not be made. A missing or empty db (the program leaves an empty one where it
-// found none) holds nothing to back up. Stops, leaving no partial file, once `cancelled` is set.
-std::optional<QString> backUpRequestFile(const QDir& dataFolder, QDate today,
+// Backs up the request file into the backup folder beside it; returns the system's or SQLite's
+// words for a backup that was due and could not be made. A missing or empty file (the program
+// leaves an empty one where it found none) holds nothing to back up. Stops, leaving no partial
+// file, once `cancelled` is set.
+std::optional<QString> backUpRequestFile(const QString& requestFile, QDate today,
                                          const std::atomic_bool& cancelled);

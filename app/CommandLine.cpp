@@ -67,9 +67,17 @@ void refuseArguments(const QStringList& arguments)
 
 } // namespace
 
-bool acceptCommandLine(const QCoreApplication& application)
+std::optional<StartOptions> acceptCommandLine(const QCoreApplication& application)
 {
     QCommandLineParser parser;
+    const QCommandLineOption database(
+        u"database"_s,
+        QCoreApplication::translate(
+            "CommandLine", "Журнал запросов: путь к файлу или адрес сервера PostgreSQL "
+                           "(postgresql://пользователь@сервер:порт/база). Без параметра — файл "
+                           "db в текущей папке."),
+        QCoreApplication::translate("CommandLine", "ФАЙЛ|АДРЕС"));
+    parser.addOption(database);
     parser.setApplicationDescription(description());
     // Qt's options are single words behind one dash, so every option is read that way.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -79,7 +87,7 @@ bool acceptCommandLine(const QCoreApplication& application)
     parser.process(application);
     if (!parser.positionalArguments().isEmpty()) {
         refuseArguments(parser.positionalArguments());
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return StartOptions{parser.isSet(database) ? parser.value(database) : u"./db"_s};
 }

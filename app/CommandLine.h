@@ -2,9 +2,19 @@
 // answer without a display, and a wrong option or argument stops the program before it starts.
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 class QCoreApplication;
 
+struct StartOptions {
+    // The request file's path, or a PostgreSQL server's connection URI (--database); the file db
+    // of the working directory by default.
+    QString database;
+};
+
 // Prints the help or the version and ends the process when asked to, and likewise prints the
-// error for an option it does not know. Returns whether the program is to start; false after
-// it has printed why not (an argument: the program takes none).
-bool acceptCommandLine(const QCoreApplication& application);
+// error for an option it does not know. Returns what the program is to start with; none after
+// it has printed why it is not to start (an argument: the program takes none).
+std::optional<StartOptions> acceptCommandLine(const QCoreApplication& application);

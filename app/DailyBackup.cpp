@@ -3,10 +3,13 @@
 #include "app/BackupRun.h"
 #include "common/Dialogs.h"
 
-#include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
-DailyBackup::DailyBackup(QObject* parent) : QObject(parent) {}
+DailyBackup::DailyBackup(const QString& requestFile, QObject* parent)
+    : QObject(parent), m_requestFile(requestFile)
+{
+}
 
 DailyBackup::~DailyBackup()
 {
@@ -22,12 +25,14 @@ void DailyBackup::start(QDate today)
     if (m_worker)
         return;
     m_cancelled = false;
-    // The data folder is the working directory at start.
-    m_worker = QThread::create([this, dataFolder = QDir::current(), today] {
-        const std::optional<QString> failure = backUpRequestFile(dataFolder, today, m_cancelled);
-        QMetaObject::invokeMethod(
-            this, [this, failure] { runEnded(failure); }, Qt::QueuedConnection);
-    });
+    // A relative name is taken from the working directory at start.
+    m_worker =
+        QThread::create([this, requestFile = QFileInfo(m_requestFile).absoluteFilePath(), today] {
+            const std::optional<QString> failure =
+                backUpRequestFile(requestFile, today, m_cancelled);
+            QMetaObject::invokeMethod(
+                this, [this, failure] { runEnded(failure); }, Qt::QueuedConnection);
+        });
     m_worker->start();
 }
 

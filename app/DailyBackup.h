@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QString>
 
 #include <atomic>
 #include <optional>
@@ -16,7 +17,9 @@ class DailyBackup : public QObject
     Q_OBJECT
 
 public:
-    explicit DailyBackup(QObject* parent = nullptr);
+    // The request file is the working directory's db unless another is named.
+    explicit DailyBackup(const QString& requestFile = QStringLiteral("db"),
+                         QObject* parent = nullptr);
     // A copy still under way is stopped and its partial file removed; nothing is reported.
     ~DailyBackup() override;
 
@@ -31,6 +34,7 @@ Q_SIGNALS:
 private:
     void runEnded(const std::optional<QString>& failure);
 
+    QString m_requestFile;
     QThread* m_worker = nullptr;
     std::atomic_bool m_cancelled = false;
 };

@@ -31,7 +31,7 @@ constexpr int RowsPerReadSlice = 5000;
 class SlicedReading
 {
 public:
-    explicit SlicedReading(Transaction& transaction) : m_transaction(transaction) {}
+    explicit SlicedReading(RequestStore& store) : m_store(store) {}
     SlicedReading(const SlicedReading&) = delete;
     SlicedReading& operator=(const SlicedReading&) = delete;
     ~SlicedReading() { endSlice(); }
@@ -42,7 +42,7 @@ public:
             return;
         endSlice();
         try {
-            m_transaction.makeActive();
+            m_store.beginReading();
         } catch (const std::exception&) {
         }
     }
@@ -51,12 +51,12 @@ private:
     void endSlice()
     {
         try {
-            m_transaction.endIfOnlyRead();
+            m_store.endReading();
         } catch (const std::exception&) {
         }
     }
 
-    Transaction& m_transaction;
+    RequestStore& m_store;
 };
 
 // A name typed without an extension is given the CSV one. The file dialog asked about replacing
@@ -114,7 +114,7 @@ void RequestCommands::exportListToFile()
     progress.setObjectName(u"exportProgress"_s);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(ProgressDelayMs);
-    SlicedReading reading(m_store.transaction);
+    SlicedReading reading(m_store);
     const ExportResult result = exportList(requests.listed(), m_grid.exportedColumns(), *path,
                                            [&progress, &reading](int written) {
                                                if (written % RowsPerProgressStep == 0)

@@ -16,7 +16,9 @@
 #include "common/Dialogs.h"
 #include "common/ErrorGuard.h"
 #include "common/Placement.h"
+#include "store/DbError.h"
 #include "store/RequestStore.h"
+#include "store/ServerStore.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -162,7 +164,18 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::listRequestsAtStart()
 {
     setWindowTitle(tr("Тарвело  0.0.5a"));
-    store.connection.open();
+    if (ServerStore* server = store.server()) {
+        followServerConnection(*server);
+        try {
+            store.open();
+        } catch (const DbError& error) {
+            Dialogs::current().message(tr("Нет связи с сервером базы данных. Список появится, "
+                                          "когда сервер ответит.") +
+                                       u'\r' + QString::fromUtf8(error.what()));
+            return;
+        }
+    }
+    store.open();
     if (!grid->listNewestFirst(currentFilter()))
         Dialogs::current().message(tr("Ошибка при выполнении процедуры выборки!"));
     grid->cursor().moveToLastRow();
@@ -172,7 +185,17 @@ void MainWindow::listRequestsAtStart()
 void MainWindow::closeStore()
 {
     grid->requests().clear();
-    store.connection.close();
+    store.close();
+}
+
+// The title says while the server cannot be reached: the list is not live then.
+void MainWindow::followServerConnection(ServerStore& server)
+{
+    const QString title = windowTitle();
+    connect(&server, &ServerStore::connectionLost, this,
+            [this, title] { setWindowTitle(title + tr(" — нет связи с сервером")); });
+    connect(&server, &ServerStore::connectionRestored, this,
+            [this, title] { setWindowTitle(title); });
 }
 
 void MainWindow::showAbout()

@@ -19,6 +19,7 @@ class QWidget;
 class RequestCommands;
 class RequestGrid;
 class RequestStore;
+class ServerStore;
 class WindowSettings;
 class XmlSessions;
 
@@ -54,6 +55,7 @@ private:
     void centreOnScreen();
 
     void listRequestsAtStart();
+    void followServerConnection(ServerStore& server);
     void closeStore();
     void showAbout();
     void exitProgram();

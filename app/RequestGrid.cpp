@@ -7,13 +7,22 @@
 #include "common/Placement.h"
 #include "store/RequestStore.h"
 #include "store/Schema.h"
+#include "store/ServerStore.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Several changes told at once, a delete and an add say, are listed once.
+constexpr int FollowOtherDesksAfterMs = 100;
+
+} // namespace
 
 RequestGrid::RequestGrid(RequestStore& store, QWidget* parent)
     : QTableView(parent), m_store(store),
@@ -46,6 +55,31 @@ RequestGrid::RequestGrid(RequestStore& store, QWidget* parent)
             [this](const QModelIndex& current) { m_requests->markRow(current.row()); });
     connect(&m_store.search, &ListSearch::ready, this, &RequestGrid::showWholeList);
     connect(&m_store.search, &ListSearch::notRead, this, &RequestGrid::showWholeList);
+    followOtherDesks();
+}
+
+// A server tells of every request another desk adds, changes or deletes: the list is read again
+// with the cursor on its request, once no dialog is open, since one may be working on the list.
+void RequestGrid::followOtherDesks()
+{
+    ServerStore* server = m_store.server();
+    if (!server)
+        return;
+    m_othersChanged.setSingleShot(true);
+    m_othersChanged.setInterval(FollowOtherDesksAfterMs);
+    connect(server, &ServerStore::requestsChanged, &m_othersChanged, qOverload<>(&QTimer::start));
+    connect(&m_othersChanged, &QTimer::timeout, this, [this] {
+        if (QApplication::activeModalWidget()) {
+            m_othersChanged.start();
+            return;
+        }
+        try {
+            m_cursor->relistKeepingRequest();
+        } catch (const std::exception&) {
+            // The list stays empty until the next change or keystroke; the title tells of a
+            // lost connection.
+        }
+    });
 }
 
 RequestGrid::~RequestGrid() = default;
@@ -149,7 +183,7 @@ bool RequestGrid::listNewestFirst(const RequestFilter& filter)
 bool RequestGrid::listBy(const std::function<void()>& listing)
 {
     try {
-        m_store.transaction.makeActive();
+        m_store.beginReading();
     } catch (const std::exception&) {
         Dialogs::current().message(tr(" Не могу создать транзакцию"));
         return false;

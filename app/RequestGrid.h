@@ -9,6 +9,7 @@
 #include "store/RequestFilter.h"
 
 #include <QTableView>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -63,6 +64,7 @@ protected:
 
 private:
     bool listBy(const std::function<void()>& listing);
+    void followOtherDesks();
     void showWholeList();
     void setUpColumns();
     void setUpSorting();
@@ -72,6 +74,7 @@ private:
     void showEmptyListHintWhenEmpty();
 
     RequestStore& m_store;
+    QTimer m_othersChanged;
     RequestListModel* m_requests;
     std::unique_ptr<ListCursor> m_cursor;
     QLabel* m_emptyListHint;

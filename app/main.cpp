@@ -1,6 +1,6 @@
 // Starts the program: the application's name and version, the command line, the toolkit and its
-// translations, the data module, then the main window, whose creation opens the request file and
-// lists the requests, and last the day's backup of the request file.
+// translations, the data module, then the main window, whose creation opens the request file or
+// connects to the server and lists the requests, and last the day's backup of a request file.
 #include "app/CommandLine.h"
 #include "app/DailyBackup.h"
 #include "app/MainWindow.h"
@@ -54,12 +54,14 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVELO_VERSION));
     QTranslator qtTranslations;
     QTranslator programTranslations;
+    std::optional<StartOptions> options;
     {
         // The command line is read with no display and no window: --help, --version and a
         // wrong option need neither.
         QCoreApplication commandLine(argc, argv);
         installTranslations(qtTranslations, programTranslations);
-        if (!acceptCommandLine(commandLine))
+        options = acceptCommandLine(commandLine);
+        if (!options)
             return EXIT_FAILURE;
     }
 
@@ -69,11 +71,13 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("tarvelo"));
     QApplication::setWindowIcon(applicationIcon());
 
-    RequestStore store;
+    RequestStore store(options->database);
     MainWindow window(store);
     window.show();
-    // Destroyed before the window: a copy still under way at exit is stopped.
-    DailyBackup backup;
-    backup.start(QDate::currentDate());
+    // Destroyed before the window: a copy still under way at exit is stopped. A server's backups
+    // are its administrator's.
+    DailyBackup backup(options->database);
+    if (!store.server())
+        backup.start(QDate::currentDate());
     return QApplication::exec();
 }

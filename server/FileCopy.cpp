@@ -1,11 +1,12 @@
 #include "server/FileCopy.h"
 
 #include "server/CopyText.h"
-#include "server/ServerConnection.h"
 #include "store/DbError.h"
 #include "store/ReadOnlyFile.h"
 #include "store/ResultRows.h"
 #include "store/Schema.h"
+#include "store/ServerColumns.h"
+#include "store/ServerConnection.h"
 #include "store/Statement.h"
 
 #include <libpq-fe.h>
@@ -14,46 +15,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct CopiedColumn {
-    QString name;
-    FieldType type; // the server column's type, by which the file's value is read
-};
-
-const QList<CopiedColumn>& copiedColumns()
-{
-    using namespace Schema;
-    static const QList<CopiedColumn> columns{
-        {Number, FieldType::Integer},      {PartNumber, FieldType::Text},
-        {PartNumberKey, FieldType::Text},  {Name, FieldType::Text},
-        {NameKey, FieldType::Text},        {Customer, FieldType::Text},
-        {CustomerKey, FieldType::Text},    {Supplier, FieldType::Text},
-        {SupplierKey, FieldType::Text},    {Currency, FieldType::Text},
-        {PurchasePrice, FieldType::Float}, {SalePrice, FieldType::Float},
-        {DeliveryTerms, FieldType::Text},  {PriceDate, FieldType::Date},
-        {RequestDate, FieldType::Date},    {Status, FieldType::Integer},
-    };
-    return columns;
-}
-
-QString columnList()
-{
-    QStringList names;
-    for (const CopiedColumn& column : copiedColumns())
-        names.append(quotedName(column.name));
-    return names.join(u", "_s);
-}
-
-QList<FieldType> columnTypes()
-{
-    QList<FieldType> types;
-    for (const CopiedColumn& column : copiedColumns())
-        types.append(column.type);
-    return types;
-}
-
 qint64 requestCount(sqlite3* file)
 {
-    Statement count(file, u"select count(*) from %1"_s.arg(quotedName(Schema::RequestTable)));
+    Statement count(file, u"select count(*) from %1"_s.arg(ServerColumns::table()));
     count.step();
     ResultRows rows({FieldType::Integer});
     rows.append(count.handle());
@@ -67,7 +31,7 @@ public:
     explicit CopyStream(ServerConnection& server) : m_server(server)
     {
         const QByteArray sql =
-            u"COPY %1 (%2) FROM STDIN"_s.arg(quotedName(Schema::RequestTable), columnList())
+            u"COPY %1 (%2) FROM STDIN"_s.arg(ServerColumns::table(), ServerColumns::selectList())
                 .toUtf8();
         const ServerResult started(PQexec(m_server.handle(), sql.constData()));
         if (PQresultStatus(started.get()) != PGRES_COPY_IN)
@@ -126,7 +90,7 @@ private:
 
 void appendRow(QByteArray& line, const ResultRows& rows, int row)
 {
-    for (int column = 0; column < copiedColumns().size(); ++column) {
+    for (int column = 0; column < ServerColumns::all().size(); ++column) {
         if (column > 0)
             line.append('\t');
         if (!appendCopyValue(line, rows.value(row, column)))
@@ -134,7 +98,7 @@ void appendRow(QByteArray& line, const ResultRows& rows, int row)
                 u"request %1: the server cannot hold the value of %2 as it is (a text that is "
                 "not UTF-8 or holds a NUL character, or a date before the year 1 or after "
                 "9999); mend it in the file first"_s.arg(rows.value(row, 0).asString(),
-                                                         copiedColumns()[column].name));
+                                                         ServerColumns::all()[column].name));
     }
     line.append('\n');
 }
@@ -149,12 +113,12 @@ qint64 copyReadableRequests(ServerConnection& server, const QString& filePath,
     begin.step();
     const qint64 total = requestCount(file.get());
     Statement requests(file.get(), u"select %1 from %2 order by %3"_s.arg(
-                                       columnList(), quotedName(Schema::RequestTable),
+                                       ServerColumns::selectList(), ServerColumns::table(),
                                        quotedName(Schema::Number)));
     CopyStream copy(server);
     qint64 copied = 0;
     try {
-        ResultRows rows(columnTypes());
+        ResultRows rows(ServerColumns::types());
         while (requests.step()) {
             rows.clear();
             rows.append(requests.handle());

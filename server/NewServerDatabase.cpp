@@ -2,8 +2,8 @@
 // it when asked to; all in one transaction, so a failure leaves the server as it was. Run by
 // tarvelo-new-db --server URL [--from FILE], under that name (exec -a).
 #include "server/FileCopy.h"
-#include "server/ServerConnection.h"
 #include "server/ServerSchema.h"
+#include "store/ServerConnection.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

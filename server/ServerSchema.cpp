@@ -1,8 +1,14 @@
 #include "server/ServerSchema.h"
 
-#include "server/ServerConnection.h"
+#include "store/ServerConnection.h"
+
+#include "store/Schema.h"
+#include "store/ServerColumns.h"
+#include "store/Statement.h"
 
 #include <libpq-fe.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace ServerSchema {
 
@@ -32,15 +38,9 @@ CREATE TABLE "T1" (
 );
 )sql";
 
-// pg_trgm's trigram indexes serve the filters' LIKE '%text%' on the search keys. Every insert,
-// update and delete of a request is told on the channel tarvelo_requests, with the payload
-// "I <key>", "U <key>" or "D <key>".
-constexpr char IndexesAndNotification[] = R"sql(
-CREATE EXTENSION IF NOT EXISTS pg_trgm;
-CREATE INDEX "T1_ArtInd_trigrams" ON "T1" USING gin ("ArtInd" gin_trgm_ops);
-CREATE INDEX "T1_NameInd_trigrams" ON "T1" USING gin ("NameInd" gin_trgm_ops);
-CREATE INDEX "T1_WhoInd_trigrams" ON "T1" USING gin ("WhoInd" gin_trgm_ops);
-CREATE INDEX "T1_GdeInd_trigrams" ON "T1" USING gin ("GdeInd" gin_trgm_ops);
+// Every insert, update and delete of a request is told on the channel tarvelo_requests, with the
+// payload "I <key>", "U <key>" or "D <key>".
+constexpr char Notification[] = R"sql(
 CREATE FUNCTION "T1_tell_change"() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
   IF TG_OP = 'DELETE' THEN
@@ -80,10 +80,30 @@ void createRequestTable(ServerConnection& server)
     server.execute(RequestTable);
 }
 
+namespace {
+
+// pg_trgm's trigram indexes serve the filters' LIKE '%text%' on the search keys.
+void createSearchIndexes(ServerConnection& server)
+{
+    server.execute("CREATE EXTENSION IF NOT EXISTS pg_trgm");
+    const std::pair<QString, bool> keys[] = {{Schema::PartNumberKey, true},
+                                             {Schema::NameKey, false},
+                                             {Schema::CustomerKey, false},
+                                             {Schema::SupplierKey, false}};
+    for (const auto& [column, withoutSeparators] : keys)
+        server.execute(u"CREATE INDEX %1 ON %2 USING gin ((%3) gin_trgm_ops)"_s
+                           .arg(quotedName(column + u"_trigrams"_s), ServerColumns::table(),
+                                ServerColumns::searchExpression(column, withoutSeparators))
+                           .toUtf8());
+}
+
+} // namespace
+
 void createIndexesAndNotification(ServerConnection& server)
 {
+    createSearchIndexes(server);
     // Several statements in one text: only the simple query protocol takes them.
-    const ServerResult result(PQexec(server.handle(), IndexesAndNotification));
+    const ServerResult result(PQexec(server.handle(), Notification));
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
         throw ServerError(result ? server.errorOf(result.get()) : server.lastError());
 }

@@ -4,13 +4,11 @@
 #include "store/RequestStore.h"
 #include "store/ResultRows.h"
 #include "store/Schema.h"
+#include "store/ServerWrites.h"
 #include "store/Statement.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// The value exactly as read, so that any change of a stored value, its NULL included, shows.
 QVariant exactValue(const FieldValue& value)
 {
     if (value.isNull)
@@ -27,6 +25,8 @@ QVariant exactValue(const FieldValue& value)
     }
     return value.text.toByteArray();
 }
+
+namespace {
 
 QString rereadStatement(const QStringList& columns)
 {
@@ -69,6 +69,8 @@ StoredState storedStateOf(RequestStore& store, const ListedRequest& listed)
 {
     if (listed.values.isEmpty())
         return StoredState::AsListed;
+    if (store.server())
+        return storedStateOnServer(*store.server(), listed);
     store.transaction.makeActive();
     const StoredState state = storedStateInTransaction(store.connection, listed);
     store.transaction.endIfOnlyRead();

@@ -20,6 +20,10 @@ struct ListedRequest {
 
 enum class StoredState { AsListed, Changed, Gone };
 
+struct FieldValue;
+// A value exactly as read, so that any change of a stored value, its NULL included, shows.
+QVariant exactValue(const FieldValue& value);
+
 // The listed request at a row of the list; none for a row that is not listed. Throws
 // RowReadError when the row cannot be read.
 ListedRequest listedRequest(const ListedRequests& list, int row);

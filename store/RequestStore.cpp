@@ -5,6 +5,8 @@
 #include "store/ListStatement.h"
 #include "store/ResultRows.h"
 #include "store/Schema.h"
+#include "store/ServerStore.h"
+#include "store/StoredChoices.h"
 #include "store/SearchableTable.h"
 #include "store/Statement.h"
 
@@ -54,15 +56,57 @@ QString rowsByKeyRangeStatement(const QStringList& columns)
 
 } // namespace
 
-RequestStore::RequestStore()
-    : connection(u"./db"_s), transaction(connection), search(connection), sorter(connection),
-      choices(connection)
+RequestStore::RequestStore(const QString& database)
+    : connection(isServerConnectionText(database) ? QString() : database), transaction(connection),
+      search(connection), sorter(connection), choices(connection)
 {
+    if (isServerConnectionText(database))
+        m_server = std::make_unique<ServerStore>(database);
     QObject::connect(&search, &ListSearch::ready, &choices, &ChoiceCache::readInBackground);
+}
+
+RequestStore::~RequestStore() = default;
+
+bool RequestStore::isServerConnectionText(const QString& database)
+{
+    return database.startsWith(u"postgresql://"_s, Qt::CaseInsensitive) ||
+           database.startsWith(u"postgres://"_s, Qt::CaseInsensitive);
+}
+
+void RequestStore::open()
+{
+    if (m_server)
+        m_server->open();
+    else
+        connection.open();
+}
+
+void RequestStore::close()
+{
+    if (m_server)
+        m_server->close();
+    else
+        connection.close();
+}
+
+void RequestStore::beginReading()
+{
+    if (m_server)
+        m_server->connection();
+    else
+        transaction.makeActive();
+}
+
+void RequestStore::endReading()
+{
+    if (!m_server)
+        transaction.endIfOnlyRead();
 }
 
 ListedRequests RequestStore::list(const RequestFilter& filter, const ListOrder& order)
 {
+    if (m_server)
+        return m_server->list(filter, order);
     transaction.makeActive();
     ListedRequests list;
     {
@@ -79,7 +123,7 @@ ListedRequests RequestStore::list(const RequestFilter& filter, const ListOrder& 
 std::optional<ListedRequests> RequestStore::newestRequests(const RequestFilter& filter,
                                                            const ListOrder& order, int count)
 {
-    if (!order.isStored() || search.isReady())
+    if (m_server || !order.isStored() || search.isReady())
         return std::nullopt;
     transaction.makeActive();
     std::optional<ListedRequests> newest;
@@ -147,6 +191,8 @@ std::unique_ptr<Rows> RequestStore::listedRows(Statement& statement, const Reque
 
 QStringList RequestStore::choiceTexts(ChoiceList list)
 {
+    if (m_server)
+        return m_server->choiceTexts(StoredChoices::columnOf(list));
     transaction.makeActive();
     if (std::optional<QStringList> held = choices.texts(list)) {
         transaction.endIfOnlyRead();

@@ -1,6 +1,8 @@
-// The request store: the connection to "./db", its one transaction and the search index that
-// answers the list when it can. It lists the requests a filter lets through and answers the
-// editor's choice lists; its statements stay inside it. The writes are in store/Requests.h.
+// The request store: the connection to the request file ("./db" unless another is named), its one
+// transaction and the search index that answers the list when it can; or, named by a
+// "postgresql://" URI, a server shared by a team (store/ServerStore.h). It lists the requests a
+// filter lets through and answers the editor's choice lists; its statements stay inside it. The
+// writes are in store/Requests.h.
 #pragma once
 
 #include "store/ChoiceCache.h"
@@ -20,10 +22,27 @@
 class Rows;
 class Statement;
 
+class ServerStore;
+
 class RequestStore
 {
 public:
-    RequestStore();
+    // A file's path, or a server's libpq connection URI ("postgresql://..." or "postgres://...").
+    explicit RequestStore(const QString& database = QStringLiteral("./db"));
+    ~RequestStore();
+
+    static bool isServerConnectionText(const QString& database);
+    // The server, when the store is one; null for a file.
+    ServerStore* server() const { return m_server.get(); }
+
+    // Opens the file, or connects to the server. Throws DbError.
+    void open();
+    void close();
+    // Before reads of the list's rows: a file's read transaction begins; a lost connection to a
+    // server is made again. Throws DbError.
+    void beginReading();
+    // Lets go of the file, unless a write holds it.
+    void endReading();
 
     // The requests the filter lets through, in the order asked for; in the list statement's
     // order by default. Throws DbError, and RowReadError when a short list's row cannot be read
@@ -47,6 +66,8 @@ public:
     ChoiceCache choices;
 
 private:
+    std::unique_ptr<ServerStore> m_server;
+
     bool isLongSearchableTable();
     std::unique_ptr<Rows> listedRows(Statement& statement, const RequestFilter& filter,
                                      const QStringList& columns, const QList<FieldType>& types);

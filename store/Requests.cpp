@@ -1,8 +1,10 @@
 #include "store/Requests.h"
 
+#include "store/RequestColumns.h"
 #include "store/RequestStore.h"
 #include "store/Schema.h"
 #include "store/SearchKey.h"
+#include "store/ServerWrites.h"
 #include "store/Statement.h"
 #include "store/StoredRow.h"
 
@@ -17,118 +19,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The columns that hold a field, the search key beside a text included.
-struct FieldColumns {
-    RequestField field;
-    QString column;
-    QString keyColumn;
-};
-
-const QList<FieldColumns>& fieldColumns()
-{
-    static const QList<FieldColumns> columns{
-        {RequestField::PartNumber, Schema::PartNumber, Schema::PartNumberKey},
-        {RequestField::Name, Schema::Name, Schema::NameKey},
-        {RequestField::Customer, Schema::Customer, Schema::CustomerKey},
-        {RequestField::Supplier, Schema::Supplier, Schema::SupplierKey},
-        {RequestField::Currency, Schema::Currency, {}},
-        {RequestField::PurchasePrice, Schema::PurchasePrice, {}},
-        {RequestField::SalePrice, Schema::SalePrice, {}},
-        {RequestField::DeliveryTerms, Schema::DeliveryTerms, {}},
-        {RequestField::PriceDate, Schema::PriceDate, {}},
-        {RequestField::Status, Schema::Status, {}},
-    };
-    return columns;
-}
-
-// A column's new value: a typed text, bound as text so that the column's type decides how it is
-// stored, or a value kept exactly as it was stored.
-using ColumnValue = std::variant<QString, StoredValue>;
-using ColumnValues = QList<std::pair<QString, ColumnValue>>;
-
-QString storedDate(const QDate& date)
-{
-    return DateText(date.isValid() ? date : dateZero());
-}
-
-QString typedText(const RequestValues& values, RequestField field)
-{
-    switch (field) {
-    case RequestField::PartNumber:
-        return values.partNumber;
-    case RequestField::Name:
-        return values.name;
-    case RequestField::Customer:
-        return values.customer;
-    case RequestField::Supplier:
-        return values.supplier;
-    case RequestField::PurchasePrice:
-        return values.purchasePriceText;
-    case RequestField::Currency:
-        return values.currency;
-    case RequestField::SalePrice:
-        return values.salePriceText;
-    case RequestField::PriceDate:
-        return storedDate(values.priceDate);
-    case RequestField::DeliveryTerms:
-        return values.deliveryTerms;
-    case RequestField::Status:
-        break;
-    }
-    return QString::number(values.statusIndex);
-}
-
-bool isUntouched(const RequestValues& values, RequestField field)
-{
-    return values.untouched.contains(field);
-}
-
-void appendTyped(ColumnValues& columns, const RequestValues& values, const FieldColumns& field)
-{
-    const QString text = typedText(values, field.field);
-    columns.append({field.column, text});
-    if (!field.keyColumn.isEmpty())
-        columns.append({field.keyColumn, SearchKey(text)});
-}
-
-// The columns an update writes: those of the fields the user changed.
-ColumnValues changedColumns(const RequestValues& values)
-{
-    ColumnValues columns;
-    for (const FieldColumns& field : fieldColumns()) {
-        if (!isUntouched(values, field.field))
-            appendTyped(columns, values, field);
-    }
-    return columns;
-}
-
-// The columns an insert writes: a copy's untouched fields as the copied request stored them.
-ColumnValues insertedColumns(const RequestValues& values, const StoredValues& copied)
-{
-    ColumnValues columns;
-    for (const FieldColumns& field : fieldColumns()) {
-        const bool kept = isUntouched(values, field.field) && copied.contains(field.column) &&
-                          (field.keyColumn.isEmpty() || copied.contains(field.keyColumn));
-        if (!kept) {
-            appendTyped(columns, values, field);
-            continue;
-        }
-        columns.append({field.column, copied.value(field.column)});
-        if (!field.keyColumn.isEmpty())
-            columns.append({field.keyColumn, copied.value(field.keyColumn)});
-    }
-    columns.append({Schema::RequestDate, DateText(QDate::currentDate())});
-    return columns;
-}
-
-// A request without one of the five statuses would be stored with none and never be listed
-// again: it is refused, unless it keeps the status it has.
-bool hasStatus(const RequestValues& values)
-{
-    return isUntouched(values, RequestField::Status) ||
-           (values.statusIndex >= 0 && values.statusIndex <= 4);
-}
 
 void bind(Statement& statement, const QString& name, const ColumnValue& value)
 {
@@ -233,6 +123,8 @@ WriteFailure insertRequest(RequestStore& store, const RequestValues& values,
     if (!hasStatus(values))
         return WriteFailure::NoStatus;
     const ColumnValues columns = insertedColumns(values, copied);
+    if (store.server())
+        return insertOnServer(*store.server(), columns, written);
     return writeAndCommit(store, {insertStatement(columns), columns, WriteFailure::SaveFailed},
                           nullptr, written);
 }
@@ -245,6 +137,8 @@ WriteFailure updateRequest(RequestStore& store, const RequestValues& values,
     ColumnValues columns = changedColumns(values);
     if (columns.isEmpty())
         return WriteFailure::None;
+    if (store.server())
+        return updateOnServer(*store.server(), columns, listed, written);
     const QString sql = updateStatement(columns);
     columns.append({u"ID"_s, keyValue(listed.key)});
     return writeAndCommit(store, {sql, columns, WriteFailure::SaveFailed}, &listed, written);
@@ -253,6 +147,8 @@ WriteFailure updateRequest(RequestStore& store, const RequestValues& values,
 WriteFailure deleteRequest(RequestStore& store, const ListedRequest& listed,
                            WrittenRequest* written)
 {
+    if (store.server())
+        return deleteOnServer(*store.server(), listed, written);
     return writeAndCommit(store,
                           {u"delete from T1 where Number=:ID "_s,
                            {{u"ID"_s, keyValue(listed.key)}},
@@ -275,6 +171,8 @@ QStringList copiedColumns()
 
 StoredValues readStoredValues(RequestStore& store, qint64 key, const QStringList& columns)
 {
+    if (store.server())
+        return storedValuesOnServer(*store.server(), key, columns);
     store.transaction.makeActive();
     StoredValues values;
     {

@@ -2,6 +2,7 @@
 
 #include "store/RequestStore.h"
 #include "store/Schema.h"
+#include "store/ServerWrites.h"
 #include "store/Statement.h"
 #include "store/StoredRow.h"
 
@@ -81,6 +82,8 @@ void putBack(const Connection& connection, const WrittenRequest& written)
 
 WriteFailure undoWrite(RequestStore& store, const WrittenRequest& written)
 {
+    if (store.server())
+        return undoOnServer(*store.server(), written);
     try {
         store.transaction.makeActive();
     } catch (const std::exception&) {

@@ -432,7 +432,7 @@ void TestBackup::stoppedCopyLeavesNoFile()
     insertVariedRequests();
     const std::atomic_bool stopped = true;
 
-    QVERIFY(!backUpRequestFile(QDir::current(), Today, stopped).has_value());
+    QVERIFY(!backUpRequestFile(u"db"_s, Today, stopped).has_value());
 
     QCOMPARE(backupFolderFiles(), QStringList());
 }

@@ -3,7 +3,7 @@
 // reading of the file, and every refusal leaving the server as it was. The server is the one
 // scripts/test starts (TARVELO_TEST_SERVER); without it the tests are skipped, unless
 // TARVELO_REQUIRE_SERVER says they must run.
-#include "server/ServerConnection.h"
+#include "store/ServerConnection.h"
 #include "store/ReadOnlyFile.h"
 #include "store/ResultRows.h"
 #include "store/Statement.h"

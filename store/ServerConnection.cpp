@@ -1,6 +1,6 @@
-#include "server/ServerConnection.h"
+#include "store/ServerConnection.h"
 
-#include "server/PasswordMasking.h"
+#include "store/PasswordMasking.h"
 
 #include <libpq-fe.h>
 
@@ -24,21 +24,44 @@ ServerConnection::ServerConnection(const QString& connectionText)
         throw ServerError(QStringLiteral("out of memory for the connection"));
     if (PQstatus(handle()) != CONNECTION_OK)
         throw ServerError(lastError());
-    // Texts travel as UTF-8 whatever the server's default.
+    prepareSession();
+}
+
+// Texts travel as UTF-8, dates as "yyyy-mm-dd" and numbers in the shortest text that reads back
+// as the same double, whatever the server's or the user's defaults.
+void ServerConnection::prepareSession()
+{
     if (PQsetClientEncoding(handle(), "UTF8") != 0)
         throw ServerError(lastError());
+    execute("SET DateStyle TO ISO");
+    execute("SET extra_float_digits TO 1");
 }
 
 ServerConnection::~ServerConnection() = default;
 
-ServerResult ServerConnection::execute(const char* sql, const QList<QByteArray>& parameters)
+bool ServerConnection::isBroken() const
+{
+    return PQstatus(handle()) != CONNECTION_OK;
+}
+
+void ServerConnection::reconnect()
+{
+    PQreset(handle());
+    if (isBroken())
+        throw ServerError(lastError());
+    prepareSession();
+}
+
+ServerResult ServerConnection::execute(const QByteArray& sql, const QList<QByteArray>& parameters,
+                                       ResultForm form)
 {
     std::vector<const char*> values;
     values.reserve(size_t(parameters.size()));
     for (const QByteArray& parameter : parameters)
         values.push_back(parameter.isNull() ? nullptr : parameter.constData());
-    ServerResult result(PQexecParams(handle(), sql, int(values.size()), nullptr, values.data(),
-                                     nullptr, nullptr, 0));
+    ServerResult result(PQexecParams(handle(), sql.constData(), int(values.size()), nullptr,
+                                     values.data(), nullptr, nullptr,
+                                     form == ResultForm::Binary ? 1 : 0));
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw ServerError(result ? errorOf(result.get()) : lastError());

@@ -1,4 +1,4 @@
-#include "server/PasswordMasking.h"
+#include "store/PasswordMasking.h"
 
 #include <QRegularExpression>
 

@@ -2,21 +2,24 @@
 // holds the password a connection text may carry: libpq's own messages can quote pieces of it.
 #pragma once
 
+#include "store/DbError.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
-#include <stdexcept>
 
 struct pg_conn;
 struct pg_result;
 
-// A failure of the server or of the connection to it, already free of any password.
-class ServerError : public std::runtime_error
+// A failure of the server or of the connection to it, already free of any password. The store
+// raises it where it raises DbError for a file.
+class ServerError : public DbError
 {
 public:
-    explicit ServerError(const QString& text) : std::runtime_error(text.toStdString()) {}
+    using DbError::DbError;
 };
 
 // A result that clears itself.
@@ -37,9 +40,19 @@ public:
 
     pg_conn* handle() const { return m_connection.get(); }
 
+    // How a result's values come: as texts, or in the server's binary form (a bigint as 8 bytes
+    // in network order), which costs less to read for a long list of keys.
+    enum class ResultForm { Text, Binary };
+
     // Runs a statement, with its parameters as texts ($1, $2...; a null QByteArray is NULL).
     // Throws ServerError when it fails.
-    ServerResult execute(const char* sql, const QList<QByteArray>& parameters = {});
+    ServerResult execute(const QByteArray& sql, const QList<QByteArray>& parameters = {},
+                         ResultForm form = ResultForm::Text);
+
+    // The connection was lost: the server stopped, the network was cut.
+    bool isBroken() const;
+    // Connects again with the same text; throws ServerError when the server cannot be reached.
+    void reconnect();
 
     // The server's last error, or the message of a failed result, without the password.
     QString lastError() const;
@@ -50,6 +63,7 @@ private:
         void operator()(pg_conn* connection) const;
     };
 
+    void prepareSession();
     QString withoutPassword(const QString& message) const;
 
     std::unique_ptr<pg_conn, Closer> m_connection;

@@ -1,0 +1,222 @@
+#include "store/ServerStore.h"
+
+#include "store/PartNumberSeparators.h"
+#include "store/Schema.h"
+#include "store/SearchKey.h"
+#include "store/ServerColumns.h"
+#include "store/ServerRows.h"
+#include "store/ServerValues.h"
+#include "store/Statement.h"
+
+#include <QLocale>
+#include <QtEndian>
+
+#include <libpq-fe.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int ReconnectEveryMs = 1000;
+constexpr char ChangeChannel[] = "tarvelo_requests";
+
+// The conditions of a filter, each text compared as the file's list statement compares it, and
+// their parameters in order.
+struct FilterConditions {
+    QStringList conditions;
+    QList<QByteArray> parameters;
+
+    void addParameter(const QString& condition, const QString& value)
+    {
+        parameters.append(value.toUtf8());
+        conditions.append(
+            QString(condition).replace(u"$?"_s, u"$"_s + QString::number(parameters.size())));
+    }
+};
+
+// "%%" lets every non-NULL key through, so the comparison is left out; the user's own % and _
+// stay wildcards, and a backslash is a character like any other, as in the file.
+void addContains(FilterConditions& filter, const QString& keyColumn, const QString& pattern,
+                 bool withoutSeparators)
+{
+    if (pattern == u"%%"_s) {
+        filter.conditions.append(quotedName(keyColumn) + u" IS NOT NULL"_s);
+        return;
+    }
+    filter.addParameter(ServerColumns::searchExpression(keyColumn, withoutSeparators) +
+                            u" LIKE $? ESCAPE ''"_s,
+                        pattern);
+}
+
+FilterConditions filterConditions(const RequestFilter& filter)
+{
+    FilterConditions conditions;
+    addContains(conditions, Schema::PartNumberKey,
+                u'%' + SearchKey(PartNumberSeparators::removedFromText(filter.partNumber)) + u'%',
+                true);
+    addContains(conditions, Schema::NameKey, u'%' + SearchKey(filter.name) + u'%', false);
+    addContains(conditions, Schema::CustomerKey, u'%' + SearchKey(filter.customer) + u'%', false);
+    addContains(conditions, Schema::SupplierKey, u'%' + SearchKey(filter.supplier) + u'%', false);
+    if (filter.status)
+        conditions.addParameter(quotedName(Schema::Status) + u" = $?::bigint"_s,
+                                QString::number(*filter.status));
+    else
+        conditions.conditions.append(quotedName(Schema::Status) + u" IS NOT NULL"_s);
+    return conditions;
+}
+
+QString orderBy(const ListOrder& order, const QString& collation)
+{
+    const QString key = quotedName(Schema::Number);
+    if (order.isStored() || !ServerColumns::names().contains(order.column))
+        return key;
+    QString column = quotedName(order.column);
+    if (ServerColumns::typeOf(order.column) == FieldType::Text && !collation.isEmpty())
+        column += u" COLLATE "_s + quotedName(collation);
+    return column + (order.descending ? u" DESC NULLS LAST, "_s : u" ASC NULLS FIRST, "_s) + key;
+}
+
+std::vector<qint64> keysOf(const pg_result* result)
+{
+    std::vector<qint64> keys(size_t(PQntuples(result)));
+    for (size_t row = 0; row < keys.size(); ++row)
+        keys[row] = qFromBigEndian<qint64>(PQgetvalue(result, int(row), 0));
+    return keys;
+}
+
+} // namespace
+
+ServerStore::ServerStore(QString connectionText, QObject* parent)
+    : QObject(parent), m_connectionText(std::move(connectionText))
+{
+    m_reconnection.setInterval(ReconnectEveryMs);
+    connect(&m_reconnection, &QTimer::timeout, this, &ServerStore::tryToReconnect);
+}
+
+ServerStore::~ServerStore() = default;
+
+void ServerStore::open()
+{
+    m_opened = true;
+    try {
+        connection();
+    } catch (const ServerError&) {
+        m_reconnection.start();
+        Q_EMIT connectionLost();
+        throw;
+    }
+}
+
+void ServerStore::close()
+{
+    m_opened = false;
+    m_notifier.reset();
+    m_reconnection.stop();
+    m_connection.reset();
+}
+
+ServerConnection& ServerStore::connection()
+{
+    if (!m_opened)
+        throw ServerError(u"the server is not connected"_s);
+    if (!m_connection || m_connection->isBroken())
+        establishConnection();
+    return *m_connection;
+}
+
+void ServerStore::establishConnection()
+{
+    const bool lost = m_connection || m_reconnection.isActive();
+    if (m_connection)
+        m_connection->reconnect();
+    else
+        m_connection = std::make_unique<ServerConnection>(m_connectionText);
+    listen();
+    m_reconnection.stop();
+    if (lost) {
+        // What was committed while the connection was lost was told to nobody.
+        QMetaObject::invokeMethod(this, &ServerStore::connectionRestored, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &ServerStore::requestsChanged, Qt::QueuedConnection);
+    }
+}
+
+void ServerStore::listen()
+{
+    m_connection->execute(u"LISTEN %1"_s.arg(QString::fromLatin1(ChangeChannel)).toUtf8());
+    m_notifier =
+        std::make_unique<QSocketNotifier>(PQsocket(m_connection->handle()), QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &ServerStore::readNotifications);
+}
+
+// Only another desk's changes are told: the program lists its own writes again itself.
+void ServerStore::readNotifications()
+{
+    PGconn* server = m_connection->handle();
+    if (PQconsumeInput(server) == 0 || m_connection->isBroken()) {
+        loseConnection();
+        return;
+    }
+    bool changedElsewhere = false;
+    while (PGnotify* notice = PQnotifies(server)) {
+        changedElsewhere = changedElsewhere || notice->be_pid != PQbackendPID(server);
+        PQfreemem(notice);
+    }
+    if (changedElsewhere)
+        Q_EMIT requestsChanged();
+}
+
+void ServerStore::loseConnection()
+{
+    m_notifier.reset();
+    if (!m_reconnection.isActive()) {
+        m_reconnection.start();
+        Q_EMIT connectionLost();
+    }
+}
+
+void ServerStore::tryToReconnect()
+{
+    try {
+        connection();
+    } catch (const ServerError&) {
+    }
+}
+
+ListedRequests ServerStore::list(const RequestFilter& filter, const ListOrder& order)
+{
+    ServerConnection& server = connection();
+    const FilterConditions conditions = filterConditions(filter);
+    const QString sql = u"SELECT %1 FROM %2 WHERE %3 ORDER BY %4"_s.arg(
+        quotedName(Schema::Number), ServerColumns::table(), conditions.conditions.join(u" AND "_s),
+        orderBy(order, sortCollation()));
+    const ServerResult keys =
+        server.execute(sql.toUtf8(), conditions.parameters, ServerConnection::ResultForm::Binary);
+    return ListedRequests(ServerColumns::names(),
+                          std::make_unique<ServerRows>(server, keysOf(keys.get())));
+}
+
+QStringList ServerStore::choiceTexts(const QString& column)
+{
+    const QString name = quotedName(column);
+    const ServerResult texts = connection().execute(
+        u"SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1 COLLATE \"C\""_s
+            .arg(name, ServerColumns::table())
+            .toUtf8());
+    QStringList choices;
+    for (int row = 0; row < PQntuples(texts.get()); ++row)
+        choices.append(QString::fromUtf8(PQgetvalue(texts.get(), row, 0)));
+    return choices;
+}
+
+// The server's ICU collation of the user's language, as the file's list sorts texts by the
+// user's locale; the server's default when it has none.
+QString ServerStore::sortCollation()
+{
+    const QString wanted = QLocale().bcp47Name() + u"-x-icu"_s;
+    if (m_collation.isNull()) {
+        const ServerResult found = connection().execute(
+            "SELECT collname FROM pg_collation WHERE collname = $1", {wanted.toUtf8()});
+        m_collation = PQntuples(found.get()) == 1 ? wanted : u""_s;
+    }
+    return m_collation;
+}

@@ -1,0 +1,65 @@
+// The request log on a PostgreSQL server: the connection, which comes back by itself when the
+// server does, the lists the filters and the titles ask for, the editor's choice lists, and the
+// server's word of every change another desk commits. The writes are in store/ServerWrites.h.
+#pragma once
+
+#include "store/ListOrder.h"
+#include "store/ListedRequests.h"
+#include "store/RequestFilter.h"
+#include "store/ServerConnection.h"
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+class ServerStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Connects at open(), by a libpq connection URI.
+    explicit ServerStore(QString connectionText, QObject* parent = nullptr);
+    ~ServerStore() override;
+
+    // Throws ServerError when the server cannot be reached; it is then tried again every second
+    // until it answers, and connectionRestored() tells.
+    void open();
+    void close();
+    // The connection, connected again first when it was lost. Throws ServerError when the
+    // server cannot be reached, or the store is not open.
+    ServerConnection& connection();
+
+    // The requests the filter lets through, in the order: by key, or by the column with NULLs
+    // first going up and last going down and equal values by key. Throws DbError.
+    ListedRequests list(const RequestFilter& filter, const ListOrder& order);
+    // Every text of the column, each once, in the order of their bytes; NULL left out.
+    QStringList choiceTexts(const QString& column);
+
+Q_SIGNALS:
+    // A request was added, changed or deleted by another desk, or the connection came back after
+    // a loss and anything may have changed: the lists are to be read again.
+    void requestsChanged();
+    // The connection was found lost while the program waited; it is tried again every second.
+    void connectionLost();
+    // The server answers again after a loss, or after it could not be reached at open().
+    void connectionRestored();
+
+private:
+    void establishConnection();
+    void listen();
+    void readNotifications();
+    void tryToReconnect();
+    void loseConnection();
+    QString sortCollation();
+
+    QString m_connectionText;
+    std::unique_ptr<ServerConnection> m_connection;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QTimer m_reconnection;
+    QString m_collation;
+    bool m_opened = false;
+};

@@ -1,0 +1,18 @@
+// The values of a server's result as the program reads a request's values, and the values the
+// program writes as the texts a server statement takes.
+#pragma once
+
+#include "store/FieldValue.h"
+#include "store/StoredValue.h"
+
+#include <QByteArray>
+
+struct pg_result;
+
+// The value at a row and column of a result in text form, read by the column's type; its text
+// stays valid while the result lives.
+FieldValue serverFieldValue(const pg_result* result, int row, int column, FieldType type);
+// The same value as a write takes it back: a number as a number, a text or a date as its text.
+StoredValue serverStoredValue(const pg_result* result, int row, int column, FieldType type);
+// A stored value as a statement's parameter text; NULL as a null QByteArray.
+QByteArray serverParameter(const StoredValue& value);
