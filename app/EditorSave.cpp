@@ -27,12 +27,15 @@ template <typename Relist> void relist(Relist relistAndPlace)
 }
 
 // The list is read again after every write, also a failed one, which leaves the cursor where it
-// was. A write that committed closes the editor whatever becomes of the list, so that a further
-// OK cannot repeat it.
+// was; but for a server that cannot be reached, which lists again by itself once it answers. A
+// write that committed closes the editor whatever becomes of the list, so that a further OK
+// cannot repeat it.
 template <typename PlaceCursor>
 bool relistAfter(ListCursor& cursor, WriteFailure failure, PlaceCursor placeCursor)
 {
     const bool written = writeSucceeded(failure);
+    if (failure == WriteFailure::ServerUnreachable)
+        return false;
     relist([&] { written ? placeCursor() : cursor.relistInPlace(); });
     return written;
 }

@@ -20,6 +20,10 @@ QString writeFailureMessage(WriteFailure failure)
         return QCoreApplication::translate(
             "WriteFailure",
             "Запрос изменён или удалён в другой копии программы; изменения не записаны.");
+    case WriteFailure::ServerUnreachable:
+        return QCoreApplication::translate(
+            "WriteFailure", "Нет связи с сервером базы данных; изменения не записаны. Программа "
+                            "подключится снова, когда сервер ответит.");
     }
     return {};
 }

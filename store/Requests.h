@@ -60,6 +60,8 @@ enum class WriteFailure {
     // Refused before writing: another copy of the program has changed or deleted the request
     // since it was listed.
     ChangedElsewhere,
+    // The connection to the server was lost before the write was committed: nothing was written.
+    ServerUnreachable,
 };
 
 // A copy passes the copied request's stored values (readStoredValues) for its untouched fields.

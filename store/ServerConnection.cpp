@@ -31,6 +31,10 @@ ServerConnection::ServerConnection(const QString& connectionText)
 // as the same double, whatever the server's or the user's defaults.
 void ServerConnection::prepareSession()
 {
+    // The server's notices (and libpq's own words about a lost connection) are not the user's
+    // business, and the program has no console to write them to.
+    PQsetNoticeProcessor(
+        handle(), [](void*, const char*) {}, nullptr);
     if (PQsetClientEncoding(handle(), "UTF8") != 0)
         throw ServerError(lastError());
     execute("SET DateStyle TO ISO");
@@ -38,6 +42,11 @@ void ServerConnection::prepareSession()
 }
 
 ServerConnection::~ServerConnection() = default;
+
+void ServerConnection::setAfterEachStatement(std::function<void()> afterEachStatement)
+{
+    m_afterEachStatement = std::move(afterEachStatement);
+}
 
 bool ServerConnection::isBroken() const
 {
@@ -62,6 +71,8 @@ ServerResult ServerConnection::execute(const QByteArray& sql, const QList<QByteA
     ServerResult result(PQexecParams(handle(), sql.constData(), int(values.size()), nullptr,
                                      values.data(), nullptr, nullptr,
                                      form == ResultForm::Binary ? 1 : 0));
+    if (m_afterEachStatement)
+        m_afterEachStatement();
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw ServerError(result ? errorOf(result.get()) : lastError());

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 struct pg_conn;
@@ -49,6 +50,10 @@ public:
     ServerResult execute(const QByteArray& sql, const QList<QByteArray>& parameters = {},
                          ResultForm form = ResultForm::Text);
 
+    // Called after every statement: libpq may have read the server's notifications along with
+    // its result, and the socket then no longer tells of them.
+    void setAfterEachStatement(std::function<void()> afterEachStatement);
+
     // The connection was lost: the server stopped, the network was cut.
     bool isBroken() const;
     // Connects again with the same text; throws ServerError when the server cannot be reached.
@@ -68,4 +73,5 @@ private:
 
     std::unique_ptr<pg_conn, Closer> m_connection;
     QStringList m_secrets;
+    std::function<void()> m_afterEachStatement;
 };

@@ -131,6 +131,7 @@ void ServerStore::establishConnection()
         m_connection->reconnect();
     else
         m_connection = std::make_unique<ServerConnection>(m_connectionText);
+    m_connection->setAfterEachStatement([this] { readNotificationsSoon(); });
     listen();
     m_reconnection.stop();
     if (lost) {
@@ -146,6 +147,20 @@ void ServerStore::listen()
     m_notifier =
         std::make_unique<QSocketNotifier>(PQsocket(m_connection->handle()), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &ServerStore::readNotifications);
+}
+
+void ServerStore::readNotificationsSoon()
+{
+    if (std::exchange(m_notificationsToRead, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_notificationsToRead = false;
+            if (m_connection && !m_connection->isBroken())
+                readNotifications();
+        },
+        Qt::QueuedConnection);
 }
 
 // Only another desk's changes are told: the program lists its own writes again itself.
@@ -199,7 +214,7 @@ QStringList ServerStore::choiceTexts(const QString& column)
 {
     const QString name = quotedName(column);
     const ServerResult texts = connection().execute(
-        u"SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1 COLLATE \"C\""_s
+        u"SELECT DISTINCT %1 COLLATE \"C\" FROM %2 WHERE %1 IS NOT NULL ORDER BY 1"_s
             .arg(name, ServerColumns::table())
             .toUtf8());
     QStringList choices;

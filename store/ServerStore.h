@@ -52,6 +52,7 @@ private:
     void establishConnection();
     void listen();
     void readNotifications();
+    void readNotificationsSoon();
     void tryToReconnect();
     void loseConnection();
     QString sortCollation();
@@ -62,4 +63,5 @@ private:
     QTimer m_reconnection;
     QString m_collation;
     bool m_opened = false;
+    bool m_notificationsToRead = false;
 };

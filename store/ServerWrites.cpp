@@ -8,6 +8,7 @@
 
 #include <libpq-fe.h>
 
+#include <charconv>
 #include <exception>
 #include <functional>
 
@@ -70,9 +71,23 @@ StoredState listedState(ServerConnection& server, const ListedRequest& listed, b
     return stored == listed.values ? StoredState::AsListed : StoredState::Changed;
 }
 
-QByteArray parameterOf(const ColumnValue& value)
+// A price typed as text goes to a number column: the number the program reads the text as, as
+// a file's FLOAT column reads a text that is no number (its leading number, else 0).
+QByteArray numberParameter(const QString& text)
+{
+    if (const std::optional<double> comma = decimalCommaNumber(text.toUtf8()))
+        return serverParameter({StoredValue::Storage::Real, 0, *comma, {}});
+    const QByteArray digits = text.trimmed().toUtf8();
+    double number = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return serverParameter({StoredValue::Storage::Real, 0, number, {}});
+}
+
+QByteArray parameterOf(const QString& column, const ColumnValue& value)
 {
     if (const auto* text = std::get_if<QString>(&value)) {
+        if (ServerColumns::typeOf(column) == FieldType::Float)
+            return numberParameter(*text);
         const QByteArray utf8 = text->toUtf8();
         // An empty text is a text, never NULL.
         return utf8.isNull() ? QByteArray("") : utf8;
@@ -90,7 +105,7 @@ BoundColumns bound(const ColumnValues& columns)
     BoundColumns bound;
     for (const auto& [name, value] : columns) {
         bound.names.append(name);
-        bound.parameters.append(parameterOf(value));
+        bound.parameters.append(parameterOf(name, value));
     }
     return bound;
 }
@@ -168,7 +183,8 @@ WriteFailure writeInTransaction(ServerStore& store, WriteFailure failure, const 
         server = &store.connection();
         server->execute("BEGIN");
     } catch (const std::exception&) {
-        return WriteFailure::NoTransaction;
+        return server && !server->isBroken() ? WriteFailure::NoTransaction
+                                             : WriteFailure::ServerUnreachable;
     }
     WrittenRequest done;
     try {
@@ -179,15 +195,17 @@ WriteFailure writeInTransaction(ServerStore& store, WriteFailure failure, const 
         }
     } catch (const std::exception&) {
         rollBackQuietly(*server);
-        return failure;
+        return server->isBroken() ? WriteFailure::ServerUnreachable : failure;
     }
     try {
         server->execute("COMMIT");
     } catch (const std::exception&) {
-        if (!server->isBroken() || !wasCommitted(store, done)) {
+        if (!server->isBroken()) {
             rollBackQuietly(*server);
             return failure;
         }
+        if (!wasCommitted(store, done))
+            return WriteFailure::ServerUnreachable;
     }
     if (written)
         *written = std::move(done);

@@ -1,16 +1,14 @@
 // tarvelo-new-db --server URL [--from FILE], run as a user runs it against a real PostgreSQL
 // server: the table it makes, the values it copies compared one by one with the program's own
-// reading of the file, and every refusal leaving the server as it was. The server is the one
-// scripts/test starts (TARVELO_TEST_SERVER); without it the tests are skipped, unless
-// TARVELO_REQUIRE_SERVER says they must run.
-#include "store/ServerConnection.h"
+// reading of the file, and every refusal leaving the server as it was.
 #include "store/ReadOnlyFile.h"
 #include "store/ResultRows.h"
+#include "store/ServerConnection.h"
 #include "store/Statement.h"
 #include "tests/support/Fixture.h"
+#include "tests/support/TestServer.h"
 
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTest>
 #include <QUrl>
 
@@ -114,32 +112,24 @@ private Q_SLOTS:
 
 private:
     // The URI of the test's own empty database.
-    QString databaseUri() const;
+    QString databaseUri() const { return m_database; }
     std::unique_ptr<ServerConnection> connectToDatabase() const;
     bool hasRequestTable() const;
 
-    QUrl m_maintenance;
-    std::unique_ptr<ServerConnection> m_administration;
+    std::optional<TestServer> m_server;
     QString m_database;
     std::optional<WorkingDirectory> m_directory;
 };
 
 void ServerDatabaseTest::initTestCase()
 {
-    const QString server = qEnvironmentVariable("TARVELO_TEST_SERVER");
-    if (server.isEmpty()) {
-        if (qEnvironmentVariableIsSet("TARVELO_REQUIRE_SERVER"))
-            QFAIL("TARVELO_TEST_SERVER is not set: scripts/test starts the server");
-        QSKIP("no test server: scripts/test starts one");
-    }
-    m_maintenance = QUrl(server);
-    m_administration = std::make_unique<ServerConnection>(server);
+    TestServer::checkAvailable();
 }
 
 void ServerDatabaseTest::init()
 {
-    m_database = u"tst_serverdb_%1"_s.arg(QRandomGenerator::global()->generate());
-    m_administration->execute(u"CREATE DATABASE %1"_s.arg(m_database).toUtf8().constData());
+    m_server.emplace();
+    m_database = m_server->createDatabase();
     m_directory.emplace();
     createRequestTable();
 }
@@ -147,15 +137,7 @@ void ServerDatabaseTest::init()
 void ServerDatabaseTest::cleanup()
 {
     m_directory.reset();
-    m_administration->execute(
-        u"DROP DATABASE %1 WITH (FORCE)"_s.arg(m_database).toUtf8().constData());
-}
-
-QString ServerDatabaseTest::databaseUri() const
-{
-    QUrl database = m_maintenance;
-    database.setPath(u'/' + m_database);
-    return database.toString();
+    m_server.reset();
 }
 
 std::unique_ptr<ServerConnection> ServerDatabaseTest::connectToDatabase() const
@@ -290,8 +272,7 @@ void ServerDatabaseTest::aConnectionThatFailsSaysWhyWithoutThePassword_data()
 {
     QTest::addColumn<QString>("uri");
     QTest::addColumn<QString>("password");
-    QUrl wrongPassword = m_maintenance;
-    wrongPassword.setPassword(u"wrong-secret-1"_s);
+    const QUrl wrongPassword(TestServer().uriWithPassword(u"wrong-secret-1"_s));
     QTest::newRow("wrong password") << wrongPassword.toString() << u"wrong-secret-1"_s;
     QUrl closedPort = wrongPassword;
     closedPort.setPort(1);

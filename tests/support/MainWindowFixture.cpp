@@ -13,6 +13,12 @@ void MainWindowFixture::start()
     startWindow();
 }
 
+void MainWindowFixture::startOn(const QString& database)
+{
+    store = std::make_unique<RequestStore>(database);
+    startWindow();
+}
+
 void MainWindowFixture::startWithSearchIndex()
 {
     store = std::make_unique<RequestStore>();

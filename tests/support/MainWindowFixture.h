@@ -22,6 +22,8 @@ struct MainWindowFixture {
 
     // Creates the request store and the window, which lists the requests at once.
     void start();
+    // The same on another request file, or on a server by its URI.
+    void startOn(const QString& database);
     // The same with the search index read for a table of any length, once the first list is
     // shown; returns when it answers the list.
     void startWithSearchIndex();

@@ -1,0 +1,39 @@
+// The PostgreSQL server scripts/test starts for the tests (TARVELO_TEST_SERVER): databases made
+// for a test and dropped after it, and a request log made on one from a request file as
+// tarvelo-new-db --server --from makes it. Without a server the tests are skipped, unless
+// TARVELO_REQUIRE_SERVER says they must run.
+#pragma once
+
+#include "store/ServerConnection.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+class TestServer
+{
+public:
+    // Skips or fails the test in which it is called when there is no server; false then.
+    static bool checkAvailable();
+
+    TestServer();
+    // Drops every database it made.
+    ~TestServer();
+
+    // The URI of a new empty database.
+    QString createDatabase();
+    // A new database holding the request log copied from the request file.
+    QString createLogFrom(const QString& requestFile);
+    // The URI of the maintenance database with another password.
+    QString uriWithPassword(const QString& password) const;
+    ServerConnection& administration() { return *m_administration; }
+    // The database's name in a URI this server gave.
+    static QString databaseOf(const QString& uri);
+
+private:
+    QUrl m_maintenance;
+    std::unique_ptr<ServerConnection> m_administration;
+    QStringList m_databases;
+};

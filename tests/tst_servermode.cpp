@@ -1,0 +1,360 @@
+// The request log on a PostgreSQL server behaves as the file does: the same requests listed for
+// every filter and order, the same outcome of the user's writes in the window; and what only a
+// shared log has: another desk's change shown without a keystroke, a change made elsewhere never
+// overwritten, a lost connection that loses nothing and comes back by itself.
+#include "app/FilterPanel.h"
+#include "app/MainWindow.h"
+#include "common/WriteFailureMessages.h"
+#include "store/ListedRequest.h"
+#include "store/RequestStore.h"
+#include "store/Requests.h"
+#include "store/ServerStore.h"
+#include "tests/support/Controls.h"
+#include "tests/support/EditorInput.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestServer.h"
+#include "tests/support/UserInput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <libpq-fe.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(RequestFilter)
+Q_DECLARE_METATYPE(ListOrder)
+
+namespace {
+
+// Requests with what makes a filter or an order go wrong: letter cases, separators, the
+// wildcard and quote characters typed as text, NULLs, equal values.
+void insertOddRequests()
+{
+    const QList<Request> requests{
+        Request()
+            .with(&Request::partNumber, u"W 712/75"_s)
+            .with(&Request::name, u"Фильтр масляный"_s),
+        Request().with(&Request::partNumber, u"w71275"_s).with(&Request::name, u"Ёлка 100%"_s),
+        Request().with(&Request::partNumber, u"0-986.016"_s).with(&Request::name, u"o'reilly"_s),
+        Request().with(&Request::name, u"back\\slash_under"_s).with(&Request::status, 3),
+        Request().with(&Request::name, u"Apple"_s).with(&Request::customer, u"Иванов"_s),
+        Request().with(&Request::name, u"apple"_s).with(&Request::purchasePrice, 12.5),
+        Request().with(&Request::name, u"Яблоко"_s).with(&Request::status, 4),
+        Request().with(&Request::name, u"фильтр"_s).with(&Request::supplier, u"Склад"_s),
+    };
+    insertRequests(requests);
+    // Written by another program: a search key in capitals, a NULL key, a NULL status, a price
+    // stored as text with a decimal comma, a date as a day count.
+    execSql(u"update T1 set ArtInd = 'ABC-1', Art = 'ABC-1' where Number = 5"_s);
+    execSql(u"update T1 set NameInd = NULL where Number = 6"_s);
+    execSql(u"update T1 set Flag1 = NULL where Number = 7"_s);
+    execSql(u"update T1 set PriceZ = '7,25', DateP = 40000 where Number = 2"_s);
+}
+
+// Every listed request's values, exactly as read.
+QList<QVariantList> listedValues(RequestStore& store, const RequestFilter& filter,
+                                 const ListOrder& order)
+{
+    const ListedRequests list = store.list(filter, order);
+    QList<QVariantList> rows;
+    for (int row = 0; row < list.count(); ++row)
+        rows.append(listedRequest(list, row).values);
+    return rows;
+}
+
+QList<qint64> listedKeys(const ListedRequests& list)
+{
+    QList<qint64> keys;
+    for (int row = 0; row < list.count(); ++row)
+        keys.append(list.key(row));
+    return keys;
+}
+
+QAction* action(const MainWindowFixture& fixture, const QString& name)
+{
+    return child<QAction>(*fixture.window, name);
+}
+
+void startShownOn(MainWindowFixture& fixture, const QString& database)
+{
+    fixture.startOn(database);
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+}
+
+// The user's day in the window: an add, an edit, a copy, a delete and an undo.
+void workInTheWindow(MainWindowFixture& fixture)
+{
+    ScriptedDialogs& dialogs = fixture.dialogs;
+    dialogs.modalScripts.append(
+        [](QDialog& editor) { typeRequestAndConfirm(editor, u"NEW-1"_s, 2); });
+    action(fixture, u"addRequestAction"_s)->trigger();
+    fixture.moveCursorTo(2);
+    dialogs.modalScripts.append([](QDialog& editor) {
+        retype(child<QLineEdit>(editor, u"nameEdit"_s), u"Имя 'правленое'"_s);
+        child<QPushButton>(editor, u"okButton"_s)->click();
+    });
+    action(fixture, u"editRequestAction"_s)->trigger();
+    dialogs.modalScripts.append(
+        [](QDialog& editor) { child<QPushButton>(editor, u"okButton"_s)->click(); });
+    action(fixture, u"copyRequestAction"_s)->trigger();
+    fixture.moveCursorTo(4);
+    dialogs.questionAnswers.append(true);
+    action(fixture, u"deleteRequestAction"_s)->trigger();
+    fixture.moveCursorTo(1);
+    dialogs.questionAnswers.append(true);
+    action(fixture, u"deleteRequestAction"_s)->trigger();
+    action(fixture, u"undoAction"_s)->trigger();
+}
+
+struct WindowOutcome {
+    QList<QVariantList> stored;
+    QList<int> listed;
+    int cursor = 0;
+    QStringList shown;
+};
+
+WindowOutcome outcomeOf(MainWindowFixture& fixture)
+{
+    return {listedValues(*fixture.store, {}, {}), fixture.listedNumbers(),
+            fixture.currentPosition(), fixture.dialogs.shown};
+}
+
+} // namespace
+
+class ServerModeTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void listsAsTheFileDoes_data();
+    void listsAsTheFileDoes();
+    void theUsersWritesEndAsInTheFile();
+    void anotherDesksChangesShowWithoutAKeystroke();
+    void aChangeMadeAtAnotherDeskIsNeverOverwritten();
+    void aLostConnectionLosesNothingAndComesBack();
+    void aWrongPasswordSaysWhyWithoutShowingIt();
+};
+
+void ServerModeTest::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    TestServer::checkAvailable();
+}
+
+void ServerModeTest::listsAsTheFileDoes_data()
+{
+    QTest::addColumn<RequestFilter>("filter");
+    QTest::addColumn<ListOrder>("order");
+    const auto partNumber = [](const QString& text) {
+        RequestFilter filter;
+        filter.partNumber = text;
+        return filter;
+    };
+    const auto name = [](const QString& text) {
+        RequestFilter filter;
+        filter.name = text;
+        return filter;
+    };
+    QTest::newRow("everything") << RequestFilter() << ListOrder();
+    QTest::newRow("part number, separators") << partNumber(u"W-712 75"_s) << ListOrder();
+    QTest::newRow("part number in capitals stored elsewhere")
+        << partNumber(u"abc"_s) << ListOrder();
+    QTest::newRow("separators alone") << partNumber(u" -./"_s) << ListOrder();
+    QTest::newRow("name, Cyrillic capitals") << name(u"ФИЛЬТР"_s) << ListOrder();
+    QTest::newRow("name, ASCII capitals") << name(u"APPLE"_s) << ListOrder();
+    QTest::newRow("percent typed") << name(u"100%"_s) << ListOrder();
+    QTest::newRow("underscore typed") << name(u"h_u"_s) << ListOrder();
+    QTest::newRow("quote typed") << name(u"o'r"_s) << ListOrder();
+    QTest::newRow("backslash typed") << name(u"k\\s"_s) << ListOrder();
+    QTest::newRow("nothing found") << name(u"\"; drop table \"T1\"; --"_s) << ListOrder();
+    RequestFilter customer;
+    customer.customer = u"иван"_s;
+    QTest::newRow("customer") << customer << ListOrder();
+    RequestFilter status;
+    status.status = 3;
+    QTest::newRow("status") << status << ListOrder();
+    QTest::newRow("by name up") << RequestFilter() << ListOrder{u"Name"_s, false};
+    QTest::newRow("by name down") << RequestFilter() << ListOrder{u"Name"_s, true};
+    QTest::newRow("by price, equal ones by key")
+        << RequestFilter() << ListOrder{u"PriceZ"_s, false};
+    QTest::newRow("by date down") << RequestFilter() << ListOrder{u"DateP"_s, true};
+}
+
+void ServerModeTest::listsAsTheFileDoes()
+{
+    QFETCH(RequestFilter, filter);
+    QFETCH(ListOrder, order);
+    WorkingDirectory directory;
+    createRequestTable();
+    insertOddRequests();
+    TestServer server;
+    RequestStore onServer(server.createLogFrom(u"db"_s));
+    onServer.open();
+    RequestStore inFile;
+    inFile.open();
+
+    const QList<QVariantList> fromServer = listedValues(onServer, filter, order);
+    QCOMPARE(fromServer, listedValues(inFile, filter, order));
+    QVERIFY(filter.name.isEmpty() || fromServer.size() < 9);
+}
+
+// The same work in a window on the file and in one on a server copied from it ends with the same
+// requests stored, the same list, the cursor on the same row and the same messages.
+void ServerModeTest::theUsersWritesEndAsInTheFile()
+{
+    MainWindowFixture inFile;
+    createRequestTable();
+    insertOddRequests();
+    TestServer server;
+    const QString log = server.createLogFrom(u"db"_s);
+    startShownOn(inFile, u"./db"_s);
+    workInTheWindow(inFile);
+    const WindowOutcome fileOutcome = outcomeOf(inFile);
+
+    MainWindowFixture onServer;
+    startShownOn(onServer, log);
+    workInTheWindow(onServer);
+    const WindowOutcome serverOutcome = outcomeOf(onServer);
+
+    QCOMPARE(serverOutcome.stored, fileOutcome.stored);
+    QCOMPARE(serverOutcome.listed, fileOutcome.listed);
+    QCOMPARE(serverOutcome.cursor, fileOutcome.cursor);
+    QCOMPARE(serverOutcome.shown, fileOutcome.shown);
+}
+
+void ServerModeTest::anotherDesksChangesShowWithoutAKeystroke()
+{
+    MainWindowFixture desk;
+    createRequestTable();
+    insertOddRequests();
+    TestServer server;
+    const QString log = server.createLogFrom(u"db"_s);
+    startShownOn(desk, log);
+    desk.moveCursorTo(5);
+    const qint64 current = desk.model().key(4);
+    RequestStore other(log);
+    other.open();
+
+    RequestValues added;
+    added.partNumber = u"FROM-OTHER"_s;
+    added.statusIndex = 0;
+    WrittenRequest written;
+    QCOMPARE(insertRequest(other, added, {}, &written), WriteFailure::None);
+    QCOMPARE(deleteRequest(other, listedRequest(other.list({}), 0)), WriteFailure::None);
+    // The desk reads from the server meanwhile, as painting does: the word of the changes may
+    // come with what it reads.
+    desk.store->list({});
+
+    const RequestFilter shown = child<FilterPanel>(*desk.window, u"filterPanel"_s)->filter();
+    const QList<qint64> expected = listedKeys(other.list(shown));
+    QVERIFY(expected.contains(written.key));
+    QTRY_COMPARE_WITH_TIMEOUT(listedKeys(desk.model().listed()), expected, 1000);
+    QCOMPARE(desk.model().key(desk.currentPosition() - 1), current);
+}
+
+void ServerModeTest::aChangeMadeAtAnotherDeskIsNeverOverwritten()
+{
+    MainWindowFixture desk;
+    createRequestTable();
+    insertOddRequests();
+    TestServer server;
+    const QString log = server.createLogFrom(u"db"_s);
+    startShownOn(desk, log);
+    desk.moveCursorTo(3);
+    const qint64 edited = desk.model().key(2);
+    RequestStore other(log);
+    other.open();
+
+    desk.dialogs.modalScripts.append([&other](QDialog& editor) {
+        // The other desk saves first, while this editor is open.
+        RequestValues changed;
+        changed.deliveryTerms = u"другой срок"_s;
+        changed.statusIndex = 0;
+        changed.untouched = {
+            RequestField::PartNumber, RequestField::Name,          RequestField::Customer,
+            RequestField::Supplier,   RequestField::PurchasePrice, RequestField::Currency,
+            RequestField::SalePrice,  RequestField::PriceDate,     RequestField::Status};
+        const ListedRequests list = other.list({});
+        updateRequest(other, changed, listedRequest(list, 2));
+        retype(child<QLineEdit>(editor, u"nameEdit"_s), u"моё"_s);
+        child<QPushButton>(editor, u"okButton"_s)->click();
+    });
+    action(desk, u"editRequestAction"_s)->trigger();
+
+    QVERIFY2(desk.dialogs.shown.contains(writeFailureMessage(WriteFailure::ChangedElsewhere)),
+             qPrintable(desk.dialogs.shown.join(u" | "_s)));
+    const StoredValues stored = readStoredValues(other, edited, {u"Name"_s, u"Srok"_s});
+    QCOMPARE(stored.value(u"Srok"_s).bytes, u"другой срок"_s.toUtf8());
+    QVERIFY(stored.value(u"Name"_s).bytes != u"моё"_s.toUtf8());
+}
+
+// The server cut off while the editor is open: OK says so and keeps what was typed; once the
+// server answers again the list comes back by itself, and OK stores the request once.
+void ServerModeTest::aLostConnectionLosesNothingAndComesBack()
+{
+    MainWindowFixture desk;
+    createRequestTable();
+    insertOddRequests();
+    TestServer server;
+    const QString log = server.createLogFrom(u"db"_s);
+    startShownOn(desk, log);
+    const QString title = desk.window->windowTitle();
+    const QByteArray database = TestServer::databaseOf(log).toUtf8();
+    const auto cutOff = [&server, &database](bool allowed) {
+        server.administration().execute("ALTER DATABASE " + database + " ALLOW_CONNECTIONS " +
+                                        (allowed ? "true" : "false"));
+        if (!allowed)
+            server.administration().execute(
+                "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1",
+                {database});
+    };
+
+    bool keptTyped = false;
+    desk.dialogs.modalScripts.append([&](QDialog& editor) {
+        auto* partNumber = child<QLineEdit>(editor, u"partNumberEdit"_s);
+        typeText(partNumber, u"KEPT-1"_s);
+        cutOff(false);
+        QTRY_VERIFY(desk.window->windowTitle() != title);
+        child<QPushButton>(editor, u"okButton"_s)->click();
+        keptTyped = editor.isVisible() && partNumber->text() == u"KEPT-1"_s;
+        cutOff(true);
+        QTRY_COMPARE(desk.window->windowTitle(), title);
+        child<QPushButton>(editor, u"okButton"_s)->click();
+    });
+    action(desk, u"addRequestAction"_s)->trigger();
+
+    QVERIFY(keptTyped);
+    QVERIFY2(desk.dialogs.shown.contains(writeFailureMessage(WriteFailure::ServerUnreachable)),
+             qPrintable(desk.dialogs.shown.join(u" | "_s)));
+    RequestFilter kept;
+    kept.partNumber = u"KEPT-1"_s;
+    RequestStore check(log);
+    check.open();
+    QCOMPARE(check.list(kept).count(), 1);
+    const RequestFilter shown = child<FilterPanel>(*desk.window, u"filterPanel"_s)->filter();
+    QTRY_COMPARE(listedKeys(desk.model().listed()), listedKeys(check.list(shown)));
+}
+
+void ServerModeTest::aWrongPasswordSaysWhyWithoutShowingIt()
+{
+    MainWindowFixture desk;
+    TestServer server;
+    startShownOn(desk, server.uriWithPassword(u"not-the-secret"_s));
+    QCOMPARE(desk.dialogs.shown.size(), 1);
+    QVERIFY2(desk.dialogs.shown.first().startsWith(u"Нет связи с сервером базы данных."_s),
+             qPrintable(desk.dialogs.shown.first()));
+    QVERIFY(!desk.dialogs.shown.first().contains(u"not-the-secret"_s));
+    QCOMPARE(desk.model().rowCount(), 0);
+}
+
+QTEST_MAIN(ServerModeTest)
+#include "tst_servermode.moc"
