@@ -43,6 +43,7 @@ QStringList runLauncher(const QString& dataHome, const QStringList& arguments)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"HOME"_s, QDir::current().absoluteFilePath(u"home"_s));
     environment.remove(u"XDG_DATA_HOME"_s);
+    environment.remove(u"XDG_CONFIG_HOME"_s);
     if (!dataHome.isNull())
         environment.insert(u"XDG_DATA_HOME"_s, dataHome);
     environment.insert(u"STAND_IN_LOG"_s, QDir::current().absoluteFilePath(u"stand-in.log"_s));
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void startsInTheDataFolder();
     void makesTheRequestFileOnlyWhenThereIsNone_data();
     void makesTheRequestFileOnlyWhenThereIsNone();
+    void opensTheLogTheConfigurationNames_data();
+    void opensTheLogTheConfigurationNames();
 };
 
 void TestLauncher::startsInTheDataFolder_data()
@@ -163,6 +166,41 @@ void TestLauncher::makesTheRequestFileOnlyWhenThereIsNone()
              QStringList{u"db-2011-03-05"_s});
     QVERIFY(backup.open(QIODevice::ReadOnly));
     QCOMPARE(backup.readAll(), QByteArray("a backup"));
+}
+
+void TestLauncher::opensTheLogTheConfigurationNames_data()
+{
+    QTest::addColumn<QByteArray>("configured");
+    QTest::addColumn<QString>("database");
+
+    QTest::newRow("a server") << QByteArray("postgresql://anna@srv:5432/zakupki\n")
+                              << u"postgresql://anna@srv:5432/zakupki"_s;
+    QTest::newRow("a file, blanks and a Windows line end around it")
+        << QByteArray("  /srv/общий журнал/db \r\nsecond line\n") << u"/srv/общий журнал/db"_s;
+    QTest::newRow("an empty file: the data folder's db") << QByteArray("\n") << QString();
+}
+
+void TestLauncher::opensTheLogTheConfigurationNames()
+{
+    QFETCH(QByteArray, configured);
+    QFETCH(QString, database);
+    WorkingDirectory here;
+    installLauncher();
+    QVERIFY(QDir().mkpath(u"home/.config/tarvelo"_s));
+    QFile configuration(u"home/.config/tarvelo/database"_s);
+    QVERIFY(configuration.open(QIODevice::WriteOnly));
+    configuration.write(configured);
+    configuration.close();
+
+    const QStringList started = runLauncher(QString(), {u"-style"_s, u"fusion"_s});
+
+    const QString folder = QDir(here.path()).absoluteFilePath(u"home/.local/share/tarvelo"_s);
+    const QStringList options =
+        database.isNull() ? QStringList() : QStringList{u"--database"_s, database};
+    const QStringList expected =
+        QStringList{folder} + options + QStringList{u"-style"_s, u"fusion"_s};
+    QCOMPARE(started, expected);
+    QCOMPARE(requestsIn(folder), database.isNull() ? 0 : -1);
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)
