@@ -571,7 +571,7 @@ int runChild(int argc, char* argv[])
         finishChild(window);
     }
     QDir::setCurrent(arguments.value(3));
-    RequestStore store;
+    RequestStore store(arguments.value(4, u"./db"_s));
     MainWindow window(store);
     window.show();
     // The whole table listed by the search index, once it has been read.
@@ -650,5 +650,48 @@ QList<Figure> measureSize(const QString& directory, const QString& empty, int ro
     figures.append({rows, u"peak memory per request"_s,
                     perRequest(listed.peakBytes - none.peakBytes), 0, u"bytes"_s,
                     u"(while the search index is read)"_s});
+    return figures;
+}
+
+QList<Figure> measureServerSize(const QString& directory, const QString& log,
+                                const QString& emptyLog, int rows, int runs)
+{
+    QList<Figure> figures;
+    {
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(directory);
+        RequestStore store(log);
+        MainWindow window(store);
+        window.show();
+        showList(window);
+        for (const FilterCase& filterCase : filterCases()) {
+            figures.append({rows, u"server: "_s + filterCase.measure,
+                            programMs(window, filterCase, runs),
+                            floorMs(directory, filterCase, runs), u"ms"_s,
+                            u"at most 0.1 x the file's SQLite scan"_s});
+        }
+        const double listFloor = floorMs(directory, filterCases().at(1), runs);
+        figures.append({rows, u"server: ОК of an edit: saved, list painted"_s,
+                        editSaveMs(window, store, runs), listFloor, u"ms"_s,
+                        u"(the file's: at most 50 ms)"_s});
+        figures.append({rows, u"server: delete: deleted, list painted"_s,
+                        deleteMs(window, store, runs), listFloor, u"ms"_s,
+                        u"(the file's: at most 50 ms)"_s});
+        figures.append({rows, u"server: editor shown with its three lists filled"_s,
+                        addEditorMs(window, store, directory, runs),
+                        choiceListsFloorMs(directory, runs), u"ms"_s,
+                        u"(the file's: at most 0.1 x)"_s});
+        window.hide();
+        QDir::setCurrent(previous);
+    }
+    const double startUp = childMedianMs({u"--child"_s, u"start"_s, directory, log}, runs);
+    figures.append({rows, u"server: start-up to the first painted list"_s, startUp, 1000, u"ms"_s,
+                    u"at most 1 s"_s});
+    const ChildRun listed = runChildProcess({u"--child"_s, u"whole-table"_s, directory, log});
+    const ChildRun none = runChildProcess({u"--child"_s, u"whole-table"_s, directory, emptyLog});
+    const auto perRequest = [rows](double bytes) { return rows > 0 ? bytes / rows : 0; };
+    figures.append({rows, u"server: memory kept per request"_s,
+                    perRequest(listed.keptBytes - none.keptBytes), 64, u"bytes"_s,
+                    u"at most 64 bytes per request"_s});
     return figures;
 }

@@ -20,5 +20,10 @@ struct Figure {
 // Every figure for one request file; `empty` holds a file with no requests.
 QList<Figure> measureSize(const QString& directory, const QString& empty, int rows, int runs);
 
+// The same program on a PostgreSQL server holding the same requests (`log`, `emptyLog` a server
+// database with none), against the same SQLite floors where the file has one.
+QList<Figure> measureServerSize(const QString& directory, const QString& log,
+                                const QString& emptyLog, int rows, int runs);
+
 // The child processes that start-up and memory are measured in.
 int runChild(int argc, char* argv[]);

@@ -3,11 +3,15 @@
 // start-up and memory.
 //
 //   tarvelo-bench [--sizes 10000,100000,1000000] [--runs 5] [--data DIR] [--csv FILE]
+//                 [--server URI]
 //
+// With --server (a PostgreSQL server's maintenance database, whose user may create databases)
+// the same requests are copied to the server once and the program is timed on it as well.
 // Each figure is the median of the runs after one run that is not counted. The request files
 // are made once in DIR (bench-data by default) and kept.
 #include "bench/Measurements.h"
 #include "bench/RequestGenerator.h"
+#include "bench/ServerLogs.h"
 #include "store/MemoryUse.h"
 
 #include <QApplication>
@@ -78,6 +82,9 @@ int main(int argc, char* argv[])
         {u"data"_s, u"Where the request files are kept."_s, u"dir"_s, u"bench-data"_s});
     options.addOption(
         {u"csv"_s, u"Where the figures are written."_s, u"file"_s, u"bench-results.csv"_s});
+    options.addOption({u"server"_s,
+                       u"A PostgreSQL server to time the program on as well (a libpq URI)."_s,
+                       u"uri"_s});
     options.process(application);
 
     const int runs = std::max(1, options.value(u"runs"_s).toInt());
@@ -91,7 +98,13 @@ int main(int argc, char* argv[])
         const int size = sizeText.toInt();
         const QString directory = databaseFor(dataDirectory, size);
         const QString empty = databaseFor(dataDirectory, 0);
-        for (const Figure& figure : measureSize(directory, empty, size, runs)) {
+        QList<Figure> sized = measureSize(directory, empty, size, runs);
+        if (options.isSet(u"server"_s)) {
+            const QString server = options.value(u"server"_s);
+            sized += measureServerSize(directory, serverLogFor(server, directory, size),
+                                       serverLogFor(server, empty, 0), size, runs);
+        }
+        for (const Figure& figure : sized) {
             printRow(out, figure);
             figures.append(figure);
         }
