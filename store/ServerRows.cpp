@@ -24,7 +24,7 @@ QByteArray pageStatement()
 
 } // namespace
 
-ServerRows::ServerRows(ServerConnection& server, std::vector<qint64> keys)
+ServerRows::ServerRows(ServerConnection& server, ListedKeys keys)
     : m_server(server), m_keys(std::move(keys))
 {
 }
@@ -36,11 +36,11 @@ FieldValue ServerRows::value(int row, int column) const
         FieldValue key;
         key.type = type;
         key.isNull = false;
-        key.integer = m_keys[size_t(row)];
+        key.integer = m_keys.at(row);
         return key;
     }
     const Page& page = pageOf(row);
-    const int found = page.resultRowOfKey.value(m_keys[size_t(row)], -1);
+    const int found = page.resultRowOfKey.value(m_keys.at(row), -1);
     if (found < 0) {
         FieldValue gone;
         gone.type = type;
@@ -83,13 +83,13 @@ const ServerRows::Page& ServerRows::pageOf(int row) const
 
 ServerRows::Page ServerRows::readPage(int page) const
 {
-    const size_t first = size_t(page) * RowsPerPage;
-    const size_t end = std::min(m_keys.size(), first + RowsPerPage);
+    const int first = page * RowsPerPage;
+    const int end = std::min(m_keys.count(), first + RowsPerPage);
     QByteArray keys = "{";
-    for (size_t index = first; index < end; ++index) {
-        if (index > first)
+    for (int row = first; row < end; ++row) {
+        if (row > first)
             keys.append(',');
-        keys.append(QByteArray::number(m_keys[index]));
+        keys.append(QByteArray::number(m_keys.at(row)));
     }
     keys.append('}');
     static const QByteArray statement = pageStatement();

@@ -3,6 +3,7 @@
 // million listed requests so cost 8 MB, and a screenful one round trip.
 #pragma once
 
+#include "store/ListedKeys.h"
 #include "store/Rows.h"
 #include "store/ServerConnection.h"
 
@@ -16,9 +17,9 @@ class ServerRows : public Rows
 {
 public:
     // The connection must outlive the rows. The key is the list's first column.
-    ServerRows(ServerConnection& server, std::vector<qint64> keys);
+    ServerRows(ServerConnection& server, ListedKeys keys);
 
-    int count() const override { return int(m_keys.size()); }
+    int count() const override { return m_keys.count(); }
     // Throws RowReadError when the server cannot be asked; a request gone since it was listed
     // reads as NULLs.
     FieldValue value(int row, int column) const override;
@@ -36,7 +37,7 @@ private:
     Page readPage(int page) const;
 
     ServerConnection& m_server;
-    std::vector<qint64> m_keys;
+    ListedKeys m_keys;
     mutable std::unordered_map<int, Page> m_pages;
     mutable std::deque<int> m_pagesByAge;
     mutable bool m_rowsLeftUnread = false;

@@ -76,18 +76,19 @@ QString orderBy(const ListOrder& order, const QString& collation)
     return column + (order.descending ? u" DESC NULLS LAST, "_s : u" ASC NULLS FIRST, "_s) + key;
 }
 
-std::vector<qint64> keysOf(const pg_result* result)
+ListedKeys keysOf(const pg_result* result)
 {
-    std::vector<qint64> keys(size_t(PQntuples(result)));
-    for (size_t row = 0; row < keys.size(); ++row)
-        keys[row] = qFromBigEndian<qint64>(PQgetvalue(result, int(row), 0));
+    ListedKeys keys;
+    for (int row = 0; row < PQntuples(result); ++row)
+        keys.append(qFromBigEndian<qint64>(PQgetvalue(result, row, 0)));
     return keys;
 }
 
 } // namespace
 
 ServerStore::ServerStore(QString connectionText, QObject* parent)
-    : QObject(parent), m_connectionText(std::move(connectionText))
+    : QObject(parent), m_connectionText(std::move(connectionText)),
+      m_search(m_connectionText, [this]() -> ServerConnection& { return connection(); })
 {
     m_reconnection.setInterval(ReconnectEveryMs);
     connect(&m_reconnection, &QTimer::timeout, this, &ServerStore::tryToReconnect);
@@ -100,6 +101,7 @@ void ServerStore::open()
     m_opened = true;
     try {
         connection();
+        m_search.read();
     } catch (const ServerError&) {
         m_reconnection.start();
         Q_EMIT connectionLost();
@@ -110,6 +112,7 @@ void ServerStore::open()
 void ServerStore::close()
 {
     m_opened = false;
+    m_search.drop();
     m_notifier.reset();
     m_reconnection.stop();
     m_connection.reset();
@@ -136,6 +139,8 @@ void ServerStore::establishConnection()
     m_reconnection.stop();
     if (lost) {
         // What was committed while the connection was lost was told to nobody.
+        m_search.drop();
+        m_search.read();
         QMetaObject::invokeMethod(this, &ServerStore::connectionRestored, Qt::QueuedConnection);
         QMetaObject::invokeMethod(this, &ServerStore::requestsChanged, Qt::QueuedConnection);
     }
@@ -171,18 +176,23 @@ void ServerStore::readNotifications()
         loseConnection();
         return;
     }
-    bool changedElsewhere = false;
+    QList<qint64> changedElsewhere;
     while (PGnotify* notice = PQnotifies(server)) {
-        changedElsewhere = changedElsewhere || notice->be_pid != PQbackendPID(server);
+        // "I <key>", "U <key>" or "D <key>".
+        if (notice->be_pid != PQbackendPID(server))
+            changedElsewhere.append(QByteArray(notice->extra).mid(2).toLongLong());
         PQfreemem(notice);
     }
-    if (changedElsewhere)
+    for (const qint64 key : changedElsewhere)
+        m_search.requestChanged(key);
+    if (!changedElsewhere.isEmpty())
         Q_EMIT requestsChanged();
 }
 
 void ServerStore::loseConnection()
 {
     m_notifier.reset();
+    m_search.drop();
     if (!m_reconnection.isActive()) {
         m_reconnection.start();
         Q_EMIT connectionLost();
@@ -197,9 +207,19 @@ void ServerStore::tryToReconnect()
     }
 }
 
+void ServerStore::followWrite(qint64 key)
+{
+    m_search.requestChanged(key);
+}
+
 ListedRequests ServerStore::list(const RequestFilter& filter, const ListOrder& order)
 {
     ServerConnection& server = connection();
+    if (order.isStored()) {
+        if (std::optional<ListedKeys> keys = m_search.listedKeys(filter))
+            return ListedRequests(ServerColumns::names(),
+                                  std::make_unique<ServerRows>(server, std::move(*keys)));
+    }
     const FilterConditions conditions = filterConditions(filter);
     const QString sql = u"SELECT %1 FROM %2 WHERE %3 ORDER BY %4"_s.arg(
         quotedName(Schema::Number), ServerColumns::table(), conditions.conditions.join(u" AND "_s),

@@ -7,6 +7,7 @@
 #include "store/ListedRequests.h"
 #include "store/RequestFilter.h"
 #include "store/ServerConnection.h"
+#include "store/ServerSearch.h"
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -38,6 +39,10 @@ public:
     ListedRequests list(const RequestFilter& filter, const ListOrder& order);
     // Every text of the column, each once, in the order of their bytes; NULL left out.
     QStringList choiceTexts(const QString& column);
+    // The program committed a write of the request: the search index follows it.
+    void followWrite(qint64 key);
+    // The search keys held in memory, which answer the filters once read.
+    ServerSearch& search() { return m_search; }
 
 Q_SIGNALS:
     // A request was added, changed or deleted by another desk, or the connection came back after
@@ -59,6 +64,7 @@ private:
 
     QString m_connectionText;
     std::unique_ptr<ServerConnection> m_connection;
+    ServerSearch m_search;
     std::unique_ptr<QSocketNotifier> m_notifier;
     QTimer m_reconnection;
     QString m_collation;

@@ -207,6 +207,7 @@ WriteFailure writeInTransaction(ServerStore& store, WriteFailure failure, const 
         if (!wasCommitted(store, done))
             return WriteFailure::ServerUnreachable;
     }
+    store.followWrite(done.key);
     if (written)
         *written = std::move(done);
     return WriteFailure::None;

@@ -81,11 +81,14 @@ QAction* action(const MainWindowFixture& fixture, const QString& name)
     return child<QAction>(*fixture.window, name);
 }
 
+// On a server, once the search keys held in memory answer the filters.
 void startShownOn(MainWindowFixture& fixture, const QString& database)
 {
     fixture.startOn(database);
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+    if (ServerStore* server = fixture.store->server())
+        QTRY_VERIFY(server->search().isReady());
 }
 
 // The user's day in the window: an add, an edit, a copy, a delete and an undo.
@@ -199,12 +202,17 @@ void ServerModeTest::listsAsTheFileDoes()
     TestServer server;
     RequestStore onServer(server.createLogFrom(u"db"_s));
     onServer.open();
+    ServerSearch& search = onServer.server()->search();
+    search.drop();
     RequestStore inFile;
     inFile.open();
+    const QList<QVariantList> fromFile = listedValues(inFile, filter, order);
 
-    const QList<QVariantList> fromServer = listedValues(onServer, filter, order);
-    QCOMPARE(fromServer, listedValues(inFile, filter, order));
-    QVERIFY(filter.name.isEmpty() || fromServer.size() < 9);
+    QCOMPARE(listedValues(onServer, filter, order), fromFile);
+    search.read();
+    QTRY_VERIFY(search.isReady());
+    QCOMPARE(listedValues(onServer, filter, order), fromFile);
+    QVERIFY(filter.name.isEmpty() || fromFile.size() < 9);
 }
 
 // The same work in a window on the file and in one on a server copied from it ends with the same
@@ -348,7 +356,9 @@ void ServerModeTest::aWrongPasswordSaysWhyWithoutShowingIt()
 {
     MainWindowFixture desk;
     TestServer server;
-    startShownOn(desk, server.uriWithPassword(u"not-the-secret"_s));
+    desk.startOn(server.uriWithPassword(u"not-the-secret"_s));
+    desk.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(desk.window.get()));
     QCOMPARE(desk.dialogs.shown.size(), 1);
     QVERIFY2(desk.dialogs.shown.first().startsWith(u"Нет связи с сервером базы данных."_s),
              qPrintable(desk.dialogs.shown.first()));
