@@ -13,6 +13,7 @@
 #include "store/RequestStore.h"
 #include "store/Requests.h"
 #include "store/Schema.h"
+#include "store/ServerStore.h"
 #include "store/UndoWrite.h"
 
 #include <QAction>
@@ -193,7 +194,12 @@ double waitForSearchMs(RequestStore& store)
 {
     QElapsedTimer timer;
     timer.start();
-    while (store.search.isReading())
+    const auto reading = [&store] {
+        if (ServerStore* server = store.server())
+            return server->search().isReading();
+        return store.search.isReading();
+    };
+    while (reading())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     return elapsedMs(timer);
 }
@@ -664,6 +670,9 @@ QList<Figure> measureServerSize(const QString& directory, const QString& log,
         MainWindow window(store);
         window.show();
         showList(window);
+        const double searchReadyMs = waitForSearchMs(store);
+        figures.append({rows, u"server: search keys read into memory after the first list"_s,
+                        searchReadyMs, 0, u"ms"_s, u"(read on a worker thread)"_s});
         for (const FilterCase& filterCase : filterCases()) {
             figures.append({rows, u"server: "_s + filterCase.measure,
                             programMs(window, filterCase, runs),

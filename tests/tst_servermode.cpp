@@ -21,9 +21,14 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
+#include <QThread>
 
 #include <libpq-fe.h>
+
+#include <memory>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -143,6 +148,7 @@ private Q_SLOTS:
     void theUsersWritesEndAsInTheFile();
     void anotherDesksChangesShowWithoutAKeystroke();
     void aChangeMadeAtAnotherDeskIsNeverOverwritten();
+    void tenDesksWritingAtOnceLoseAndDoubleNothing();
     void aLostConnectionLosesNothingAndComesBack();
     void aWrongPasswordSaysWhyWithoutShowingIt();
 };
@@ -303,6 +309,67 @@ void ServerModeTest::aChangeMadeAtAnotherDeskIsNeverOverwritten()
     const StoredValues stored = readStoredValues(other, edited, {u"Name"_s, u"Srok"_s});
     QCOMPARE(stored.value(u"Srok"_s).bytes, u"другой срок"_s.toUtf8());
     QVERIFY(stored.value(u"Name"_s).bytes != u"моё"_s.toUtf8());
+}
+
+// Ten desks, each in a thread of its own, add requests and keep appending their letter to one
+// shared request's terms, each append written over the terms it listed: every add is stored
+// once, and every append that was reported saved is there.
+void ServerModeTest::tenDesksWritingAtOnceLoseAndDoubleNothing()
+{
+    WorkingDirectory directory;
+    createRequestTable();
+    insertRequests({Request().with(&Request::deliveryTerms, QString())});
+    TestServer server;
+    const QString log = server.createLogFrom(u"db"_s);
+    constexpr int Desks = 10;
+    constexpr int WritesPerDesk = 15;
+    std::vector<std::unique_ptr<QThread>> desks;
+    for (int desk = 0; desk < Desks; ++desk) {
+        desks.emplace_back(QThread::create([&log, desk] {
+            RequestStore store(log);
+            store.open();
+            const QChar letter(u'a' + desk);
+            for (int write = 0; write < WritesPerDesk; ++write) {
+                RequestValues added;
+                added.partNumber = u"%1-%2"_s.arg(letter).arg(write);
+                added.statusIndex = 0;
+                insertRequest(store, added);
+                for (;;) {
+                    RequestFilter shared;
+                    shared.partNumber = QString();
+                    const ListedRequests list = store.list(shared);
+                    const ListedRequest listed = listedRequest(list, 0);
+                    RequestValues appended;
+                    appended.deliveryTerms =
+                        list.value(0, list.column(u"Srok"_s)).asString() + letter;
+                    appended.statusIndex = 0;
+                    appended.untouched = {RequestField::PartNumber,    RequestField::Name,
+                                          RequestField::Customer,      RequestField::Supplier,
+                                          RequestField::PurchasePrice, RequestField::Currency,
+                                          RequestField::SalePrice,     RequestField::PriceDate,
+                                          RequestField::Status};
+                    if (updateRequest(store, appended, listed) == WriteFailure::None)
+                        break;
+                }
+            }
+        }));
+        desks.back()->start();
+    }
+    for (const std::unique_ptr<QThread>& desk : desks)
+        QVERIFY(desk->wait(120000));
+
+    RequestStore check(log);
+    check.open();
+    const ListedRequests list = check.list({});
+    QStringList partNumbers;
+    for (int row = 1; row < list.count(); ++row)
+        partNumbers.append(list.value(row, list.column(u"Art"_s)).asString());
+    QCOMPARE(partNumbers.size(), Desks * WritesPerDesk);
+    QCOMPARE(QSet<QString>(partNumbers.begin(), partNumbers.end()).size(), Desks * WritesPerDesk);
+    const QString terms = list.value(0, list.column(u"Srok"_s)).asString();
+    QCOMPARE(terms.size(), Desks * WritesPerDesk);
+    for (int desk = 0; desk < Desks; ++desk)
+        QCOMPARE(terms.count(QChar(u'a' + desk)), WritesPerDesk);
 }
 
 // The server cut off while the editor is open: OK says so and keeps what was typed; once the
