@@ -65,6 +65,8 @@ void RequestGrid::followOtherDesks()
     ServerStore* server = m_store.server();
     if (!server)
         return;
+    connect(&server->search(), &ServerSearch::ready, this, &RequestGrid::showWholeList);
+    connect(&server->search(), &ServerSearch::notRead, this, &RequestGrid::showWholeList);
     m_othersChanged.setSingleShot(true);
     m_othersChanged.setInterval(FollowOtherDesksAfterMs);
     connect(server, &ServerStore::requestsChanged, &m_othersChanged, qOverload<>(&QTimer::start));

@@ -5,10 +5,10 @@
 #include "store/ListStatement.h"
 #include "store/ResultRows.h"
 #include "store/Schema.h"
-#include "store/ServerStore.h"
-#include "store/StoredChoices.h"
 #include "store/SearchableTable.h"
+#include "store/ServerStore.h"
 #include "store/Statement.h"
+#include "store/StoredChoices.h"
 
 #include <sqlite3.h>
 
@@ -123,7 +123,9 @@ ListedRequests RequestStore::list(const RequestFilter& filter, const ListOrder& 
 std::optional<ListedRequests> RequestStore::newestRequests(const RequestFilter& filter,
                                                            const ListOrder& order, int count)
 {
-    if (m_server || !order.isStored() || search.isReady())
+    if (m_server)
+        return m_server->newestRequests(filter, order, count);
+    if (!order.isStored() || search.isReady())
         return std::nullopt;
     transaction.makeActive();
     std::optional<ListedRequests> newest;

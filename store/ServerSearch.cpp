@@ -153,13 +153,13 @@ void ServerSearch::indexRead(std::shared_ptr<SearchIndex> index)
     m_reader->wait();
     delete m_reader;
     m_reader = nullptr;
-    if (!index)
-        return;
     m_index = std::move(index);
     for (const qint64 key : std::exchange(m_changedWhileReading, {}))
         requestChanged(key);
     if (m_index)
         Q_EMIT ready();
+    else
+        Q_EMIT notRead();
 }
 
 std::optional<ListedKeys> ServerSearch::listedKeys(const RequestFilter& filter) const

@@ -49,6 +49,8 @@ public:
 
 Q_SIGNALS:
     void ready();
+    // A reading ended without an index: the statements go on listing the requests.
+    void notRead();
 
 private:
     void indexRead(std::shared_ptr<SearchIndex> index);

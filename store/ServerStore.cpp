@@ -214,20 +214,41 @@ void ServerStore::followWrite(qint64 key)
 
 ListedRequests ServerStore::list(const RequestFilter& filter, const ListOrder& order)
 {
-    ServerConnection& server = connection();
     if (order.isStored()) {
         if (std::optional<ListedKeys> keys = m_search.listedKeys(filter))
-            return ListedRequests(ServerColumns::names(),
-                                  std::make_unique<ServerRows>(server, std::move(*keys)));
+            return listed(std::move(*keys));
     }
+    return listed(keysOf(listedKeys(filter, orderBy(order, sortCollation())).get()));
+}
+
+std::optional<ListedRequests> ServerStore::newestRequests(const RequestFilter& filter,
+                                                          const ListOrder& order, int count)
+{
+    if (!order.isStored() || !m_search.isReading())
+        return std::nullopt;
+    const ServerResult newestFirst =
+        listedKeys(filter, quotedName(Schema::Number) + u" DESC LIMIT "_s + QString::number(count));
+    ListedKeys keys;
+    for (int row = PQntuples(newestFirst.get()) - 1; row >= 0; --row)
+        keys.append(qFromBigEndian<qint64>(PQgetvalue(newestFirst.get(), row, 0)));
+    return listed(std::move(keys));
+}
+
+// The keys of the requests the filter lets through, in the order given, as one binary column.
+ServerResult ServerStore::listedKeys(const RequestFilter& filter, const QString& orderBy)
+{
     const FilterConditions conditions = filterConditions(filter);
     const QString sql = u"SELECT %1 FROM %2 WHERE %3 ORDER BY %4"_s.arg(
         quotedName(Schema::Number), ServerColumns::table(), conditions.conditions.join(u" AND "_s),
-        orderBy(order, sortCollation()));
-    const ServerResult keys =
-        server.execute(sql.toUtf8(), conditions.parameters, ServerConnection::ResultForm::Binary);
+        orderBy);
+    return connection().execute(sql.toUtf8(), conditions.parameters,
+                                ServerConnection::ResultForm::Binary);
+}
+
+ListedRequests ServerStore::listed(ListedKeys keys)
+{
     return ListedRequests(ServerColumns::names(),
-                          std::make_unique<ServerRows>(server, keysOf(keys.get())));
+                          std::make_unique<ServerRows>(connection(), std::move(keys)));
 }
 
 QStringList ServerStore::choiceTexts(const QString& column)

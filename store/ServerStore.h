@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class ServerStore : public QObject
 {
@@ -37,6 +38,10 @@ public:
     // The requests the filter lets through, in the order: by key, or by the column with NULLs
     // first going up and last going down and equal values by key. Throws DbError.
     ListedRequests list(const RequestFilter& filter, const ListOrder& order);
+    // While the search keys are being read, the newest requests the filter lets through, at most
+    // `count`, in key order, for a list in key order; nothing otherwise. Throws DbError.
+    std::optional<ListedRequests> newestRequests(const RequestFilter& filter,
+                                                 const ListOrder& order, int count);
     // Every text of the column, each once, in the order of their bytes; NULL left out.
     QStringList choiceTexts(const QString& column);
     // The program committed a write of the request: the search index follows it.
@@ -61,6 +66,8 @@ private:
     void tryToReconnect();
     void loseConnection();
     QString sortCollation();
+    ServerResult listedKeys(const RequestFilter& filter, const QString& orderBy);
+    ListedRequests listed(ListedKeys keys);
 
     QString m_connectionText;
     std::unique_ptr<ServerConnection> m_connection;

@@ -146,6 +146,7 @@ private Q_SLOTS:
     void listsAsTheFileDoes_data();
     void listsAsTheFileDoes();
     void theUsersWritesEndAsInTheFile();
+    void startsWithTheNewestWhileTheSearchKeysAreRead();
     void anotherDesksChangesShowWithoutAKeystroke();
     void aChangeMadeAtAnotherDeskIsNeverOverwritten();
     void tenDesksWritingAtOnceLoseAndDoubleNothing();
@@ -243,6 +244,29 @@ void ServerModeTest::theUsersWritesEndAsInTheFile()
     QCOMPARE(serverOutcome.listed, fileOutcome.listed);
     QCOMPARE(serverOutcome.cursor, fileOutcome.cursor);
     QCOMPARE(serverOutcome.shown, fileOutcome.shown);
+}
+
+// The first list shows the newest requests at once; the whole list takes its place when the
+// search keys are in memory, the cursor staying on its request.
+void ServerModeTest::startsWithTheNewestWhileTheSearchKeysAreRead()
+{
+    MainWindowFixture desk;
+    createRequestTable();
+    insertRequests(QList<Request>(1500));
+    TestServer server;
+    const QString log = server.createLogFrom(u"db"_s);
+    RequestStore check(log);
+    check.open();
+    const QList<qint64> whole = listedKeys(check.list({}));
+
+    desk.startOn(log);
+    const QList<qint64> first = listedKeys(desk.model().listed());
+    QCOMPARE(first.size(), 1000);
+    QCOMPARE(first, whole.mid(whole.size() - first.size()));
+    QCOMPARE(desk.model().key(desk.currentPosition() - 1), whole.last());
+    QTRY_VERIFY(desk.store->server()->search().isReady());
+    QTRY_COMPARE(listedKeys(desk.model().listed()), whole);
+    QCOMPARE(desk.model().key(desk.currentPosition() - 1), whole.last());
 }
 
 void ServerModeTest::anotherDesksChangesShowWithoutAKeystroke()
