@@ -1,5 +1,7 @@
 #include "store/ListSearch.h"
 
+#include "store/MemoryUse.h"
+
 #include "store/DbError.h"
 #include "store/IndexReading.h"
 #include "store/LikeProbe.h"
@@ -11,23 +13,6 @@
 #include <QThread>
 
 #include <sqlite3.h>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
-namespace {
-
-// Reading the index grew and dropped many buffers on the worker's heap: the pages they leave free
-// go back to the system instead of staying with the program.
-void releaseFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
-} // namespace
 
 ListSearch::ListSearch(Connection& connection, QObject* parent)
     : QObject(parent), m_connection(connection)

@@ -11,3 +11,10 @@ void mapLargeBuffersApart()
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
 }
+
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}

@@ -5,3 +5,7 @@
 
 // Called once at start, before any window or file is opened.
 void mapLargeBuffersApart();
+
+// Gives the pages the heap holds free back to the system: after a reading that grew and dropped
+// many buffers on a worker's heap, they would otherwise stay with the program.
+void releaseFreedMemory();

@@ -58,6 +58,14 @@ SearchIndex::SearchIndex(SearchLimits limits) : m_rowLimit(limits.rows)
 
 bool SearchIndex::read(sqlite3* database, const std::atomic_bool& cancelled)
 {
+    if (!append(database, cancelled))
+        return false;
+    finishReading();
+    return true;
+}
+
+bool SearchIndex::append(sqlite3* database, const std::atomic_bool& cancelled)
+{
     Statement slice(database, sliceSql());
     qint64 from = std::numeric_limits<qint64>::min();
     for (;;) {
@@ -75,10 +83,14 @@ bool SearchIndex::read(sqlite3* database, const std::atomic_bool& cancelled)
             break;
         from = last + 1;
     }
+    return true;
+}
+
+void SearchIndex::finishReading()
+{
     for (SearchColumn& column : m_columns)
         column.finishBuilding();
     m_rowIds->squeeze();
-    return true;
 }
 
 void SearchIndex::reread(sqlite3* database, qint64 rowid)

@@ -33,6 +33,10 @@ public:
     // not its rowid, and SearchLimitError when the table is past the limits; gives up,
     // returning false, when `cancelled` is set.
     bool read(sqlite3* database, const std::atomic_bool& cancelled);
+    // The same for a table read in parts, each from a database of its own whose rowids all come
+    // after the part before; finishReading() ends the reading.
+    bool append(sqlite3* database, const std::atomic_bool& cancelled);
+    void finishReading();
 
     // Reads one request again by its rowid after the program changed it: updated, inserted or
     // deleted. Throws DbError when it cannot be read, and SearchLimitError when the change

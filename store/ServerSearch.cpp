@@ -1,6 +1,7 @@
 #include "store/ServerSearch.h"
 
 #include "store/ListStatement.h"
+#include "store/MemoryUse.h"
 #include "store/SameFileReading.h"
 #include "store/Schema.h"
 #include "store/SearchIndex.h"
@@ -72,30 +73,32 @@ void insertRows(sqlite3* table, const pg_result* rows)
     sqlite3_finalize(insert);
 }
 
-// The whole table's searched columns, as of one moment, a fetch at a time.
+// The whole table's searched columns, as of one moment, a fetch at a time, each in a table of
+// its own: one table of a million requests would cost more memory than the index.
 std::shared_ptr<SearchIndex> readIndex(const QString& connectionText,
                                        const std::atomic_bool& cancelled)
 {
     ServerConnection server(connectionText);
-    const OwnedDatabase table = searchTable();
     server.execute("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     server.execute(u"DECLARE requests NO SCROLL CURSOR FOR SELECT %1 FROM %2 ORDER BY %3"_s
                        .arg(searchedColumns(), ServerColumns::table(), quotedName(Schema::Number))
                        .toUtf8());
-    sqlite3_exec(table.get(), "BEGIN", nullptr, nullptr, nullptr);
+    auto index = std::make_shared<SearchIndex>();
+    const QByteArray fetch = "FETCH " + QByteArray::number(RowsPerFetch) + " FROM requests";
     for (;;) {
-        if (cancelled)
-            return nullptr;
-        const ServerResult rows = server.execute(
-            QByteArray("FETCH ") + QByteArray::number(RowsPerFetch) + " FROM requests");
+        const ServerResult rows = server.execute(fetch);
         if (PQntuples(rows.get()) == 0)
             break;
+        const OwnedDatabase table = searchTable();
+        sqlite3_exec(table.get(), "BEGIN", nullptr, nullptr, nullptr);
         insertRows(table.get(), rows.get());
+        sqlite3_exec(table.get(), "COMMIT", nullptr, nullptr, nullptr);
+        if (!index->append(table.get(), cancelled))
+            return nullptr;
     }
-    sqlite3_exec(table.get(), "COMMIT", nullptr, nullptr, nullptr);
     server.execute("COMMIT");
-    auto index = std::make_shared<SearchIndex>();
-    return index->read(table.get(), cancelled) ? index : nullptr;
+    index->finishReading();
+    return index;
 }
 
 } // namespace
@@ -153,6 +156,8 @@ void ServerSearch::indexRead(std::shared_ptr<SearchIndex> index)
     m_reader->wait();
     delete m_reader;
     m_reader = nullptr;
+    // The reading's own table and results are gone from the worker's heap.
+    releaseFreedMemory();
     m_index = std::move(index);
     for (const qint64 key : std::exchange(m_changedWhileReading, {}))
         requestChanged(key);
