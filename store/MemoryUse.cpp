@@ -1,5 +1,8 @@
 #include "store/MemoryUse.h"
 
+// Any header of the C library defines __GLIBC__ under glibc.
+#include <cstdlib>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
