@@ -65,6 +65,15 @@ void refuseArguments(const QStringList& arguments)
     std::fputs(text.toLocal8Bit().constData(), stderr);
 }
 
+void refuseEmptyDatabase()
+{
+    const QString text = QCoreApplication::applicationName() + u": "_s +
+                         QCoreApplication::translate(
+                             "CommandLine", "--database: не указан ни файл, ни адрес сервера.") +
+                         u'\n';
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+}
+
 } // namespace
 
 std::optional<StartOptions> acceptCommandLine(const QCoreApplication& application)
@@ -87,6 +96,10 @@ std::optional<StartOptions> acceptCommandLine(const QCoreApplication& applicatio
     parser.process(application);
     if (!parser.positionalArguments().isEmpty()) {
         refuseArguments(parser.positionalArguments());
+        return std::nullopt;
+    }
+    if (parser.isSet(database) && parser.value(database).trimmed().isEmpty()) {
+        refuseEmptyDatabase();
         return std::nullopt;
     }
     return StartOptions{parser.isSet(database) ? parser.value(database) : u"./db"_s};

@@ -62,7 +62,8 @@ void TestCommandLine::answersWithoutDisplay_data()
     QTest::addColumn<QStringList>("expectedInOutput");
 
     const QString version = u"Тарвело "_s + QStringLiteral(TARVELO_VERSION) + u'\n';
-    const QStringList help{u"--help"_s, u"--version"_s, u"db"_s, u"tarvelo-new-db"_s};
+    const QStringList help{u"--help"_s, u"--version"_s, u"--database"_s, u"db"_s,
+                           u"tarvelo-new-db"_s};
     QTest::newRow("--help") << QStringList{u"--help"_s} << help;
     QTest::newRow("-h") << QStringList{u"-h"_s} << help;
     QTest::newRow("--version") << QStringList{u"--version"_s} << QStringList{version};
@@ -102,6 +103,9 @@ void TestCommandLine::refusesBeforeStarting_data()
     QTest::newRow("an argument") << QStringList{u"requests.db"_s} << u"requests.db"_s;
     QTest::newRow("an argument after options")
         << QStringList{u"-style"_s, u"fusion"_s, u"folder"_s} << u"folder"_s;
+    QTest::newRow("--database without its value") << QStringList{u"--database"_s} << u"database"_s;
+    QTest::newRow("--database with an empty one")
+        << QStringList{u"--database"_s, u" "_s} << u"--database"_s;
 }
 
 void TestCommandLine::refusesBeforeStarting()
