@@ -1,8 +1,7 @@
 #include "store/ServerStore.h"
 
-#include "store/PartNumberSeparators.h"
+#include "store/ListStatement.h"
 #include "store/Schema.h"
-#include "store/SearchKey.h"
 #include "store/ServerColumns.h"
 #include "store/ServerRows.h"
 #include "store/ServerValues.h"
@@ -20,48 +19,47 @@ namespace {
 constexpr int ReconnectEveryMs = 1000;
 constexpr char ChangeChannel[] = "tarvelo_requests";
 
-// The conditions of a filter, each text compared as the file's list statement compares it, and
-// their parameters in order.
+// The conditions of a filter, each of the list statement's patterns compared as the file's
+// statement compares it, and their parameters in order.
 struct FilterConditions {
     QStringList conditions;
     QList<QByteArray> parameters;
 
-    void addParameter(const QString& condition, const QString& value)
+    void add(const QString& condition) { conditions.append(condition); }
+    void addWithParameter(const QString& condition, const QByteArray& value)
     {
-        parameters.append(value.toUtf8());
-        conditions.append(
-            QString(condition).replace(u"$?"_s, u"$"_s + QString::number(parameters.size())));
+        parameters.append(value);
+        add(QString(condition).replace(u"$?"_s, u"$"_s + QString::number(parameters.size())));
     }
 };
 
 // "%%" lets every non-NULL key through, so the comparison is left out; the user's own % and _
 // stay wildcards, and a backslash is a character like any other, as in the file.
-void addContains(FilterConditions& filter, const QString& keyColumn, const QString& pattern,
+void addContains(FilterConditions& filter, const QString& keyColumn, const QByteArray& pattern,
                  bool withoutSeparators)
 {
-    if (pattern == u"%%"_s) {
-        filter.conditions.append(quotedName(keyColumn) + u" IS NOT NULL"_s);
+    if (pattern == "%%") {
+        filter.add(quotedName(keyColumn) + u" IS NOT NULL"_s);
         return;
     }
-    filter.addParameter(ServerColumns::searchExpression(keyColumn, withoutSeparators) +
-                            u" LIKE $? ESCAPE ''"_s,
-                        pattern);
+    filter.addWithParameter(ServerColumns::searchExpression(keyColumn, withoutSeparators) +
+                                u" LIKE $? ESCAPE ''"_s,
+                            pattern);
 }
 
 FilterConditions filterConditions(const RequestFilter& filter)
 {
+    const std::array<QByteArray, 5> patterns = ListStatement::patterns(filter);
     FilterConditions conditions;
-    addContains(conditions, Schema::PartNumberKey,
-                u'%' + SearchKey(PartNumberSeparators::removedFromText(filter.partNumber)) + u'%',
-                true);
-    addContains(conditions, Schema::NameKey, u'%' + SearchKey(filter.name) + u'%', false);
-    addContains(conditions, Schema::CustomerKey, u'%' + SearchKey(filter.customer) + u'%', false);
-    addContains(conditions, Schema::SupplierKey, u'%' + SearchKey(filter.supplier) + u'%', false);
-    if (filter.status)
-        conditions.addParameter(quotedName(Schema::Status) + u" = $?::bigint"_s,
-                                QString::number(*filter.status));
+    addContains(conditions, Schema::PartNumberKey, patterns[0], true);
+    addContains(conditions, Schema::NameKey, patterns[1], false);
+    addContains(conditions, Schema::CustomerKey, patterns[2], false);
+    addContains(conditions, Schema::SupplierKey, patterns[3], false);
+    // Every status ("%"), or the one code.
+    if (patterns[4] == "%")
+        conditions.add(quotedName(Schema::Status) + u" IS NOT NULL"_s);
     else
-        conditions.conditions.append(quotedName(Schema::Status) + u" IS NOT NULL"_s);
+        conditions.addWithParameter(quotedName(Schema::Status) + u" = $?::bigint"_s, patterns[4]);
     return conditions;
 }
 
