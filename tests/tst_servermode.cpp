@@ -18,7 +18,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -126,12 +129,29 @@ struct WindowOutcome {
     QList<int> listed;
     int cursor = 0;
     QStringList shown;
+    QString replyLine;
+    QByteArray exported;
 };
 
+// What the user sees after the work, with the current request's reply line copied and the list
+// exported.
 WindowOutcome outcomeOf(MainWindowFixture& fixture)
 {
-    return {listedValues(*fixture.store, {}, {}), fixture.listedNumbers(),
-            fixture.currentPosition(), fixture.dialogs.shown};
+    WindowOutcome outcome{listedValues(*fixture.store, {}, {}),
+                          fixture.listedNumbers(),
+                          fixture.currentPosition(),
+                          fixture.dialogs.shown,
+                          {},
+                          {}};
+    action(fixture, u"copyReplyLineAction"_s)->trigger();
+    outcome.replyLine = QGuiApplication::clipboard()->text();
+    const QString path = fixture.directory.path() + u"/список.csv"_s;
+    fixture.dialogs.fileNameAnswers = {path};
+    action(fixture, u"exportAction"_s)->trigger();
+    QFile exported(path);
+    if (exported.open(QIODevice::ReadOnly))
+        outcome.exported = exported.readAll();
+    return outcome;
 }
 
 } // namespace
@@ -223,7 +243,8 @@ void ServerModeTest::listsAsTheFileDoes()
 }
 
 // The same work in a window on the file and in one on a server copied from it ends with the same
-// requests stored, the same list, the cursor on the same row and the same messages.
+// requests stored, the same list, the cursor on the same row, the same messages, the same reply
+// line copied and the same file exported.
 void ServerModeTest::theUsersWritesEndAsInTheFile()
 {
     MainWindowFixture inFile;
@@ -244,6 +265,9 @@ void ServerModeTest::theUsersWritesEndAsInTheFile()
     QCOMPARE(serverOutcome.listed, fileOutcome.listed);
     QCOMPARE(serverOutcome.cursor, fileOutcome.cursor);
     QCOMPARE(serverOutcome.shown, fileOutcome.shown);
+    QVERIFY(!fileOutcome.replyLine.isEmpty() && !fileOutcome.exported.isEmpty());
+    QCOMPARE(serverOutcome.replyLine, fileOutcome.replyLine);
+    QCOMPARE(serverOutcome.exported, fileOutcome.exported);
 }
 
 // The first list shows the newest requests at once; the whole list takes its place when the
