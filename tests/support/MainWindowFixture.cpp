@@ -3,14 +3,36 @@
 #include "app/RequestListModel.h"
 #include "tests/support/Controls.h"
 
+#include "store/ServerStore.h"
+
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
+// Without a server to test, the test checks the file, unless it must check the server.
+bool MainWindowFixture::testsTheServer()
+{
+    if (qEnvironmentVariable("TARVELO_TEST_BACKEND") != u"server"_s)
+        return false;
+    if (!qEnvironmentVariableIsEmpty("TARVELO_TEST_SERVER"))
+        return true;
+    if (qEnvironmentVariableIsSet("TARVELO_REQUIRE_SERVER"))
+        qFatal("TARVELO_TEST_SERVER is not set: scripts/test starts the server");
+    qWarning("no test server: the file is tested instead (scripts/test starts one)");
+    return false;
+}
+
 void MainWindowFixture::start()
 {
-    store = std::make_unique<RequestStore>();
+    if (!testsTheServer()) {
+        store = std::make_unique<RequestStore>();
+        startWindow();
+        return;
+    }
+    server.emplace();
+    store = std::make_unique<RequestStore>(server->createLogFrom(u"db"_s));
     startWindow();
+    QTRY_VERIFY(store->server()->search().isReady());
 }
 
 void MainWindowFixture::startOn(const QString& database)

@@ -8,20 +8,27 @@
 #include "store/RequestStore.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestServer.h"
 #include "tests/support/UserInput.h"
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
 struct MainWindowFixture {
     WorkingDirectory directory;
     ScriptedDialogs dialogs;
+    // With TARVELO_TEST_BACKEND=server, start() copies ./db, as the test made it, to a database
+    // of its own on the test server and opens the window on it: the same test then checks the
+    // server mode.
+    std::optional<TestServer> server;
     std::unique_ptr<RequestStore> store;
     std::unique_ptr<MainWindow> window;
 
     // Creates the request store and the window, which lists the requests at once.
     void start();
+    static bool testsTheServer();
     // The same on another request file, or on a server by its URI.
     void startOn(const QString& database);
     // The same with the search index read for a table of any length, once the first list is
