@@ -45,7 +45,7 @@ test_server_free_port()
 
 test_server_start()
 {
-    local bin password port attempt
+    local bin password port tries
     bin="$(test_server_bin)" || {
         echo "test server: PostgreSQL's initdb is missing (Debian package postgresql)" >&2
         return 1
@@ -65,7 +65,7 @@ test_server_start()
         cat "$test_server_dir/initdb.log" >&2
         return 1
     }
-    for attempt in 1 2 3 4 5; do
+    for ((tries = 0; tries < 5; ++tries)); do
         port="$(test_server_free_port)"
         if test_server_as_owner "$bin/pg_ctl" -D "$test_server_dir/data" -w -t 60 \
             -l "$test_server_dir/server.log" \
