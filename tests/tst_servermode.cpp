@@ -357,6 +357,27 @@ void ServerModeTest::aChangeMadeAtAnotherDeskIsNeverOverwritten()
     const StoredValues stored = readStoredValues(other, edited, {u"Name"_s, u"Srok"_s});
     QCOMPARE(stored.value(u"Srok"_s).bytes, u"другой срок"_s.toUtf8());
     QVERIFY(stored.value(u"Name"_s).bytes != u"моё"_s.toUtf8());
+
+    // The other desk changes the next request before this one deletes it: the delete is refused.
+    desk.moveCursorTo(4);
+    const qint64 changed = desk.model().key(3);
+    RequestValues terms;
+    terms.deliveryTerms = u"ещё срок"_s;
+    terms.statusIndex = 0;
+    terms.untouched = {
+        RequestField::PartNumber, RequestField::Name,          RequestField::Customer,
+        RequestField::Supplier,   RequestField::PurchasePrice, RequestField::Currency,
+        RequestField::SalePrice,  RequestField::PriceDate,     RequestField::Status};
+    const ListedRequests list = other.list({});
+    QCOMPARE(updateRequest(other, terms, listedRequest(list, list.rowOf(changed))),
+             WriteFailure::None);
+    desk.dialogs.shown.clear();
+    desk.dialogs.questionAnswers.append(true);
+    action(desk, u"deleteRequestAction"_s)->trigger();
+    QVERIFY2(!desk.dialogs.shown.filter(u"Запрос изменён или удалён в другой копии"_s).isEmpty(),
+             qPrintable(desk.dialogs.shown.join(u" | "_s)));
+    QCOMPARE(readStoredValues(other, changed, {u"Srok"_s}).value(u"Srok"_s).bytes,
+             u"ещё срок"_s.toUtf8());
 }
 
 // Ten desks, each in a thread of its own, add requests and keep appending their letter to one
