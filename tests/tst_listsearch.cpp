@@ -2,6 +2,7 @@
 // rows for every kind of stored value, fresh after the program's own writes and after those of
 // any other program, and the statement alone where the table is not of the index's shape.
 #include "common/RadioGroup.h"
+#include "store/Connection.h"
 #include "store/FileIdentity.h"
 #include "store/IndexReading.h"
 #include "store/ListStatement.h"
@@ -98,10 +99,13 @@ struct DatabaseCloser {
 };
 using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
 
+// It waits for the program's own readers, the choice lists read in the background among them,
+// as the program's connection does.
 Database openDatabase(int flags = SQLITE_OPEN_READONLY)
 {
     sqlite3* database = nullptr;
     sqlite3_open_v2("db", &database, flags, nullptr);
+    sqlite3_busy_timeout(database, Connection::BusyTimeoutMs);
     return Database(database);
 }
 
