@@ -29,12 +29,7 @@ bool holdsRequests(const QString& uri, int rows)
 void copyInto(const QString& uri, const QString& file)
 {
     ServerConnection log(uri);
-    log.execute("BEGIN");
-    ServerSchema::createRequestTable(log);
-    copyRequestsFromFile(log, file, [](qint64, qint64) {});
-    ServerSchema::moveKeySequencePastStoredKeys(log);
-    ServerSchema::createIndexesAndNotification(log);
-    log.execute("COMMIT");
+    makeLogFromFile(log, file);
     log.execute(R"(VACUUM ANALYZE "T1")");
 }
 

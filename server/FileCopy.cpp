@@ -1,6 +1,7 @@
 #include "server/FileCopy.h"
 
 #include "server/CopyText.h"
+#include "server/ServerSchema.h"
 #include "store/DbError.h"
 #include "store/ReadOnlyFile.h"
 #include "store/ResultRows.h"
@@ -145,5 +146,22 @@ qint64 copyRequestsFromFile(ServerConnection& server, const QString& filePath,
         return copyReadableRequests(server, filePath, progress);
     } catch (const DbError& error) {
         throw FileCopyError(u"%1: %2"_s.arg(filePath, QString::fromUtf8(error.what())));
+    }
+}
+
+qint64 makeLogFromFile(ServerConnection& server, const QString& filePath,
+                       const CopyProgress& progress)
+{
+    server.execute("BEGIN");
+    try {
+        ServerSchema::createRequestTable(server);
+        const qint64 copied = copyRequestsFromFile(server, filePath, progress);
+        ServerSchema::moveKeySequencePastStoredKeys(server);
+        ServerSchema::createIndexesAndNotification(server);
+        server.execute("COMMIT");
+        return copied;
+    } catch (...) {
+        server.rollBackQuietly();
+        throw;
     }
 }

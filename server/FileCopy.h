@@ -25,3 +25,10 @@ using CopyProgress = std::function<void(qint64 copied, qint64 total)>;
 // refuses the rows; the caller's transaction is then to be rolled back.
 qint64 copyRequestsFromFile(ServerConnection& server, const QString& filePath,
                             const CopyProgress& progress);
+
+// Makes the whole request log in the server's database, which has no request table yet, and
+// copies the file into it, in one transaction of its own; returns how many requests were copied.
+// Throws as the copy does, with nothing left on the server.
+qint64 makeLogFromFile(
+    ServerConnection& server, const QString& filePath,
+    const CopyProgress& progress = [](qint64, qint64) {});

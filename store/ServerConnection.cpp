@@ -48,6 +48,15 @@ void ServerConnection::setAfterEachStatement(std::function<void()> afterEachStat
     m_afterEachStatement = std::move(afterEachStatement);
 }
 
+void ServerConnection::rollBackQuietly()
+{
+    try {
+        if (!isBroken())
+            execute("ROLLBACK");
+    } catch (const ServerError&) {
+    }
+}
+
 bool ServerConnection::isBroken() const
 {
     return PQstatus(handle()) != CONNECTION_OK;

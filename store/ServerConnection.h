@@ -54,6 +54,10 @@ public:
     // its result, and the socket then no longer tells of them.
     void setAfterEachStatement(std::function<void()> afterEachStatement);
 
+    // Ends the transaction that a failed statement left open, when the connection still stands;
+    // a lost connection has ended it on the server already.
+    void rollBackQuietly();
+
     // The connection was lost: the server stopped, the network was cut.
     bool isBroken() const;
     // Connects again with the same text; throws ServerError when the server cannot be reached.

@@ -153,15 +153,6 @@ void deleteRow(ServerConnection& server, qint64 key)
         {keyParameter(key)});
 }
 
-void rollBackQuietly(ServerConnection& server)
-{
-    try {
-        if (!server.isBroken())
-            server.execute("ROLLBACK");
-    } catch (const std::exception&) {
-    }
-}
-
 // After a commit that failed with the connection: whether the server holds what the write left.
 bool wasCommitted(ServerStore& store, const WrittenRequest& done)
 {
@@ -190,18 +181,18 @@ WriteFailure writeInTransaction(ServerStore& store, WriteFailure failure, const 
     try {
         const WriteFailure refused = work(*server, done);
         if (refused != WriteFailure::None) {
-            rollBackQuietly(*server);
+            server->rollBackQuietly();
             return refused;
         }
     } catch (const std::exception&) {
-        rollBackQuietly(*server);
+        server->rollBackQuietly();
         return server->isBroken() ? WriteFailure::ServerUnreachable : failure;
     }
     try {
         server->execute("COMMIT");
     } catch (const std::exception&) {
         if (!server->isBroken()) {
-            rollBackQuietly(*server);
+            server->rollBackQuietly();
             return failure;
         }
         if (!wasCommitted(store, done))

@@ -40,6 +40,19 @@ Q_DECLARE_METATYPE(ListOrder)
 
 namespace {
 
+// Another desk's save of a request with new delivery terms, every other field left as stored.
+RequestValues withTermsOnly(const QString& terms)
+{
+    RequestValues values;
+    values.deliveryTerms = terms;
+    values.statusIndex = 0;
+    values.untouched = {
+        RequestField::PartNumber, RequestField::Name,          RequestField::Customer,
+        RequestField::Supplier,   RequestField::PurchasePrice, RequestField::Currency,
+        RequestField::SalePrice,  RequestField::PriceDate,     RequestField::Status};
+    return values;
+}
+
 // Requests with what makes a filter or an order go wrong: letter cases, separators, the
 // wildcard and quote characters typed as text, NULLs, equal values.
 void insertOddRequests()
@@ -338,15 +351,8 @@ void ServerModeTest::aChangeMadeAtAnotherDeskIsNeverOverwritten()
 
     desk.dialogs.modalScripts.append([&other](QDialog& editor) {
         // The other desk saves first, while this editor is open.
-        RequestValues changed;
-        changed.deliveryTerms = u"другой срок"_s;
-        changed.statusIndex = 0;
-        changed.untouched = {
-            RequestField::PartNumber, RequestField::Name,          RequestField::Customer,
-            RequestField::Supplier,   RequestField::PurchasePrice, RequestField::Currency,
-            RequestField::SalePrice,  RequestField::PriceDate,     RequestField::Status};
         const ListedRequests list = other.list({});
-        updateRequest(other, changed, listedRequest(list, 2));
+        updateRequest(other, withTermsOnly(u"другой срок"_s), listedRequest(list, 2));
         retype(child<QLineEdit>(editor, u"nameEdit"_s), u"моё"_s);
         child<QPushButton>(editor, u"okButton"_s)->click();
     });
@@ -361,15 +367,9 @@ void ServerModeTest::aChangeMadeAtAnotherDeskIsNeverOverwritten()
     // The other desk changes the next request before this one deletes it: the delete is refused.
     desk.moveCursorTo(4);
     const qint64 changed = desk.model().key(3);
-    RequestValues terms;
-    terms.deliveryTerms = u"ещё срок"_s;
-    terms.statusIndex = 0;
-    terms.untouched = {
-        RequestField::PartNumber, RequestField::Name,          RequestField::Customer,
-        RequestField::Supplier,   RequestField::PurchasePrice, RequestField::Currency,
-        RequestField::SalePrice,  RequestField::PriceDate,     RequestField::Status};
     const ListedRequests list = other.list({});
-    QCOMPARE(updateRequest(other, terms, listedRequest(list, list.rowOf(changed))),
+    QCOMPARE(updateRequest(other, withTermsOnly(u"ещё срок"_s),
+                           listedRequest(list, list.rowOf(changed))),
              WriteFailure::None);
     desk.dialogs.shown.clear();
     desk.dialogs.questionAnswers.append(true);
@@ -408,15 +408,8 @@ void ServerModeTest::tenDesksWritingAtOnceLoseAndDoubleNothing()
                     shared.partNumber = QString();
                     const ListedRequests list = store.list(shared);
                     const ListedRequest listed = listedRequest(list, 0);
-                    RequestValues appended;
-                    appended.deliveryTerms =
-                        list.value(0, list.column(u"Srok"_s)).asString() + letter;
-                    appended.statusIndex = 0;
-                    appended.untouched = {RequestField::PartNumber,    RequestField::Name,
-                                          RequestField::Customer,      RequestField::Supplier,
-                                          RequestField::PurchasePrice, RequestField::Currency,
-                                          RequestField::SalePrice,     RequestField::PriceDate,
-                                          RequestField::Status};
+                    const RequestValues appended =
+                        withTermsOnly(list.value(0, list.column(u"Srok"_s)).asString() + letter);
                     if (updateRequest(store, appended, listed) == WriteFailure::None)
                         break;
                 }

@@ -1,7 +1,6 @@
 #include "tests/support/TestServer.h"
 
 #include "server/FileCopy.h"
-#include "server/ServerSchema.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -47,12 +46,7 @@ QString TestServer::createLogFrom(const QString& requestFile)
 {
     const QString uri = createDatabase();
     ServerConnection server(uri);
-    server.execute("BEGIN");
-    ServerSchema::createRequestTable(server);
-    copyRequestsFromFile(server, requestFile, [](qint64, qint64) {});
-    ServerSchema::moveKeySequencePastStoredKeys(server);
-    ServerSchema::createIndexesAndNotification(server);
-    server.execute("COMMIT");
+    makeLogFromFile(server, requestFile);
     return uri;
 }
 
