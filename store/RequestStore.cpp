@@ -89,6 +89,11 @@ void RequestStore::close()
         connection.close();
 }
 
+bool RequestStore::isOpen() const
+{
+    return m_server ? m_server->isOpen() : connection.isOpen();
+}
+
 void RequestStore::beginReading()
 {
     if (m_server)

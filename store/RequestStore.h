@@ -38,6 +38,7 @@ public:
     // Opens the file, or connects to the server. Throws DbError.
     void open();
     void close();
+    bool isOpen() const;
     // Before reads of the list's rows: a file's read transaction begins; a lost connection to a
     // server is made again. Throws DbError.
     void beginReading();

@@ -266,6 +266,11 @@ QStringList ServerStore::choiceTexts(const QString& column)
 // user's locale; the server's default when it has none.
 QString ServerStore::sortCollation()
 {
+    // Under the C locale the file compares texts by their UTF-16 code units: the server's "C"
+    // collation compares their UTF-8 bytes, which is the same order but for the characters
+    // beyond U+FFFF.
+    if (QLocale().language() == QLocale::C)
+        return u"C"_s;
     const QString wanted = QLocale().bcp47Name() + u"-x-icu"_s;
     if (m_collation.isNull()) {
         const ServerResult found = connection().execute(

@@ -31,6 +31,8 @@ public:
     // until it answers, and connectionRestored() tells.
     void open();
     void close();
+    // Between open() and close(), whether connected or trying to connect again.
+    bool isOpen() const { return m_opened; }
     // The connection, connected again first when it was lost. Throws ServerError when the
     // server cannot be reached, or the store is not open.
     ServerConnection& connection();

@@ -353,6 +353,8 @@ void TestCommands::nullChoiceValueIsLeftOut()
 // The typed request survives a failed write: the editor stays open and the list is back.
 void TestCommands::failedWriteKeepsTheEditorOpen()
 {
+    if (MainWindowFixture::testsTheServer())
+        QSKIP("the file's own trigger refuses the write");
     MainWindowFixture fixture;
     createRequestTable();
     insertRequests(eightRequests().mid(0, 3));
@@ -390,6 +392,8 @@ void TestCommands::committedWriteClosesTheEditorWhenTheListCannotBeRead()
 {
     QFETCH(bool, edit);
     QFETCH(QString, storedAfter);
+    if (MainWindowFixture::testsTheServer())
+        QSKIP("SQLite's limit on the file's connection makes the list fail");
     MainWindowFixture fixture;
     createRequestTable();
     insertRequests(eightRequests().mid(0, 3));

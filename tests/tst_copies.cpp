@@ -133,6 +133,8 @@ void TestCopies::copiesTheFixedPiecesOfAnEmptyList()
 // A list that could not be read has nothing to copy, and the user is told.
 void TestCopies::closedListLeavesTheClipboardAlone()
 {
+    if (MainWindowFixture::testsTheServer())
+        QSKIP("a request file without its table");
     MainWindowFixture fixture;
     fixture.start();
     fixture.dialogs.shown.clear();

@@ -430,6 +430,8 @@ void TestExport::reportsAFileThatCannotBeWritten()
 // No table to read: the list is closed, and there is nothing to export, not even the titles.
 void TestExport::refusesAListThatFailedToOpen()
 {
+    if (MainWindowFixture::testsTheServer())
+        QSKIP("a request file without its table");
     MainWindowFixture fixture;
     fixture.start();
     QVERIFY(!fixture.model().isListed());

@@ -248,7 +248,7 @@ void TestKeyboard::reachesTheFiltersAndMenus()
     QCOMPARE(child<QAction>(window, u"exitAction"_s)->shortcut(), QKeySequence(u"Ctrl+Q"_s));
     press(grid, QKeySequence(u"Ctrl+Q"_s));
     QTRY_VERIFY(!window.isVisible());
-    QVERIFY(!fixture.store->connection.isOpen());
+    QVERIFY(!fixture.store->isOpen());
 }
 
 void TestKeyboard::altLettersTypeNothingIntoAFilter_data()

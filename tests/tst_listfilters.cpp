@@ -183,6 +183,8 @@ void TestListFilters::pickingTheSelectedStatusRunsNothing()
 
 void TestListFilters::triesAgainAfterAFailedList()
 {
+    if (MainWindowFixture::testsTheServer())
+        QSKIP("a request file without its table");
     MainWindowFixture fixture;
     fixture.start();
     fixture.dialogs.shown.clear();
@@ -257,6 +259,8 @@ void TestListFilters::refreshOfAnEmptyListKeepsItEmpty()
 
 void TestListFilters::refreshOfAClosedListFailsQuietly()
 {
+    if (MainWindowFixture::testsTheServer())
+        QSKIP("a request file without its table");
     MainWindowFixture fixture;
     fixture.start();
     fixture.dialogs.shown.clear();

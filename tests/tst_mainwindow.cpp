@@ -370,6 +370,8 @@ void TestMainWindow::emptyListShowsHowToAdd()
     QFETCH(int, requests);
     QFETCH(QString, partNumberFilter);
     QFETCH(bool, hinted);
+    if (!table && MainWindowFixture::testsTheServer())
+        QSKIP("a request file without its table");
     MainWindowFixture fixture;
     if (table)
         createRequestTable();
@@ -439,6 +441,8 @@ void TestMainWindow::listsSearchedRequestsWithTheCursorOnTheNewest()
 
 void TestMainWindow::startsWithoutARequestFile()
 {
+    if (MainWindowFixture::testsTheServer())
+        QSKIP("no request file");
     MainWindowFixture fixture;
     fixture.start();
 
@@ -450,6 +454,8 @@ void TestMainWindow::startsWithoutARequestFile()
 
 void TestMainWindow::startsOnAFileWithoutTheTable()
 {
+    if (MainWindowFixture::testsTheServer())
+        QSKIP("a request file without its table");
     MainWindowFixture fixture;
     execSql(u"create table Other (x)"_s);
     fixture.start();
@@ -463,6 +469,8 @@ void TestMainWindow::startsOnAFileWithoutTheTable()
 // of a filter tries again.
 void TestMainWindow::reportsARequestFileThatCannotBeOpened()
 {
+    if (MainWindowFixture::testsTheServer())
+        QSKIP("a request file that cannot be opened");
     MainWindowFixture fixture;
     QVERIFY(QDir().mkdir(u"db"_s));
     fixture.start();
@@ -494,11 +502,11 @@ void TestMainWindow::exitClosesTheWindowAndTheConnection()
     fixture.start();
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
-    QVERIFY(fixture.store->connection.isOpen());
+    QVERIFY(fixture.store->isOpen());
 
     child<QAction>(*fixture.window, u"exitAction"_s)->trigger();
     QVERIFY(!fixture.window->isVisible());
-    QVERIFY(!fixture.store->connection.isOpen());
+    QVERIFY(!fixture.store->isOpen());
     QVERIFY(!fixture.model().isListed());
 }
 

@@ -59,6 +59,7 @@ QString exactValue(sqlite3_stmt* statement, int column)
 // Every row of the table, every column of it exactly as stored, read apart from the program.
 QStringList storedTable()
 {
+    updateDbFromLog();
     sqlite3* database = nullptr;
     sqlite3_open("db", &database);
     sqlite3_stmt* statement = nullptr;
@@ -77,6 +78,8 @@ QStringList storedTable()
 
 // Requests 1 to 3, each with what the editor cannot show as it is: a text that is not UTF-8, a
 // blob, reals the editor rounds, NULLs, and a column of the table the program knows nothing of.
+// A server log holds texts in UTF-8 only, and tarvelo-new-db refuses others: there the texts are
+// odd but UTF-8.
 void storeAwkwardRequests()
 {
     createRequestTable();
@@ -84,9 +87,12 @@ void storeAwkwardRequests()
                     Request().with(&Request::partNumber, u"A2"_s),
                     Request().with(&Request::partNumber, u"A3"_s)});
     execSql(u"alter table T1 add column Note"_s);
-    execSql(u"update T1 set Name = cast(x'46ff6c74' as text), NameInd = cast(x'66ff' as text), "
-            u"Gde = NULL, Valuta = NULL, DateP = NULL, PriceZ = 12.345678901234567, "
-            u"PriceP = -0.1, Srok = x'00ff0a', Note = x'cafe'"_s);
+    const bool utf8Only = MainWindowFixture::testsTheServer();
+    execSql(u"update T1 set Name = %1, NameInd = %2, Gde = NULL, Valuta = NULL, DateP = NULL, "
+            u"PriceZ = 12.345678901234567, PriceP = -0.1, Srok = %3, Note = x'cafe'"_s.arg(
+                utf8Only ? u"'F\u00a0lt'"_s : u"cast(x'46ff6c74' as text)"_s,
+                utf8Only ? u"' f '"_s : u"cast(x'66ff' as text)"_s,
+                utf8Only ? u"x'0a0a'"_s : u"x'00ff0a'"_s));
 }
 
 void startShown(MainWindowFixture& fixture)
@@ -101,8 +107,10 @@ QAction* action(const MainWindowFixture& fixture, const QString& name)
     return child<QAction>(*fixture.window, name);
 }
 
+// As the user does: into the window, then the keys.
 void press(QWidget* focus, const QKeySequence& keys)
 {
+    focus->activateWindow();
     focus->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), focus);
     QTest::keySequence(focus, keys);
@@ -325,6 +333,8 @@ void TestUndo::heldFileKeepsTheUndo()
 {
     QFETCH(Write, write);
     QFETCH(QString, failure);
+    if (MainWindowFixture::testsTheServer())
+        QSKIP("another program holding the request file");
     MainWindowFixture fixture;
     storeAwkwardRequests();
     startShown(fixture);

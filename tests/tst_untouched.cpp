@@ -45,11 +45,16 @@ void storeRequestWith(const QString& column, const QString& sqlValue)
     execSql(u"update T1 set "_s + column + u" = "_s + sqlValue);
 }
 
-void startListingEverything(MainWindowFixture& fixture)
+// False when the request holds what a server log cannot hold, and there is no window.
+bool startListingEverything(MainWindowFixture& fixture)
 {
-    fixture.start();
+    if (!fixture.tryStart())
+        return false;
     child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
+    return true;
 }
+
+const char* const NotOnAServer = "a server log cannot hold the value: tarvelo-new-db refuses it";
 
 // Goes through every field with Tab, as a user looking the request over does, then presses OK.
 void lookOverAndConfirm(QDialog& editor)
@@ -153,8 +158,9 @@ void TestUntouched::editWithoutChangesKeepsEveryStoredValue()
         QLocale::setDefault(locale);
         MainWindowFixture fixture;
         storeRequestWith(column, sqlValue);
+        if (!startListingEverything(fixture))
+            QSKIP(NotOnAServer);
         const QStringList before = storedColumns(1, RequestColumns);
-        startListingEverything(fixture);
         fixture.dialogs.modalScripts.append(lookOverAndConfirm);
 
         child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
@@ -175,7 +181,8 @@ void TestUntouched::copyWithoutChangesTakesOverEveryStoredValue()
     QLocale::setDefault(Russian);
     MainWindowFixture fixture;
     storeRequestWith(column, sqlValue);
-    startListingEverything(fixture);
+    if (!startListingEverything(fixture))
+        QSKIP(NotOnAServer);
     fixture.dialogs.modalScripts.append(lookOverAndConfirm);
 
     child<QAction>(*fixture.window, u"copyRequestAction"_s)->trigger();
@@ -231,8 +238,9 @@ void TestUntouched::changedFieldIsWrittenAsTyped()
     QLocale::setDefault(Russian);
     MainWindowFixture fixture;
     storeRequestWith(column, sqlValue);
+    if (!startListingEverything(fixture))
+        QSKIP(NotOnAServer);
     const QStringList before = storedColumns(1, RequestColumns);
-    startListingEverything(fixture);
     bool editorStillOpen = false;
     fixture.dialogs.modalScripts.append([&](QDialog& editor) {
         editor.activateWindow();
@@ -291,7 +299,7 @@ void TestUntouched::storedOddityIsShownAsFaithfullyAsTheFieldCan()
     QLocale::setDefault(locale);
     MainWindowFixture fixture;
     storeRequestWith(u"PriceZ"_s, sqlValue);
-    startListingEverything(fixture);
+    QVERIFY(startListingEverything(fixture));
     QString shownInEditor;
     fixture.dialogs.modalScripts.append([&shownInEditor](QDialog& editor) {
         shownInEditor = child<PriceSpinBox>(editor, u"purchasePriceEdit"_s)->text();
@@ -307,7 +315,7 @@ void TestUntouched::wheelChangesOnlyTheFocusedField()
     MainWindowFixture fixture;
     storeRequestWith(u"Who"_s, u"'Иванов'"_s);
     execSql(u"insert into T1 (Who, Flag1) values ('Петров', 0)"_s);
-    startListingEverything(fixture);
+    QVERIFY(startListingEverything(fixture));
     QStringList before;
     QStringList afterWheelElsewhere;
     QStringList afterWheelInField;

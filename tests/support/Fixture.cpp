@@ -11,6 +11,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+DbStandIn standIn;
+
 struct Database {
     sqlite3* handle = nullptr;
     Database() { sqlite3_open("db", &handle); }
@@ -44,19 +46,7 @@ void bind(sqlite3* handle, sqlite3_stmt* statement, int index, const QVariant& v
         fail(handle);
 }
 
-} // namespace
-
-WorkingDirectory::WorkingDirectory() : m_previous(QDir::currentPath())
-{
-    QDir::setCurrent(m_directory.path());
-}
-
-WorkingDirectory::~WorkingDirectory()
-{
-    QDir::setCurrent(m_previous);
-}
-
-void execSql(const QString& sql, const QVariantList& values)
+void runOnDb(const QString& sql, const QVariantList& values)
 {
     Database database;
     sqlite3_stmt* statement = nullptr;
@@ -76,27 +66,7 @@ void execSql(const QString& sql, const QVariantList& values)
     }
 }
 
-void createRequestTable()
-{
-    QFile schema(QStringLiteral(TARVELO_SCHEMA));
-    if (!schema.open(QIODevice::ReadOnly))
-        qFatal("cannot read the schema");
-    execSql(QString::fromUtf8(schema.readAll()));
-}
-
-void insertRequests(const QList<Request>& requests)
-{
-    for (const Request& r : requests) {
-        execSql(u"insert into T1 (Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,"
-                u"PriceP,Srok,DateP,DateZ,Flag1) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
-                {r.partNumber, SearchKey(r.partNumber), r.name, SearchKey(r.name), r.customer,
-                 SearchKey(r.customer), r.supplier, SearchKey(r.supplier), r.currency,
-                 r.purchasePrice, r.salePrice, r.deliveryTerms, r.priceDate, r.requestDate,
-                 r.status});
-    }
-}
-
-QVariant scalar(const QString& sql)
+QVariant scalarOfDb(const QString& sql)
 {
     Database database;
     sqlite3_stmt* statement = nullptr;
@@ -124,6 +94,63 @@ QVariant scalar(const QString& sql)
     return value;
 }
 
+} // namespace
+
+WorkingDirectory::WorkingDirectory() : m_previous(QDir::currentPath())
+{
+    QDir::setCurrent(m_directory.path());
+}
+
+WorkingDirectory::~WorkingDirectory()
+{
+    QDir::setCurrent(m_previous);
+}
+
+void letDbStandFor(DbStandIn newStandIn)
+{
+    standIn = std::move(newStandIn);
+}
+
+void updateDbFromLog()
+{
+    if (standIn.copyLogToFile)
+        standIn.copyLogToFile();
+}
+
+void execSql(const QString& sql, const QVariantList& values)
+{
+    updateDbFromLog();
+    runOnDb(sql, values);
+    if (standIn.copyFileToLog)
+        standIn.copyFileToLog();
+}
+
+void createRequestTable()
+{
+    QFile schema(QStringLiteral(TARVELO_SCHEMA));
+    if (!schema.open(QIODevice::ReadOnly))
+        qFatal("cannot read the schema");
+    execSql(QString::fromUtf8(schema.readAll()));
+}
+
+void insertRequests(const QList<Request>& requests)
+{
+    for (const Request& r : requests) {
+        execSql(u"insert into T1 (Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,"
+                u"PriceP,Srok,DateP,DateZ,Flag1) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
+                {r.partNumber, SearchKey(r.partNumber), r.name, SearchKey(r.name), r.customer,
+                 SearchKey(r.customer), r.supplier, SearchKey(r.supplier), r.currency,
+                 r.purchasePrice, r.salePrice, r.deliveryTerms, r.priceDate, r.requestDate,
+                 r.status});
+    }
+}
+
+QVariant scalar(const QString& sql)
+{
+    updateDbFromLog();
+    return scalarOfDb(sql);
+}
+
 const QStringList RequestColumns = {u"Number"_s,  u"Art"_s,    u"ArtInd"_s, u"Name"_s,
                                     u"NameInd"_s, u"Who"_s,    u"WhoInd"_s, u"Gde"_s,
                                     u"GdeInd"_s,  u"Valuta"_s, u"PriceZ"_s, u"PriceP"_s,
@@ -131,10 +158,11 @@ const QStringList RequestColumns = {u"Number"_s,  u"Art"_s,    u"ArtInd"_s, u"Na
 
 QStringList storedColumns(int number, const QStringList& columns)
 {
+    updateDbFromLog();
     QStringList values;
     for (const QString& column : columns)
-        values.append(scalar(u"select quote("_s + column + u") from T1 where Number = "_s +
-                             QString::number(number))
+        values.append(scalarOfDb(u"select quote("_s + column + u") from T1 where Number = "_s +
+                                 QString::number(number))
                           .toString());
     return values;
 }

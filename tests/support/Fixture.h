@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <functional>
+
 // Makes a temporary directory the working directory while it lives.
 class WorkingDirectory
 {
@@ -46,6 +48,18 @@ struct Request {
 };
 
 Q_DECLARE_METATYPE(Request)
+
+// While a window test checks the server (MainWindowFixture), ./db stands for the server's log:
+// execSql() and scalar() first make ./db's requests a copy of the log's, and execSql() copies
+// its change back to the log, as another desk's write. Empty functions end it.
+struct DbStandIn {
+    std::function<void()> copyLogToFile;
+    std::function<void()> copyFileToLog;
+};
+void letDbStandFor(DbStandIn standIn);
+// Makes ./db a copy of the log it stands for, if it stands for one, for a test that reads it
+// itself.
+void updateDbFromLog();
 
 // Runs SQL on ./db; a failing statement fails the test run with the database's message.
 void execSql(const QString& sql, const QVariantList& values = {});

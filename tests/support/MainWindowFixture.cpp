@@ -3,8 +3,10 @@
 #include "app/RequestListModel.h"
 #include "tests/support/Controls.h"
 
+#include "server/FileCopy.h"
 #include "store/ServerStore.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,6 +24,12 @@ bool MainWindowFixture::testsTheServer()
     return false;
 }
 
+MainWindowFixture::~MainWindowFixture()
+{
+    if (server)
+        letDbStandFor({});
+}
+
 void MainWindowFixture::start()
 {
     if (!testsTheServer()) {
@@ -30,9 +38,30 @@ void MainWindowFixture::start()
         return;
     }
     server.emplace();
-    store = std::make_unique<RequestStore>(server->createLogFrom(u"db"_s));
+    const QString log = server->createLogFrom(u"db"_s);
+    store = std::make_unique<RequestStore>(log);
     startWindow();
     QTRY_VERIFY(store->server()->search().isReady());
+    listRuns = 0;
+    letDbStandFor({[log] { TestServer::copyLogToFile(log, u"db"_s); },
+                   [this, log] {
+                       // A change another desk made reaches the window, as it does a user's,
+                       // once the window has heard of it.
+                       QSignalSpy told(store->server(), &ServerStore::requestsChanged);
+                       if (TestServer::copyFileToLog(u"db"_s, log))
+                           QVERIFY(told.wait());
+                   }});
+}
+
+bool MainWindowFixture::tryStart()
+{
+    try {
+        start();
+        return true;
+    } catch (const FileCopyError& refused) {
+        qInfo("the server cannot hold the file's values: %s", refused.what());
+        return false;
+    }
 }
 
 void MainWindowFixture::startOn(const QString& database)

@@ -26,8 +26,15 @@ struct MainWindowFixture {
     std::unique_ptr<RequestStore> store;
     std::unique_ptr<MainWindow> window;
 
+    // Ends ./db's standing for the server's log.
+    ~MainWindowFixture();
+
     // Creates the request store and the window, which lists the requests at once.
     void start();
+    // The same, unless the server refused to make a log of ./db because it holds a value a
+    // server cannot hold as it is (a text that is not UTF-8, a date beyond the year 9999), as
+    // tarvelo-new-db --from refuses it; false then, with no window.
+    bool tryStart();
     static bool testsTheServer();
     // The same on another request file, or on a server by its URI.
     void startOn(const QString& database);

@@ -1,6 +1,12 @@
 #include "tests/support/TestServer.h"
 
 #include "server/FileCopy.h"
+#include "store/Connection.h"
+#include "store/ServerColumns.h"
+#include "store/ServerValues.h"
+#include "store/Statement.h"
+
+#include <libpq-fe.h>
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -48,6 +54,47 @@ QString TestServer::createLogFrom(const QString& requestFile)
     ServerConnection server(uri);
     makeLogFromFile(server, requestFile);
     return uri;
+}
+
+void TestServer::copyLogToFile(const QString& uri, const QString& requestFile)
+{
+    ServerConnection log(uri);
+    const ServerResult requests = log.execute(
+        u"SELECT %1 FROM %2"_s.arg(ServerColumns::selectList(), ServerColumns::table()).toUtf8());
+    const QList<FieldType> types = ServerColumns::types();
+    QStringList parameters;
+    for (const QString& name : ServerColumns::names())
+        parameters.append(u':' + name);
+
+    Connection file(requestFile);
+    file.open();
+    file.execute("begin");
+    Statement(file.handle(), u"delete from T1"_s).step();
+    for (int row = 0; row < PQntuples(requests.get()); ++row) {
+        Statement insert(file.handle(),
+                         u"insert into T1 (%1) values (%2)"_s.arg(ServerColumns::names().join(u','),
+                                                                  parameters.join(u',')));
+        for (int column = 0; column < types.size(); ++column)
+            insert.bindStored(ServerColumns::names()[column],
+                              serverStoredValue(requests.get(), row, column, types[column]));
+        insert.step();
+    }
+    file.execute("commit");
+}
+
+bool TestServer::copyFileToLog(const QString& requestFile, const QString& uri)
+{
+    ServerConnection log(uri);
+    log.execute("BEGIN");
+    const ServerResult deleted =
+        log.execute(u"DELETE FROM %1"_s.arg(ServerColumns::table()).toUtf8());
+    const qint64 copied = copyRequestsFromFile(log, requestFile, [](qint64, qint64) {});
+    log.execute(R"sql(SELECT setval(pg_get_serial_sequence('"T1"', 'Number'),
+                                    greatest(max("Number"),
+                                             nextval(pg_get_serial_sequence('"T1"', 'Number'))))
+                      FROM "T1")sql");
+    log.execute("COMMIT");
+    return copied > 0 || QByteArrayView(PQcmdTuples(deleted.get())).toLongLong() > 0;
 }
 
 QString TestServer::uriWithPassword(const QString& password) const

@@ -26,6 +26,13 @@ public:
     QString createDatabase();
     // A new database holding the request log copied from the request file.
     QString createLogFrom(const QString& requestFile);
+    // Makes the file's request table hold the log's requests, keys and values as the program
+    // would have written them to a file.
+    static void copyLogToFile(const QString& uri, const QString& requestFile);
+    // Makes the log hold the file's requests, in one transaction, as tarvelo-new-db --from copies
+    // them; the key sequence only moves on, so a key is never handed out twice.
+    // Returns whether it wrote anything: the log held or now holds a request.
+    static bool copyFileToLog(const QString& requestFile, const QString& uri);
     // The URI of the maintenance database with another password.
     QString uriWithPassword(const QString& password) const;
     ServerConnection& administration() { return *m_administration; }
