@@ -10,6 +10,7 @@
 #include "store/Requests.h"
 #include "store/ServerStore.h"
 #include "tests/support/Controls.h"
+#include "tests/support/CuttingProxy.h"
 #include "tests/support/EditorInput.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/MainWindowFixture.h"
@@ -37,6 +38,7 @@ using namespace Qt::Literals::StringLiterals;
 
 Q_DECLARE_METATYPE(RequestFilter)
 Q_DECLARE_METATYPE(ListOrder)
+Q_DECLARE_METATYPE(CuttingProxy::Cut)
 
 namespace {
 
@@ -184,6 +186,8 @@ private Q_SLOTS:
     void aChangeMadeAtAnotherDeskIsNeverOverwritten();
     void tenDesksWritingAtOnceLoseAndDoubleNothing();
     void aLostConnectionLosesNothingAndComesBack();
+    void aCommitCutOffIsCheckedBeforeTheNextTry_data();
+    void aCommitCutOffIsCheckedBeforeTheNextTry();
     void aWrongPasswordSaysWhyWithoutShowingIt();
 };
 
@@ -479,6 +483,56 @@ void ServerModeTest::aLostConnectionLosesNothingAndComesBack()
     QCOMPARE(check.list(kept).count(), 1);
     const RequestFilter shown = child<FilterPanel>(*desk.window, u"filterPanel"_s)->filter();
     QTRY_COMPARE(listedKeys(desk.model().listed()), listedKeys(check.list(shown)));
+}
+
+void ServerModeTest::aCommitCutOffIsCheckedBeforeTheNextTry_data()
+{
+    QTest::addColumn<CuttingProxy::Cut>("cut");
+    QTest::addColumn<bool>("committed");
+    QTest::newRow("the server did the commit") << CuttingProxy::Cut::AfterCommit << true;
+    QTest::newRow("the server never had it") << CuttingProxy::Cut::BeforeCommit << false;
+}
+
+// The connection is cut as the save commits, and the answer never comes: a commit the server did
+// counts as the save, and the editor closes; one it never had is told, and the next OK stores the
+// request. Either way it is stored once.
+void ServerModeTest::aCommitCutOffIsCheckedBeforeTheNextTry()
+{
+    QFETCH(CuttingProxy::Cut, cut);
+    QFETCH(bool, committed);
+    MainWindowFixture desk;
+    createRequestTable();
+    insertOddRequests();
+    TestServer server;
+    const QString log = server.createLogFrom(u"db"_s);
+    CuttingProxy proxy(log);
+    startShownOn(desk, proxy.uri());
+    desk.dialogs.shown.clear();
+
+    bool closedByTheFirstOk = false;
+    bool closedAtLast = false;
+    desk.dialogs.modalScripts.append([&](QDialog& editor) {
+        typeText(child<QLineEdit>(editor, u"partNumberEdit"_s), u"ONCE-1"_s);
+        proxy.cutAtNextCommit(cut);
+        child<QPushButton>(editor, u"okButton"_s)->click();
+        closedByTheFirstOk = !editor.isVisible();
+        if (editor.isVisible())
+            child<QPushButton>(editor, u"okButton"_s)->click();
+        closedAtLast = !editor.isVisible();
+    });
+    action(desk, u"addRequestAction"_s)->trigger();
+
+    QVERIFY(proxy.hasCut());
+    QCOMPARE(closedByTheFirstOk, committed);
+    QVERIFY(closedAtLast);
+    QCOMPARE(desk.dialogs.shown.contains(writeFailureMessage(WriteFailure::ServerUnreachable)),
+             !committed);
+    RequestFilter once;
+    once.partNumber = u"ONCE-1"_s;
+    RequestStore check(log);
+    check.open();
+    QCOMPARE(check.list(once).count(), 1);
+    QTRY_COMPARE(desk.currentValue(u"Art"_s).asString(), u"ONCE-1"_s);
 }
 
 void ServerModeTest::aWrongPasswordSaysWhyWithoutShowingIt()

@@ -80,8 +80,8 @@ test_server_start()
         cat "$test_server_dir/server.log" >&2
         return 1
     fi
-    (umask 077 && printf '127.0.0.1:%s:*:tarvelo:%s\n' "$port" "$password" \
-        >"$test_server_dir/pgpass")
+    # Any port on loopback: the tests of a cut connection reach the server through a proxy.
+    (umask 077 && printf '127.0.0.1:*:*:tarvelo:%s\n' "$password" >"$test_server_dir/pgpass")
     export PGPASSFILE="$test_server_dir/pgpass"
     export TARVELO_TEST_SERVER="postgresql://tarvelo@127.0.0.1:$port/postgres"
     echo "test server: PostgreSQL on 127.0.0.1:$port (data in $test_server_dir)"
