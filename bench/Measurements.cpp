@@ -366,9 +366,17 @@ QList<int> offeredChoiceCounts(const QDialog& editor)
 }
 
 // Until the editor's lists are filled as the settled program fills them: from the held lists,
-// read once the search index has been, which a table too short for the index never is.
+// read once the search index has been, which a table too short for the index never is. A
+// server's are always read.
 void waitForChoiceListsReady(RequestStore& store)
 {
+    if (ServerStore* server = store.server()) {
+        while (!server->choices().isReady()) {
+            server->choices().readInBackground();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        return;
+    }
     const auto mayStillCome = [&store] {
         if (store.search.isReady())
             return store.choices.isReading();

@@ -16,7 +16,7 @@
 class ChoiceColumn
 {
 public:
-    void add(const StoredValue& value) { count(value, +1); }
+    void add(const StoredValue& value, qint64 requests = 1) { count(value, requests); }
     void remove(const StoredValue& value) { count(value, -1); }
     // While reading: one value of the column as SQLite gives it, without a copy of its bytes.
     void addRead(int storage, const void* bytes, int size);

@@ -199,7 +199,7 @@ std::unique_ptr<Rows> RequestStore::listedRows(Statement& statement, const Reque
 QStringList RequestStore::choiceTexts(ChoiceList list)
 {
     if (m_server)
-        return m_server->choiceTexts(StoredChoices::columnOf(list));
+        return m_server->choiceTexts(list);
     transaction.makeActive();
     if (std::optional<QStringList> held = choices.texts(list)) {
         transaction.endIfOnlyRead();

@@ -86,8 +86,10 @@ ListedKeys keysOf(const pg_result* result)
 
 ServerStore::ServerStore(QString connectionText, QObject* parent)
     : QObject(parent), m_connectionText(std::move(connectionText)),
-      m_search(m_connectionText, [this]() -> ServerConnection& { return connection(); })
+      m_search(m_connectionText, [this]() -> ServerConnection& { return connection(); }),
+      m_choices(m_connectionText)
 {
+    connect(&m_search, &ServerSearch::ready, &m_choices, &ServerChoiceCache::readInBackground);
     m_reconnection.setInterval(ReconnectEveryMs);
     connect(&m_reconnection, &QTimer::timeout, this, &ServerStore::tryToReconnect);
 }
@@ -111,6 +113,7 @@ void ServerStore::close()
 {
     m_opened = false;
     m_search.drop();
+    m_choices.drop();
     m_notifier.reset();
     m_reconnection.stop();
     m_connection.reset();
@@ -139,6 +142,7 @@ void ServerStore::establishConnection()
         // What was committed while the connection was lost was told to nobody.
         m_search.drop();
         m_search.read();
+        m_choices.drop();
         QMetaObject::invokeMethod(this, &ServerStore::connectionRestored, Qt::QueuedConnection);
         QMetaObject::invokeMethod(this, &ServerStore::requestsChanged, Qt::QueuedConnection);
     }
@@ -183,8 +187,10 @@ void ServerStore::readNotifications()
     }
     for (const qint64 key : changedElsewhere)
         m_search.requestChanged(key);
-    if (!changedElsewhere.isEmpty())
+    if (!changedElsewhere.isEmpty()) {
+        m_choices.drop();
         Q_EMIT requestsChanged();
+    }
 }
 
 void ServerStore::loseConnection()
@@ -205,9 +211,10 @@ void ServerStore::tryToReconnect()
     }
 }
 
-void ServerStore::followWrite(qint64 key)
+void ServerStore::followWrite(const WrittenRequest& written)
 {
-    m_search.requestChanged(key);
+    m_search.requestChanged(written.key);
+    m_choices.follow(written);
 }
 
 ListedRequests ServerStore::list(const RequestFilter& filter, const ListOrder& order)
@@ -249,9 +256,13 @@ ListedRequests ServerStore::listed(ListedKeys keys)
                           std::make_unique<ServerRows>(connection(), std::move(keys)));
 }
 
-QStringList ServerStore::choiceTexts(const QString& column)
+QStringList ServerStore::choiceTexts(ChoiceList list)
 {
-    const QString name = quotedName(column);
+    if (std::optional<QStringList> held = m_choices.texts(list))
+        return std::move(*held);
+    if (m_search.isReady())
+        m_choices.readInBackground();
+    const QString name = quotedName(StoredChoices::columnOf(list));
     const ServerResult texts = connection().execute(
         u"SELECT DISTINCT %1 COLLATE \"C\" FROM %2 WHERE %1 IS NOT NULL ORDER BY 1"_s
             .arg(name, ServerColumns::table())

@@ -6,6 +6,7 @@
 #include "store/ListOrder.h"
 #include "store/ListedRequests.h"
 #include "store/RequestFilter.h"
+#include "store/ServerChoiceCache.h"
 #include "store/ServerConnection.h"
 #include "store/ServerSearch.h"
 
@@ -44,12 +45,14 @@ public:
     // `count`, in key order, for a list in key order; nothing otherwise. Throws DbError.
     std::optional<ListedRequests> newestRequests(const RequestFilter& filter,
                                                  const ListOrder& order, int count);
-    // Every text of the column, each once, in the order of their bytes; NULL left out.
-    QStringList choiceTexts(const QString& column);
-    // The program committed a write of the request: the search index follows it.
-    void followWrite(qint64 key);
+    // The editor's list: every text of its column, each once, in the order of their bytes; NULL
+    // left out. From memory when the lists are held, else read while they are read anew.
+    QStringList choiceTexts(ChoiceList list);
+    // The program committed the write: the search index and the choice lists follow it.
+    void followWrite(const WrittenRequest& written);
     // The search keys held in memory, which answer the filters once read.
     ServerSearch& search() { return m_search; }
+    ServerChoiceCache& choices() { return m_choices; }
 
 Q_SIGNALS:
     // A request was added, changed or deleted by another desk, or the connection came back after
@@ -74,6 +77,7 @@ private:
     QString m_connectionText;
     std::unique_ptr<ServerConnection> m_connection;
     ServerSearch m_search;
+    ServerChoiceCache m_choices;
     std::unique_ptr<QSocketNotifier> m_notifier;
     QTimer m_reconnection;
     QString m_collation;

@@ -198,7 +198,7 @@ WriteFailure writeInTransaction(ServerStore& store, WriteFailure failure, const 
         if (!wasCommitted(store, done))
             return WriteFailure::ServerUnreachable;
     }
-    store.followWrite(done.key);
+    store.followWrite(done);
     if (written)
         *written = std::move(done);
     return WriteFailure::None;

@@ -189,6 +189,7 @@ private Q_SLOTS:
     void aCommitCutOffIsCheckedBeforeTheNextTry_data();
     void aCommitCutOffIsCheckedBeforeTheNextTry();
     void aWrongPasswordSaysWhyWithoutShowingIt();
+    void theEditorsListsComeFromMemoryAndFollowEveryChange();
 };
 
 void ServerModeTest::initTestCase()
@@ -547,6 +548,67 @@ void ServerModeTest::aWrongPasswordSaysWhyWithoutShowingIt()
              qPrintable(desk.dialogs.shown.first()));
     QVERIFY(!desk.dialogs.shown.first().contains(u"not-the-secret"_s));
     QCOMPARE(desk.model().rowCount(), 0);
+}
+
+// The three lists as the statements give them, as the first editor opened on a desk that holds
+// none has them.
+QList<QStringList> listsByStatements(const QString& log)
+{
+    RequestStore fresh(log);
+    fresh.open();
+    fresh.server()->search().drop();
+    QList<QStringList> lists;
+    for (ChoiceList list : {ChoiceList::Customers, ChoiceList::Suppliers, ChoiceList::Currencies})
+        lists.append(fresh.choiceTexts(list));
+    return lists;
+}
+
+QList<QStringList> listsHeld(ServerChoiceCache& choices)
+{
+    QList<QStringList> lists;
+    for (ChoiceList list : {ChoiceList::Customers, ChoiceList::Suppliers, ChoiceList::Currencies})
+        lists.append(choices.texts(list).value_or(QStringList{u"(none held)"_s}));
+    return lists;
+}
+
+// The editor's lists are read into memory once the search keys are, answer as the statements
+// do, follow the desk's own writes, and are dropped by another desk's change until read again.
+void ServerModeTest::theEditorsListsComeFromMemoryAndFollowEveryChange()
+{
+    WorkingDirectory directory;
+    createRequestTable();
+    insertOddRequests();
+    TestServer server;
+    const QString log = server.createLogFrom(u"db"_s);
+    RequestStore desk(log);
+    desk.open();
+    ServerChoiceCache& choices = desk.server()->choices();
+    QTRY_VERIFY(choices.isReady());
+    QCOMPARE(listsHeld(choices), listsByStatements(log));
+    QVERIFY(listsHeld(choices).constFirst().contains(u"Иванов"_s));
+
+    RequestValues added;
+    added.customer = u"Новый"_s;
+    added.supplier = u"Склад"_s;
+    added.currency = u"¥"_s;
+    added.statusIndex = 0;
+    WrittenRequest written;
+    QCOMPARE(insertRequest(desk, added, {}, &written), WriteFailure::None);
+    QVERIFY(choices.isReady());
+    QCOMPARE(listsHeld(choices), listsByStatements(log));
+    QVERIFY(listsHeld(choices).constFirst().contains(u"Новый"_s));
+    QCOMPARE(deleteRequest(desk, ListedRequest{written.key, {}, {}}), WriteFailure::None);
+    QCOMPARE(listsHeld(choices), listsByStatements(log));
+    QVERIFY(!listsHeld(choices).constFirst().contains(u"Новый"_s));
+
+    RequestStore other(log);
+    other.open();
+    added.customer = u"Чужой"_s;
+    QCOMPARE(insertRequest(other, added), WriteFailure::None);
+    QTRY_VERIFY(!choices.isReady());
+    QVERIFY(desk.choiceTexts(ChoiceList::Customers).contains(u"Чужой"_s));
+    QTRY_VERIFY(choices.isReady());
+    QCOMPARE(listsHeld(choices), listsByStatements(log));
 }
 
 QTEST_MAIN(ServerModeTest)
