@@ -72,10 +72,10 @@ DatabaseCopy copyInto(const QString& requestFile, const QString& backup,
 }
 
 // A backup that cannot be deleted now is deleted after a later one.
-void deleteOldBackups(const QString& backups)
+void deleteOldBackups(const QString& backups, const QString& requestFile)
 {
     QDir folder(backups);
-    for (const QString& name : BackupSchedule::backupsToDelete(filesIn(backups)))
+    for (const QString& name : BackupSchedule::backupsToDelete(requestFile, filesIn(backups)))
         folder.remove(name);
 }
 
@@ -86,15 +86,17 @@ std::optional<QString> backUpRequestFile(const QString& requestFile, QDate today
 {
     if (!holdsData(requestFile))
         return std::nullopt;
-    const QString backups = QFileInfo(requestFile).dir().filePath(BackupFolder);
-    const std::optional<QString> backup = BackupSchedule::backupDue(filesIn(backups), today);
+    const QFileInfo file(requestFile);
+    const QString backups = file.dir().filePath(BackupFolder);
+    const std::optional<QString> backup =
+        BackupSchedule::backupDue(file.fileName(), filesIn(backups), today);
     if (!backup)
         return std::nullopt;
     if (const std::optional<QString> failure = makeFolder(backups))
         return failure;
     const DatabaseCopy copy = copyInto(requestFile, QDir(backups).filePath(*backup), cancelled);
     if (copy.outcome == DatabaseCopy::Outcome::Copied)
-        deleteOldBackups(backups);
+        deleteOldBackups(backups, file.fileName());
     if (copy.outcome == DatabaseCopy::Outcome::Failed)
         return copy.reason;
     return std::nullopt;

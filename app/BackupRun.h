@@ -1,4 +1,4 @@
-// One start's backup of the request file db into backups/ beside it, when the schedule says one is
+// One start's backup of the request file into backups/ beside it, when the schedule says one is
 // due (app/BackupSchedule.h). It runs on a worker thread. The copy is written under a temporary
 // name and renamed when whole, so that a copy broken off never passes for a backup; then the
 // backups the schedule no longer keeps are deleted.

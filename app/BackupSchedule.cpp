@@ -18,11 +18,12 @@ int isoWeek(QDate day)
 }
 
 // The backups among the files, newest first.
-QList<std::pair<QDate, QString>> backupsNewestFirst(const QStringList& fileNames)
+QList<std::pair<QDate, QString>> backupsNewestFirst(const QString& requestFile,
+                                                    const QStringList& fileNames)
 {
     QList<std::pair<QDate, QString>> backups;
     for (const QString& name : fileNames)
-        if (const std::optional<QDate> day = backupDay(name))
+        if (const std::optional<QDate> day = backupDay(requestFile, name))
             backups.append({*day, name});
     std::sort(backups.begin(), backups.end(),
               [](const auto& one, const auto& other) { return one.first > other.first; });
@@ -31,33 +32,35 @@ QList<std::pair<QDate, QString>> backupsNewestFirst(const QStringList& fileNames
 
 } // namespace
 
-QString backupName(QDate day)
+QString backupName(const QString& requestFile, QDate day)
 {
-    return u"db-"_s + day.toString(Qt::ISODate);
+    return requestFile + u'-' + day.toString(Qt::ISODate);
 }
 
-std::optional<QDate> backupDay(const QString& fileName)
+std::optional<QDate> backupDay(const QString& requestFile, const QString& fileName)
 {
-    if (!fileName.startsWith(u"db-"_s))
+    const QString prefix = requestFile + u'-';
+    if (!fileName.startsWith(prefix))
         return std::nullopt;
-    const QDate day = QDate::fromString(fileName.mid(3), u"yyyy-MM-dd"_s);
+    const QDate day = QDate::fromString(fileName.mid(prefix.size()), u"yyyy-MM-dd"_s);
     // Only the name the program gives: no other spelling of the same day.
-    if (!day.isValid() || backupName(day) != fileName)
+    if (!day.isValid() || backupName(requestFile, day) != fileName)
         return std::nullopt;
     return day;
 }
 
-std::optional<QString> backupDue(const QStringList& fileNames, QDate today)
+std::optional<QString> backupDue(const QString& requestFile, const QStringList& fileNames,
+                                 QDate today)
 {
-    const QString name = backupName(today);
+    const QString name = backupName(requestFile, today);
     if (fileNames.contains(name))
         return std::nullopt;
     return name;
 }
 
-QStringList backupsToDelete(const QStringList& fileNames)
+QStringList backupsToDelete(const QString& requestFile, const QStringList& fileNames)
 {
-    const QList<std::pair<QDate, QString>> backups = backupsNewestFirst(fileNames);
+    const QList<std::pair<QDate, QString>> backups = backupsNewestFirst(requestFile, fileNames);
     QStringList deleted;
     if (backups.size() <= DailyKept)
         return deleted;

@@ -38,7 +38,7 @@ QStringList dailyBackups(QDate first, QDate last)
 {
     QStringList names;
     for (QDate day = first; day <= last; day = day.addDays(1))
-        names.append(BackupSchedule::backupName(day));
+        names.append(BackupSchedule::backupName(u"db"_s, day));
     return names;
 }
 
@@ -168,6 +168,7 @@ private Q_SLOTS:
     void backupsKept_data();
     void backupsKept();
     void backupAtStartHoldsTheRequestsAndLeavesTheFileAsItWas();
+    void requestFilesInOneFolderKeepBackupsOfTheirOwn();
     void nothingToBackUpSaysNothing_data();
     void nothingToBackUpSaysNothing();
     void heldFileIsReportedOnceAndTheWindowKeepsWorking();
@@ -194,13 +195,15 @@ void TestBackup::backupDue_data()
                        u"db-2025-03-17.part"_s, u"db-2025-03-17.a1B2c3.part"_s,
                        u"Db-2025-03-17"_s,      u"db"_s}
         << todays;
+    QTest::newRow("another request file's of today")
+        << QStringList{u"db-old-2025-03-17"_s, u"db.old-2025-03-17"_s} << todays;
 }
 
 void TestBackup::backupDue()
 {
     QFETCH(QStringList, files);
     QFETCH(QString, due);
-    QCOMPARE(BackupSchedule::backupDue(files, Today).value_or(QString()), due);
+    QCOMPARE(BackupSchedule::backupDue(u"db"_s, files, Today).value_or(QString()), due);
 }
 
 void TestBackup::backupsKept_data()
@@ -232,9 +235,10 @@ void TestBackup::backupsKept_data()
         << dailyBackups(QDate(2025, 6, 1), QDate(2025, 6, 7)) +
                QStringList{u"db-2025-01-15"_s, u"db-2024-12-30"_s, u"db-2024-12-29"_s,
                            u"db-2024-11-01"_s};
-    const QStringList others{u"notes.txt"_s,      u"db"_s,
-                             u"db-2025-02-30"_s,  u"db-2025-3-01"_s,
-                             u"db-2019-01-01~"_s, u"db-2019-01-01.x1Y2z3.part"_s};
+    const QStringList others{u"notes.txt"_s,         u"db"_s,
+                             u"db-2025-02-30"_s,     u"db-2025-3-01"_s,
+                             u"db-2019-01-01~"_s,    u"db-2019-01-01.x1Y2z3.part"_s,
+                             u"db-old-2019-01-01"_s, u"old-2019-01-01"_s};
     QTest::newRow("files of other names stay")
         << others + dailyBackups(QDate(2025, 1, 1), QDate(2025, 3, 16))
         << others + seven +
@@ -246,7 +250,7 @@ void TestBackup::backupsKept()
 {
     QFETCH(QStringList, files);
     QFETCH(QStringList, kept);
-    const QStringList deleted = BackupSchedule::backupsToDelete(files);
+    const QStringList deleted = BackupSchedule::backupsToDelete(u"db"_s, files);
     QStringList left = files;
     for (const QString& name : deleted)
         QVERIFY2(left.removeOne(name), qPrintable(name));
@@ -288,6 +292,28 @@ void TestBackup::backupAtStartHoldsTheRequestsAndLeavesTheFileAsItWas()
     QCOMPARE(fixture.listedNumbers(), QList<int>{1});
     QVERIFY(fixture.store->search.answeredLists() > answeredBefore);
     QVERIFY(!fixture.store->search.isWaitingForQuiet());
+}
+
+// A request file opened by its path is backed up beside it under its own name: today's backup of
+// the other file in the folder is not its own, and the other's backups are never deleted for it.
+void TestBackup::requestFilesInOneFolderKeepBackupsOfTheirOwn()
+{
+    WorkingDirectory directory;
+    createRequestTable();
+    insertVariedRequests();
+    QVERIFY(QFile::copy(u"db"_s, u"old.db"_s));
+    execSql(u"delete from T1 where Number > 1"_s);
+    QVERIFY(QDir().mkdir(u"backups"_s));
+    const QStringList dbBackups = dailyBackups(QDate(2025, 2, 1), Today);
+    for (const QString& name : dbBackups)
+        QVERIFY(writeFile(u"backups/"_s + name, "db's backup"));
+    const std::atomic_bool running = false;
+
+    QCOMPARE(backUpRequestFile(directory.path() + u"/old.db"_s, Today, running), std::nullopt);
+
+    QCOMPARE(contentOf(u"backups/old.db-2025-03-17"_s), contentOf(u"old.db"_s));
+    QVERIFY(contentOf(u"old.db"_s) != contentOf(u"db"_s));
+    QCOMPARE(backupFolderFiles(), (dbBackups + QStringList{u"old.db-2025-03-17"_s}));
 }
 
 void TestBackup::nothingToBackUpSaysNothing_data()
