@@ -53,7 +53,8 @@ std::optional<QStringList> ServerChoiceCache::texts(ChoiceList list) const
 
 void ServerChoiceCache::follow(const WrittenRequest& written)
 {
-    m_changedWhileReading = m_reader != nullptr;
+    if (m_reader)
+        m_changedWhileReading = true;
     if (!m_lists)
         return;
     for (ChoiceList list : AllLists) {
@@ -68,7 +69,8 @@ void ServerChoiceCache::follow(const WrittenRequest& written)
 
 void ServerChoiceCache::drop()
 {
-    m_changedWhileReading = m_reader != nullptr;
+    if (m_reader)
+        m_changedWhileReading = true;
     m_lists.reset();
 }
 
