@@ -61,21 +61,22 @@ void TestServer::copyLogToFile(const QString& uri, const QString& requestFile)
     ServerConnection log(uri);
     const ServerResult requests = log.execute(
         u"SELECT %1 FROM %2"_s.arg(ServerColumns::selectList(), ServerColumns::table()).toUtf8());
+    const QStringList names = ServerColumns::names();
     const QList<FieldType> types = ServerColumns::types();
     QStringList parameters;
-    for (const QString& name : ServerColumns::names())
+    for (const QString& name : names)
         parameters.append(u':' + name);
+    const QString insertSql =
+        u"insert into T1 (%1) values (%2)"_s.arg(names.join(u','), parameters.join(u','));
 
     Connection file(requestFile);
     file.open();
     file.execute("begin");
-    Statement(file.handle(), u"delete from T1"_s).step();
+    file.execute("delete from T1");
     for (int row = 0; row < PQntuples(requests.get()); ++row) {
-        Statement insert(file.handle(),
-                         u"insert into T1 (%1) values (%2)"_s.arg(ServerColumns::names().join(u','),
-                                                                  parameters.join(u',')));
-        for (int column = 0; column < types.size(); ++column)
-            insert.bindStored(ServerColumns::names()[column],
+        Statement insert(file.handle(), insertSql);
+        for (int column = 0; column < names.size(); ++column)
+            insert.bindStored(names[column],
                               serverStoredValue(requests.get(), row, column, types[column]));
         insert.step();
     }
