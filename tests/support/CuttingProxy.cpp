@@ -4,8 +4,6 @@
 #include <QTcpSocket>
 #include <QUrl>
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace {
 
 // The statement as a client sends it, simple or extended query alike: its text ends in a NUL.
