@@ -1,7 +1,7 @@
 #include "app/BackupRun.h"
 
 #include "app/BackupSchedule.h"
-#include "store/DatabaseCopy.h"
+#include "store/file/DatabaseCopy.h"
 
 #include <QDir>
 #include <QFile>

@@ -18,7 +18,7 @@
 #include "common/Placement.h"
 #include "store/DbError.h"
 #include "store/RequestStore.h"
-#include "store/ServerStore.h"
+#include "store/server/ServerStore.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

@@ -7,7 +7,7 @@
 #include "common/Placement.h"
 #include "store/RequestStore.h"
 #include "store/Schema.h"
-#include "store/ServerStore.h"
+#include "store/server/ServerStore.h"
 
 #include <QApplication>
 #include <QHeaderView>

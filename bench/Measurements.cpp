@@ -9,11 +9,11 @@
 #include "app/UndoHistory.h"
 #include "bench/BenchDialogs.h"
 #include "common/RadioGroup.h"
-#include "store/ListStatement.h"
+#include "store/file/ListStatement.h"
 #include "store/RequestStore.h"
 #include "store/Requests.h"
 #include "store/Schema.h"
-#include "store/ServerStore.h"
+#include "store/server/ServerStore.h"
 #include "store/UndoWrite.h"
 
 #include <QAction>

@@ -6,9 +6,9 @@
 // know may only be refused, never answered wrongly.
 #include "fuzz/FuzzCheck.h"
 #include "store/DbError.h"
-#include "store/ResultRows.h"
-#include "store/Statement.h"
-#include "store/StoredChoices.h"
+#include "store/file/ResultRows.h"
+#include "store/file/Statement.h"
+#include "store/file/StoredChoices.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sqlite3.h>

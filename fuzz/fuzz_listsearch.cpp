@@ -8,15 +8,16 @@
 // and by the whole table's ranks looked up by key; both must give the order of a plain stable
 // sort that compares the values as the grid shows them.
 #include "fuzz/FuzzCheck.h"
-#include "store/ColumnRanks.h"
+#include "store/FilterPatterns.h"
+#include "store/sort/ColumnRanks.h"
 #include "store/DbError.h"
-#include "store/LikeMatching.h"
-#include "store/ListStatement.h"
-#include "store/ResultRows.h"
-#include "store/SearchIndex.h"
-#include "store/SearchableTable.h"
-#include "store/Statement.h"
-#include "store/ValueRanking.h"
+#include "store/search/LikeMatching.h"
+#include "store/file/ListStatement.h"
+#include "store/file/ResultRows.h"
+#include "store/search/SearchIndex.h"
+#include "store/file/SearchableTable.h"
+#include "store/file/Statement.h"
+#include "store/sort/ValueRanking.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sqlite3.h>
@@ -189,7 +190,7 @@ RequestFilter requestFilter(const Filters& filters)
 
 SearchIndex::Patterns patternsOf(const Filters& filters)
 {
-    return ListStatement::patterns(requestFilter(filters));
+    return filterPatterns(requestFilter(filters));
 }
 
 // The keys the list statement lists, in its order; nothing when it fails.

@@ -5,7 +5,7 @@
 // and a blob of the same bytes both offered, NULL left out.
 #pragma once
 
-#include "store/DistinctTexts.h"
+#include "store/sort/DistinctTexts.h"
 #include "store/StoredValue.h"
 
 #include <QStringList>

@@ -3,7 +3,7 @@
 // of every request needs no positions at all.
 #pragma once
 
-#include "store/RowIdList.h"
+#include "store/search/RowIdList.h"
 
 #include <memory>
 #include <vector>

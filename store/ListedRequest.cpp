@@ -2,10 +2,10 @@
 
 #include "store/ListedRequests.h"
 #include "store/RequestStore.h"
-#include "store/ResultRows.h"
+#include "store/file/ResultRows.h"
 #include "store/Schema.h"
-#include "store/ServerWrites.h"
-#include "store/Statement.h"
+#include "store/server/ServerWrites.h"
+#include "store/file/Statement.h"
 
 using namespace Qt::Literals::StringLiterals;
 

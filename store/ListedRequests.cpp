@@ -1,8 +1,8 @@
 #include "store/ListedRequests.h"
 
-#include "store/ResultRows.h"
+#include "store/file/ResultRows.h"
 #include "store/Schema.h"
-#include "store/SortedRows.h"
+#include "store/sort/SortedRows.h"
 
 ListedRequests::ListedRequests() : m_rows(std::make_unique<ResultRows>()) {}
 

@@ -1,14 +1,14 @@
 #include "store/RequestStore.h"
 
 #include "store/DbError.h"
-#include "store/KeyedRows.h"
-#include "store/ListStatement.h"
-#include "store/ResultRows.h"
+#include "store/file/KeyedRows.h"
+#include "store/file/ListStatement.h"
+#include "store/file/ResultRows.h"
 #include "store/Schema.h"
-#include "store/SearchableTable.h"
-#include "store/ServerStore.h"
-#include "store/Statement.h"
-#include "store/StoredChoices.h"
+#include "store/file/SearchableTable.h"
+#include "store/server/ServerStore.h"
+#include "store/file/Statement.h"
+#include "store/file/StoredChoices.h"
 
 #include <sqlite3.h>
 

@@ -5,14 +5,14 @@
 // writes are in store/Requests.h.
 #pragma once
 
-#include "store/ChoiceCache.h"
-#include "store/Connection.h"
+#include "store/file/ChoiceCache.h"
+#include "store/file/Connection.h"
 #include "store/ListOrder.h"
-#include "store/ListSearch.h"
-#include "store/ListSorter.h"
+#include "store/file/ListSearch.h"
+#include "store/sort/ListSorter.h"
 #include "store/ListedRequests.h"
 #include "store/RequestFilter.h"
-#include "store/Transaction.h"
+#include "store/file/Transaction.h"
 
 #include <QStringList>
 

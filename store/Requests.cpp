@@ -4,9 +4,9 @@
 #include "store/RequestStore.h"
 #include "store/Schema.h"
 #include "store/SearchKey.h"
-#include "store/ServerWrites.h"
-#include "store/Statement.h"
-#include "store/StoredRow.h"
+#include "store/server/ServerWrites.h"
+#include "store/file/Statement.h"
+#include "store/file/StoredRow.h"
 
 #include <QList>
 

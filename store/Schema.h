@@ -28,3 +28,9 @@ inline const QString RequestDate = u"DateZ"_s;    // date of the request
 inline const QString Status = u"Flag1"_s;         // status code
 
 } // namespace Schema
+
+// A table or column name quoted for a statement's text, whatever characters it holds.
+inline QString quotedName(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}

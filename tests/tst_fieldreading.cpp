@@ -2,9 +2,9 @@
 // type, parameters bound by name, and a file that cannot be opened.
 #include "store/DbError.h"
 #include "store/RequestStore.h"
-#include "store/ResultRows.h"
+#include "store/file/ResultRows.h"
 #include "store/SearchKey.h"
-#include "store/Statement.h"
+#include "store/file/Statement.h"
 #include "tests/support/Fixture.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // could not read.
 #include "app/RequestListModel.h"
 #include "common/RadioGroup.h"
-#include "store/Connection.h"
+#include "store/file/Connection.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FileHolder.h"
 #include "tests/support/MainWindowFixture.h"

@@ -1,10 +1,11 @@
 // tarvelo-new-db --server URL [--from FILE], run as a user runs it against a real PostgreSQL
 // server: the table it makes, the values it copies compared one by one with the program's own
 // reading of the file, and every refusal leaving the server as it was.
-#include "store/ReadOnlyFile.h"
-#include "store/ResultRows.h"
-#include "store/ServerConnection.h"
-#include "store/Statement.h"
+#include "store/Schema.h"
+#include "store/file/ReadOnlyFile.h"
+#include "store/file/ResultRows.h"
+#include "store/server/ServerConnection.h"
+#include "store/file/Statement.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/TestServer.h"
 

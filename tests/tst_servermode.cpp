@@ -8,7 +8,7 @@
 #include "store/ListedRequest.h"
 #include "store/RequestStore.h"
 #include "store/Requests.h"
-#include "store/ServerStore.h"
+#include "store/server/ServerStore.h"
 #include "tests/support/Controls.h"
 #include "tests/support/CuttingProxy.h"
 #include "tests/support/EditorInput.h"

@@ -10,8 +10,8 @@
 // write the file does not hold. "ready" on standard output tells that the writes begin.
 #include "store/RequestStore.h"
 #include "store/Requests.h"
-#include "store/ResultRows.h"
-#include "store/Statement.h"
+#include "store/file/ResultRows.h"
+#include "store/file/Statement.h"
 
 #include <QCoreApplication>
 #include <QDir>

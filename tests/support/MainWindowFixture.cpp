@@ -3,8 +3,8 @@
 #include "app/RequestListModel.h"
 #include "tests/support/Controls.h"
 
-#include "server/FileCopy.h"
-#include "store/ServerStore.h"
+#include "tools/newdb/FileCopy.h"
+#include "store/server/ServerStore.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,10 +1,10 @@
 #include "tests/support/TestServer.h"
 
-#include "server/FileCopy.h"
-#include "store/Connection.h"
-#include "store/ServerColumns.h"
-#include "store/ServerValues.h"
-#include "store/Statement.h"
+#include "tools/newdb/FileCopy.h"
+#include "store/file/Connection.h"
+#include "store/server/ServerColumns.h"
+#include "store/server/ServerValues.h"
+#include "store/file/Statement.h"
 
 #include <libpq-fe.h>
 

@@ -4,7 +4,7 @@
 // TARVELO_REQUIRE_SERVER says they must run.
 #pragma once
 
-#include "store/ServerConnection.h"
+#include "store/server/ServerConnection.h"
 
 #include <QString>
 #include <QStringList>

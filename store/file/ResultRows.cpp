@@ -1,0 +1,148 @@
+#include "store/file/ResultRows.h"
+
+#include "store/file/Statement.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace {
+
+enum CellTag : char { NullCell = 0, ValueCell = 1 };
+
+template <typename T> T readAt(const char* at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+qsizetype payloadSize(FieldType type, const char* payload)
+{
+    switch (type) {
+    case FieldType::Integer:
+        return sizeof(qint64);
+    case FieldType::Float:
+        return sizeof(double);
+    case FieldType::Date:
+        return sizeof(qint64);
+    case FieldType::Text:
+        break;
+    }
+    return sizeof(quint32) + readAt<quint32>(payload);
+}
+
+double storedFloat(sqlite3_stmt* statement, int column, int storage)
+{
+    if (storage == SQLITE_TEXT) {
+        const std::optional<double> number = decimalCommaNumber(
+            QByteArrayView(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                           sqlite3_column_bytes(statement, column)));
+        if (number)
+            return *number;
+    }
+    return sqlite3_column_double(statement, column);
+}
+
+} // namespace
+
+ResultRows::ResultRows(QList<FieldType> types) : m_types(std::move(types)) {}
+
+ResultRows ResultRows::readAll(Statement& statement)
+{
+    ResultRows rows(statement.columnTypes());
+    while (statement.step())
+        rows.append(statement.handle());
+    return rows;
+}
+
+void ResultRows::appendBytes(const void* bytes, qsizetype size)
+{
+    const char* begin = static_cast<const char*>(bytes);
+    m_bytes.insert(m_bytes.end(), begin, begin + size);
+}
+
+void ResultRows::append(sqlite3_stmt* statement)
+{
+    m_rowStarts.push_back(static_cast<qsizetype>(m_bytes.size()));
+    for (int column = 0; column < m_types.size(); ++column) {
+        const int storage = sqlite3_column_type(statement, column);
+        if (storage == SQLITE_NULL) {
+            m_bytes.push_back(NullCell);
+            continue;
+        }
+        m_bytes.push_back(ValueCell);
+        switch (m_types[column]) {
+        case FieldType::Integer: {
+            const qint64 integer = sqlite3_column_int64(statement, column);
+            appendBytes(&integer, sizeof integer);
+            break;
+        }
+        case FieldType::Float: {
+            const double real = storedFloat(statement, column, storage);
+            appendBytes(&real, sizeof real);
+            break;
+        }
+        case FieldType::Date: {
+            const QDate date =
+                storage == SQLITE_TEXT || storage == SQLITE_BLOB
+                    ? dateFromStoredText(QByteArrayView(
+                          static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                          sqlite3_column_bytes(statement, column)))
+                    : dateFromDayCount(sqlite3_column_double(statement, column));
+            const qint64 julianDay = date.toJulianDay();
+            appendBytes(&julianDay, sizeof julianDay);
+            break;
+        }
+        case FieldType::Text: {
+            const unsigned char* text = sqlite3_column_text(statement, column);
+            const quint32 size = static_cast<quint32>(sqlite3_column_bytes(statement, column));
+            appendBytes(&size, sizeof size);
+            appendBytes(text, size);
+            break;
+        }
+        }
+    }
+}
+
+void ResultRows::appendNulls()
+{
+    m_rowStarts.push_back(static_cast<qsizetype>(m_bytes.size()));
+    m_bytes.insert(m_bytes.end(), m_types.size(), NullCell);
+}
+
+void ResultRows::clear()
+{
+    m_bytes.clear();
+    m_rowStarts.clear();
+}
+
+FieldValue ResultRows::value(int row, int column) const
+{
+    const char* at = m_bytes.data() + m_rowStarts[static_cast<size_t>(row)];
+    for (int skipped = 0; skipped < column; ++skipped) {
+        const bool present = *at++ == ValueCell;
+        if (present)
+            at += payloadSize(m_types[skipped], at);
+    }
+    FieldValue value;
+    value.type = m_types[column];
+    value.isNull = *at++ == NullCell;
+    if (value.isNull)
+        return value;
+    switch (value.type) {
+    case FieldType::Integer:
+        value.integer = readAt<qint64>(at);
+        break;
+    case FieldType::Float:
+        value.real = readAt<double>(at);
+        break;
+    case FieldType::Date:
+        value.date = QDate::fromJulianDay(readAt<qint64>(at));
+        break;
+    case FieldType::Text:
+        value.text = QByteArrayView(at + sizeof(quint32), readAt<quint32>(at));
+        break;
+    }
+    return value;
+}

@@ -1,0 +1,98 @@
+#include "store/search/LikeMatching.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace LikeMatching {
+
+namespace {
+
+char foldedAscii(char byte)
+{
+    return byte >= 'A' && byte <= 'Z' ? char(byte - 'A' + 'a') : byte;
+}
+
+// The length of the well-formed sequence at the start of the bytes, 0 when there is none.
+qsizetype plainSequenceLength(QByteArrayView bytes)
+{
+    const auto byteAt = [&bytes](qsizetype index) { return uchar(bytes[index]); };
+    const uchar lead = byteAt(0);
+    if (lead >= 0x01 && lead < 0x80)
+        return 1;
+    qsizetype length = 0;
+    char32_t codePoint = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length)
+        return 0;
+    for (qsizetype index = 1; index < length; ++index) {
+        if ((byteAt(index) & 0xC0) != 0x80)
+            return 0;
+        codePoint = (codePoint << 6) | (byteAt(index) & 0x3F);
+    }
+    const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    const bool nonCharacter = codePoint == 0xFFFE || codePoint == 0xFFFF;
+    if (codePoint < smallest || codePoint > 0x10FFFF || surrogate || nonCharacter)
+        return 0;
+    // SQLite reads on over any further continuation bytes as part of the same character.
+    if (bytes.size() > length && (byteAt(length) & 0xC0) == 0x80)
+        return 0;
+    return length;
+}
+
+} // namespace
+
+QByteArray comparedBytes(QByteArrayView text)
+{
+    const qsizetype end = text.indexOf('\0');
+    QByteArray bytes = text.first(end < 0 ? text.size() : end).toByteArray();
+    for (char& byte : bytes)
+        byte = foldedAscii(byte);
+    return bytes;
+}
+
+bool isPlainUtf8(QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qsizetype length = plainSequenceLength(bytes);
+        if (length == 0)
+            return false;
+        bytes = bytes.sliced(length);
+    }
+    return true;
+}
+
+std::optional<QByteArray> containedText(const QByteArray& pattern)
+{
+    if (pattern.size() < 2 || !pattern.startsWith('%') || !pattern.endsWith('%'))
+        return std::nullopt;
+    const QByteArray text = pattern.sliced(1, pattern.size() - 2);
+    if (text.contains('%') || text.contains('_') || !isPlainUtf8(text))
+        return std::nullopt;
+    return comparedBytes(text);
+}
+
+bool matchesEveryText(const QByteArray& pattern)
+{
+    return !pattern.isEmpty() &&
+           std::all_of(pattern.cbegin(), pattern.cend(), [](char byte) { return byte == '%'; });
+}
+
+bool likeMatches(const char* pattern, const char* text)
+{
+    return sqlite3_strlike(pattern, text, 0) == 0;
+}
+
+} // namespace LikeMatching

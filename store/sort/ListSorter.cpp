@@ -1,0 +1,58 @@
+#include "store/sort/ListSorter.h"
+
+#include "store/file/Connection.h"
+
+#include "store/sort/ValueRanking.h"
+
+// The table's ranks are read only when they are not at hand and the list is long: reading a
+// short list's rows one by one costs less than reading the whole table.
+ListedRequests ListSorter::sorted(ListedRequests list, const ListOrder& order)
+{
+    const int column = list.column(order.column);
+    if (order.isStored() || column < 0)
+        return list;
+    const Source source{order.column, FileState::of(m_connection)};
+    const bool ranksAtHand = m_ranks && m_ranksSource == source;
+    std::vector<quint32> ranks;
+    if (ranksAtHand || list.count() >= m_shortList)
+        ranks = ranksOfTableValues(list, source);
+    if (ranks.empty())
+        ranks = ranksOfListedValues(list, column);
+    list.reorder(stableOrderByRank(ranks, order.descending));
+    return list;
+}
+
+std::vector<quint32> ListSorter::ranksOfListedValues(const ListedRequests& list, int column) const
+{
+    if (list.isEmpty())
+        return {};
+    ValueRanking ranking(list.value(0, column).type);
+    for (int row = 0; row < list.count(); ++row)
+        ranking.add(list.value(row, column));
+    return ranking.ranks();
+}
+
+// Empty when the table's ranks cannot serve the list.
+std::vector<quint32> ListSorter::ranksOfTableValues(const ListedRequests& list,
+                                                    const Source& source)
+{
+    const ColumnRanks* table = tableRanks(source);
+    if (!table)
+        return {};
+    std::vector<quint32> ranks(size_t(list.count()));
+    ColumnRanks::Lookup lookup(*table);
+    for (int row = 0; row < list.count(); ++row)
+        ranks[size_t(row)] = lookup.rankOf(list.key(row));
+    return ranks;
+}
+
+const ColumnRanks* ListSorter::tableRanks(const Source& source)
+{
+    if (!m_ranks || !(source == m_ranksSource)) {
+        m_ranks.reset();
+        m_ranks = ColumnRanks::read(m_connection.handle(), source.column);
+        m_ranksSource = source;
+        ++m_columnReads;
+    }
+    return m_ranks ? &*m_ranks : nullptr;
+}

@@ -1,0 +1,127 @@
+// Makes the request table of a shared log on a PostgreSQL server, and copies a request file into
+// it when asked to; all in one transaction, so a failure leaves the server as it was. Run by
+// tarvelo-new-db --server URL [--from FILE], under that name (exec -a).
+#include "tools/newdb/FileCopy.h"
+#include "tools/newdb/ServerSchema.h"
+#include "store/server/ServerConnection.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// What the tool tells its user, each line under its own name.
+class Messages
+{
+public:
+    explicit Messages(QString programName) : m_programName(std::move(programName)) {}
+
+    const QString& programName() const { return m_programName; }
+
+    void say(std::FILE* stream, const QString& text) const
+    {
+        std::fputs(qPrintable(m_programName + u": "_s + text + u'\n'), stream);
+        std::fflush(stream);
+    }
+
+    // On a terminal, one line that counts up; elsewhere, nothing until the copy's own last line.
+    void showProgress(qint64 copied, qint64 total) const
+    {
+        if (!isatty(STDERR_FILENO))
+            return;
+        std::fputs(
+            qPrintable(
+                u"\r%1: copied %2 of %3 requests"_s.arg(m_programName).arg(copied).arg(total)),
+            stderr);
+        if (copied == total)
+            std::fputc('\n', stderr);
+        std::fflush(stderr);
+    }
+
+private:
+    QString m_programName;
+};
+
+struct Request {
+    QString server;
+    QString file; // empty: the table alone
+};
+
+// Returns false when the table was there and nothing was to be copied into it.
+bool makeTableAndCopy(ServerConnection& server, const Request& request, const Messages& messages)
+{
+    const bool tableWasThere = ServerSchema::hasRequestTable(server);
+    if (tableWasThere && request.file.isEmpty()) {
+        messages.say(stderr, u"the server already has the request table; it is left as it is."_s);
+        return false;
+    }
+    if (!tableWasThere)
+        ServerSchema::createRequestTable(server);
+    if (!request.file.isEmpty()) {
+        server.execute(R"sql(LOCK TABLE "T1" IN EXCLUSIVE MODE)sql");
+        if (ServerSchema::hasRequests(server)) {
+            messages.say(stderr, u"the server's request table already holds requests; nothing was "
+                                 "copied."_s);
+            return false;
+        }
+        const qint64 copied =
+            copyRequestsFromFile(server, request.file, [&messages](qint64 copied, qint64 total) {
+                messages.showProgress(copied, total);
+            });
+        ServerSchema::moveKeySequencePastStoredKeys(server);
+        messages.say(stdout, u"copied %1 requests from %2"_s.arg(copied).arg(request.file));
+    }
+    if (!tableWasThere)
+        ServerSchema::createIndexesAndNotification(server);
+    return true;
+}
+
+int run(const Request& request, const Messages& messages)
+{
+    std::unique_ptr<ServerConnection> server;
+    try {
+        server = std::make_unique<ServerConnection>(request.server);
+        server->execute("BEGIN");
+        if (!makeTableAndCopy(*server, request, messages))
+            return EXIT_FAILURE;
+    } catch (const std::exception& error) {
+        messages.say(stderr, QString::fromUtf8(error.what()));
+        messages.say(stderr, u"nothing was changed on the server."_s);
+        return EXIT_FAILURE;
+    }
+    try {
+        server->execute("COMMIT");
+    } catch (const ServerError& error) {
+        messages.say(stderr, QString::fromUtf8(error.what()));
+        messages.say(stderr, u"the commit's outcome is unknown: look at the server's request table "
+                             "before trying again."_s);
+        return EXIT_FAILURE;
+    }
+    messages.say(stdout, u"the request table is ready on the server."_s);
+    return EXIT_SUCCESS;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    const Messages messages(QFileInfo(QCoreApplication::arguments().constFirst()).fileName());
+    QCommandLineParser parser;
+    const QCommandLineOption server(u"server"_s, u"The server's libpq connection URI."_s, u"URL"_s);
+    const QCommandLineOption file(u"from"_s, u"A request file to copy."_s, u"FILE"_s);
+    parser.addOptions({server, file});
+    parser.process(application);
+    if (!parser.isSet(server) || !parser.positionalArguments().isEmpty()) {
+        messages.say(stderr, u"usage: %1 --server URL [--from FILE]"_s.arg(messages.programName()));
+        return 2;
+    }
+    return run({parser.value(server), parser.value(file)}, messages);
+}
