@@ -4,6 +4,7 @@
 #pragma once
 
 #include "store/ChoiceColumn.h"
+#include "store/ChoiceList.h"
 #include "store/WrittenRequest.h"
 
 #include <QStringList>
@@ -13,9 +14,6 @@
 #include <optional>
 
 struct sqlite3;
-
-// The drop-down lists of the editor, each offering the texts already stored in its column.
-enum class ChoiceList { Customers, Suppliers, Currencies };
 
 class StoredChoices
 {
