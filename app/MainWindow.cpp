@@ -18,7 +18,6 @@
 #include "common/Placement.h"
 #include "store/DbError.h"
 #include "store/RequestStore.h"
-#include "store/server/ServerStore.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -164,18 +163,15 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::listRequestsAtStart()
 {
     setWindowTitle(tr("Тарвело  0.0.5a"));
-    if (ServerStore* server = store.server()) {
-        followServerConnection(*server);
-        try {
-            store.open();
-        } catch (const DbError& error) {
-            Dialogs::current().message(tr("Нет связи с сервером базы данных. Список появится, "
-                                          "когда сервер ответит.") +
-                                       u'\r' + QString::fromUtf8(error.what()));
-            return;
-        }
+    followConnection();
+    try {
+        store.open();
+    } catch (const StoreUnreachable& error) {
+        Dialogs::current().message(tr("Нет связи с сервером базы данных. Список появится, "
+                                      "когда сервер ответит.") +
+                                   u'\r' + QString::fromUtf8(error.what()));
+        return;
     }
-    store.open();
     if (!grid->listNewestFirst(currentFilter()))
         Dialogs::current().message(tr("Ошибка при выполнении процедуры выборки!"));
     grid->cursor().moveToLastRow();
@@ -189,12 +185,12 @@ void MainWindow::closeStore()
 }
 
 // The title says while the server cannot be reached: the list is not live then.
-void MainWindow::followServerConnection(ServerStore& server)
+void MainWindow::followConnection()
 {
     const QString title = windowTitle();
-    connect(&server, &ServerStore::connectionLost, this,
+    connect(&store, &RequestStore::connectionLost, this,
             [this, title] { setWindowTitle(title + tr(" — нет связи с сервером")); });
-    connect(&server, &ServerStore::connectionRestored, this,
+    connect(&store, &RequestStore::connectionRestored, this,
             [this, title] { setWindowTitle(title); });
 }
 

@@ -19,7 +19,6 @@ class QWidget;
 class RequestCommands;
 class RequestGrid;
 class RequestStore;
-class ServerStore;
 class WindowSettings;
 class XmlSessions;
 
@@ -55,7 +54,7 @@ private:
     void centreOnScreen();
 
     void listRequestsAtStart();
-    void followServerConnection(ServerStore& server);
+    void followConnection();
     void closeStore();
     void showAbout();
     void exitProgram();

@@ -7,7 +7,6 @@
 #include "common/Placement.h"
 #include "store/RequestStore.h"
 #include "store/Schema.h"
-#include "store/server/ServerStore.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -53,8 +52,7 @@ RequestGrid::RequestGrid(RequestStore& store, QWidget* parent)
     buildEmptyListHint();
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, m_requests,
             [this](const QModelIndex& current) { m_requests->markRow(current.row()); });
-    connect(&m_store.search, &ListSearch::ready, this, &RequestGrid::showWholeList);
-    connect(&m_store.search, &ListSearch::notRead, this, &RequestGrid::showWholeList);
+    connect(&m_store, &RequestStore::wholeListReady, this, &RequestGrid::showWholeList);
     followOtherDesks();
 }
 
@@ -62,14 +60,9 @@ RequestGrid::RequestGrid(RequestStore& store, QWidget* parent)
 // with the cursor on its request, once no dialog is open, since one may be working on the list.
 void RequestGrid::followOtherDesks()
 {
-    ServerStore* server = m_store.server();
-    if (!server)
-        return;
-    connect(&server->search(), &ServerSearch::ready, this, &RequestGrid::showWholeList);
-    connect(&server->search(), &ServerSearch::notRead, this, &RequestGrid::showWholeList);
     m_othersChanged.setSingleShot(true);
     m_othersChanged.setInterval(FollowOtherDesksAfterMs);
-    connect(server, &ServerStore::requestsChanged, &m_othersChanged, qOverload<>(&QTimer::start));
+    connect(&m_store, &RequestStore::changedElsewhere, &m_othersChanged, qOverload<>(&QTimer::start));
     connect(&m_othersChanged, &QTimer::timeout, this, [this] {
         if (QApplication::activeModalWidget()) {
             m_othersChanged.start();

@@ -71,13 +71,13 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("tarvelo"));
     QApplication::setWindowIcon(applicationIcon());
 
-    RequestStore store(options->database);
-    MainWindow window(store);
+    const std::unique_ptr<RequestStore> store = makeRequestStore(options->database);
+    MainWindow window(*store);
     window.show();
     // Destroyed before the window: a copy still under way at exit is stopped. A server's backups
     // are its administrator's.
-    DailyBackup backup(options->database);
-    if (!store.server())
+    DailyBackup backup(store->backedUpFile());
+    if (!store->backedUpFile().isEmpty())
         backup.start(QDate::currentDate());
     return QApplication::exec();
 }

@@ -13,7 +13,6 @@
 #include "store/RequestStore.h"
 #include "store/Requests.h"
 #include "store/Schema.h"
-#include "store/server/ServerStore.h"
 #include "store/UndoWrite.h"
 
 #include <QAction>
@@ -194,12 +193,7 @@ double waitForSearchMs(RequestStore& store)
 {
     QElapsedTimer timer;
     timer.start();
-    const auto reading = [&store] {
-        if (ServerStore* server = store.server())
-            return server->search().isReading();
-        return store.search.isReading();
-    };
-    while (reading())
+    while (store.isReadingSearchIndex())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     return elapsedMs(timer);
 }
@@ -370,20 +364,14 @@ QList<int> offeredChoiceCounts(const QDialog& editor)
 // server's are always read.
 void waitForChoiceListsReady(RequestStore& store)
 {
-    if (ServerStore* server = store.server()) {
-        while (!server->choices().isReady()) {
-            server->choices().readInBackground();
+    const auto settle = [&store] {
+        while (store.isReadingInBackground())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        }
-        return;
-    }
-    const auto mayStillCome = [&store] {
-        if (store.search.isReady())
-            return store.choices.isReading();
-        return store.search.isReading() || store.search.isWaitingForQuiet();
     };
-    while (mayStillCome())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    settle();
+    // Asked for, lists that are not held are read anew.
+    store.choiceTexts(ChoiceList::Currencies);
+    settle();
 }
 
 // Добавить, until the editor arrives to be shown modally with its three lists filled; the
@@ -585,7 +573,8 @@ int runChild(int argc, char* argv[])
         finishChild(window);
     }
     QDir::setCurrent(arguments.value(3));
-    RequestStore store(arguments.value(4, u"./db"_s));
+    const std::unique_ptr<RequestStore> made = makeRequestStore(arguments.value(4, u"./db"_s));
+    RequestStore& store = *made;
     MainWindow window(store);
     window.show();
     // The whole table listed by the search index, once it has been read.
@@ -603,7 +592,8 @@ QList<Figure> measureSize(const QString& directory, const QString& empty, int ro
     {
         const QString previous = QDir::currentPath();
         QDir::setCurrent(directory);
-        RequestStore store;
+        const std::unique_ptr<RequestStore> made = makeRequestStore();
+        RequestStore& store = *made;
         MainWindow window(store);
         window.show();
         showList(window);
@@ -674,7 +664,8 @@ QList<Figure> measureServerSize(const QString& directory, const QString& log,
     {
         const QString previous = QDir::currentPath();
         QDir::setCurrent(directory);
-        RequestStore store(log);
+        const std::unique_ptr<RequestStore> made = makeRequestStore(log);
+        RequestStore& store = *made;
         MainWindow window(store);
         window.show();
         showList(window);

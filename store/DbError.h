@@ -19,3 +19,11 @@ class RowReadError : public DbError
 public:
     using DbError::DbError;
 };
+
+// The log cannot be reached now (a server that does not answer); the store tries again by
+// itself and tells when it answers.
+class StoreUnreachable : public DbError
+{
+public:
+    using DbError::DbError;
+};

@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QVariantList>
 
-class Connection;
 class ListedRequests;
 class RequestStore;
 
@@ -32,5 +31,3 @@ ListedRequest listedRequest(const ListedRequests& list, int row);
 // as stored as listed, since there is nothing to compare. Throws DbError when the table cannot be
 // read.
 StoredState storedStateOf(RequestStore& store, const ListedRequest& listed);
-// The same inside the transaction the caller has begun, which it leaves open.
-StoredState storedStateInTransaction(const Connection& connection, const ListedRequest& listed);

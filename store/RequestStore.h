@@ -1,75 +1,85 @@
-// The request store: the connection to the request file ("./db" unless another is named), its one
-// transaction and the search index that answers the list when it can; or, named by a
-// "postgresql://" URI, a server shared by a team (store/ServerStore.h). It lists the requests a
-// filter lets through and answers the editor's choice lists; its statements stay inside it. The
-// writes are in store/Requests.h.
+// The request log as the program sees it, wherever it is kept: a file of this machine or a
+// server shared by a team (makeRequestStore() makes the right one). It lists the requests a
+// filter lets through, answers the editor's choice lists, reads one request for a command and
+// begins the transaction of a write (the checked writes themselves are in store/Requests.h and
+// store/UndoWrite.h); its signals tell of what happens to the log meanwhile. Nothing that uses
+// it knows which kind it has.
 #pragma once
 
-#include "store/file/ChoiceCache.h"
-#include "store/file/Connection.h"
+#include "store/ChoiceList.h"
 #include "store/ListOrder.h"
-#include "store/file/ListSearch.h"
-#include "store/sort/ListSorter.h"
 #include "store/ListedRequests.h"
 #include "store/RequestFilter.h"
-#include "store/file/Transaction.h"
+#include "store/StoredValue.h"
 
+#include <QObject>
+#include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <memory>
 #include <optional>
 
-class Rows;
-class Statement;
+class WriteTransaction;
 
-class ServerStore;
-
-class RequestStore
+class RequestStore : public QObject
 {
+    Q_OBJECT
+
 public:
-    // A file's path, or a server's libpq connection URI ("postgresql://..." or "postgres://...").
-    explicit RequestStore(const QString& database = QStringLiteral("./db"));
-    ~RequestStore();
+    using QObject::QObject;
 
-    static bool isServerConnectionText(const QString& database);
-    // The server, when the store is one; null for a file.
-    ServerStore* server() const { return m_server.get(); }
+    // Opens the log. Throws DbError; StoreUnreachable when the log cannot be reached now, which
+    // is then tried again by itself until connectionRestored().
+    virtual void open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Around reads of the list's rows: begins what they need (a read transaction of the file, a
+    // connection made again after a loss), and lets go of it. beginReading() throws DbError.
+    virtual void beginReading() = 0;
+    virtual void endReading() = 0;
 
-    // Opens the file, or connects to the server. Throws DbError.
-    void open();
-    void close();
-    bool isOpen() const;
-    // Before reads of the list's rows: a file's read transaction begins; a lost connection to a
-    // server is made again. Throws DbError.
-    void beginReading();
-    // Lets go of the file, unless a write holds it.
-    void endReading();
+    // The requests the filter lets through, in the order asked for: the stored order by default,
+    // or by a column, its equal values in the stored order. Throws DbError, and RowReadError when
+    // a short list's row cannot be read for sorting.
+    virtual ListedRequests list(const RequestFilter& filter, const ListOrder& order = {}) = 0;
+    // The newest requests the filter lets through, at most `count`, in the stored order: a long
+    // log shows them at once while it reads its search index, and wholeListReady() tells when
+    // the whole list can follow. Nothing when the whole list is to be read now. Throws DbError.
+    virtual std::optional<ListedRequests> newestRequests(const RequestFilter& filter,
+                                                         const ListOrder& order, int count) = 0;
+    // Every text of the list's column in the whole log, each once, in the order of their bytes;
+    // NULL left out. Throws DbError.
+    virtual QStringList choiceTexts(ChoiceList list) = 0;
 
-    // The requests the filter lets through, in the order asked for; in the list statement's
-    // order by default. Throws DbError, and RowReadError when a short list's row cannot be read
-    // for sorting; the transaction is then left as it was.
-    ListedRequests list(const RequestFilter& filter, const ListOrder& order = {});
-    // The newest requests the filter lets through, at most `count`, in the stored order: the end
-    // of the list, which a long table shows at once while the search index is read on a worker
-    // to give the whole list; the index is then being read. Nothing for a short table, a sorted
-    // list or one the index cannot give: the whole list is read then. Throws DbError.
-    std::optional<ListedRequests> newestRequests(const RequestFilter& filter,
-                                                 const ListOrder& order, int count);
-    // Every text of the list's column in the whole table, each once, in the database's order; a
-    // NULL is no text and is left out. Throws DbError.
-    QStringList choiceTexts(ChoiceList list);
+    // The columns of the request as exactValue() gives them; nothing when there is no such
+    // request. Throws DbError.
+    virtual std::optional<QVariantList> exactValues(qint64 key, const QStringList& columns) = 0;
+    // The columns of the request exactly as stored; empty when there is none. Throws DbError.
+    virtual StoredValues storedValues(qint64 key, const QStringList& columns) = 0;
+    // The transaction of one write. Throws WriteRefused.
+    virtual std::unique_ptr<WriteTransaction> beginWrite() = 0;
 
-    Connection connection;
-    Transaction transaction;
-    ListSearch search;
-    ListSorter sorter;
-    // Once the search index is read, the choice lists are read too and answer in its place.
-    ChoiceCache choices;
+    // The file of this machine the log is kept in, for its daily backup; empty when the log is
+    // kept where its own administrator backs it up.
+    virtual QString backedUpFile() const = 0;
+    // Whether the store is reading its search index in the background, which then answers the
+    // filters; and whether it is reading anything in the background, the choice lists included.
+    virtual bool isReadingSearchIndex() const = 0;
+    virtual bool isReadingInBackground() const = 0;
 
-private:
-    std::unique_ptr<ServerStore> m_server;
-
-    bool isLongSearchableTable();
-    std::unique_ptr<Rows> listedRows(Statement& statement, const RequestFilter& filter,
-                                     const QStringList& columns, const QList<FieldType>& types);
+Q_SIGNALS:
+    // Another program or desk added, changed or deleted requests: the lists are to be read again.
+    void changedElsewhere();
+    // The log could not be reached while the program waited; it is tried again every second.
+    void connectionLost();
+    // The log answers again after a loss, or after it could not be reached at open().
+    void connectionRestored();
+    // The whole list can take the place of the newest requests: the search index was read, or
+    // it is known that it will not be.
+    void wholeListReady();
 };
+
+// A store for the --database text: a libpq connection URI ("postgresql://..." or
+// "postgres://...") names a server's log, anything else a request file's path. Not opened.
+std::unique_ptr<RequestStore> makeRequestStore(const QString& database = QStringLiteral("./db"));

@@ -9,6 +9,7 @@
 
 #include "store/ListedRequest.h"
 #include "store/StoredValue.h"
+#include "store/WriteFailure.h"
 #include "store/WrittenRequest.h"
 
 #include <QDate>
@@ -48,20 +49,6 @@ struct RequestValues {
     // The fields the user left as they showed a stored request: an update leaves them as they
     // are stored, and a copy stores the copied request's values for them, byte for byte.
     QList<RequestField> untouched;
-};
-
-// What kept a write from being done; a failed statement or commit has been rolled back.
-enum class WriteFailure {
-    None,          // written and committed
-    NoTransaction, // the file could not be opened or no transaction begun
-    NoStatus,      // refused before writing: the request has no status 0 to 4
-    SaveFailed,    // the insert or update, or its commit, failed
-    DeleteFailed,  // the delete, or its commit, failed
-    // Refused before writing: another copy of the program has changed or deleted the request
-    // since it was listed.
-    ChangedElsewhere,
-    // The connection to the server was lost before the write was committed: nothing was written.
-    ServerUnreachable,
 };
 
 // A copy passes the copied request's stored values (readStoredValues) for its untouched fields.

@@ -1,21 +1,64 @@
 #include "store/file/StoredRow.h"
 
-#include "store/file/Connection.h"
+#include "store/ListedRequest.h"
 #include "store/Schema.h"
+#include "store/file/Connection.h"
+#include "store/file/ResultRows.h"
 #include "store/file/Statement.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-StoredValues storedRow(const Connection& connection, qint64 key)
+namespace {
+
+QString quotedList(const QStringList& columns)
 {
-    Statement statement(connection.handle(), u"select * from %1 where %2 = :ID"_s.arg(
-                                                 Schema::RequestTable, Schema::Number));
+    QStringList quoted;
+    for (const QString& column : columns)
+        quoted.append(quotedName(column));
+    return quoted.join(u',');
+}
+
+Statement requestByKey(const Connection& connection, qint64 key, const QString& selected)
+{
+    Statement statement(connection.handle(), u"select %1 from %2 where %3 = :ID"_s.arg(
+                                                 selected, Schema::RequestTable, Schema::Number));
     statement.bindText(u"ID"_s, QString::number(key));
+    return statement;
+}
+
+StoredValues storedValuesOf(Statement& statement, const QStringList& columns)
+{
     StoredValues row;
     if (!statement.step())
         return row;
-    const QStringList columns = statement.columnNames();
     for (int column = 0; column < columns.size(); ++column)
         row.insert(columns[column], StoredValue::ofColumn(statement.handle(), column));
     return row;
+}
+
+} // namespace
+
+StoredValues storedRow(const Connection& connection, qint64 key)
+{
+    Statement statement = requestByKey(connection, key, u"*"_s);
+    return storedValuesOf(statement, statement.columnNames());
+}
+
+StoredValues storedColumns(const Connection& connection, qint64 key, const QStringList& columns)
+{
+    Statement statement = requestByKey(connection, key, quotedList(columns));
+    return storedValuesOf(statement, columns);
+}
+
+std::optional<QVariantList> exactValuesInTransaction(const Connection& connection, qint64 key,
+                                                     const QStringList& columns)
+{
+    Statement statement = requestByKey(connection, key, quotedList(columns));
+    const ResultRows rows = ResultRows::readAll(statement);
+    if (rows.count() == 0)
+        return std::nullopt;
+    QVariantList values;
+    for (int column = 0; column < columns.size(); ++column)
+        values.append(exactValue(rows.value(0, column)));
+    return values;
 }

@@ -38,6 +38,7 @@ public:
     void readInBackground();
 
     bool isReady() const { return m_lists != nullptr; }
+    bool isReading() const { return m_reader != nullptr; }
 
 Q_SIGNALS:
     void ready();

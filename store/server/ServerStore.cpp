@@ -1,12 +1,13 @@
-#include "store/FilterPatterns.h"
 #include "store/server/ServerStore.h"
+
+#include "store/FilterPatterns.h"
+#include "store/server/ServerWrites.h"
 
 #include "store/Schema.h"
 #include "store/server/ServerColumns.h"
 #include "store/server/ServerRows.h"
 #include "store/server/ServerValues.h"
 
-#include <QLocale>
 #include <QtEndian>
 
 #include <libpq-fe.h>
@@ -62,17 +63,6 @@ FilterConditions filterConditions(const RequestFilter& filter)
     return conditions;
 }
 
-QString orderBy(const ListOrder& order, const QString& collation)
-{
-    const QString key = quotedName(Schema::Number);
-    if (order.isStored() || !ServerColumns::names().contains(order.column))
-        return key;
-    QString column = quotedName(order.column);
-    if (ServerColumns::typeOf(order.column) == FieldType::Text && !collation.isEmpty())
-        column += u" COLLATE "_s + quotedName(collation);
-    return column + (order.descending ? u" DESC NULLS LAST, "_s : u" ASC NULLS FIRST, "_s) + key;
-}
-
 ListedKeys keysOf(const pg_result* result)
 {
     ListedKeys keys;
@@ -84,11 +74,13 @@ ListedKeys keysOf(const pg_result* result)
 } // namespace
 
 ServerStore::ServerStore(QString connectionText, QObject* parent)
-    : QObject(parent), m_connectionText(std::move(connectionText)),
+    : RequestStore(parent), m_connectionText(std::move(connectionText)),
       m_search(m_connectionText, [this]() -> ServerConnection& { return connection(); }),
-      m_choices(m_connectionText)
+      m_choices(m_connectionText), m_sorter(*this)
 {
     connect(&m_search, &ServerSearch::ready, &m_choices, &ServerChoiceCache::readInBackground);
+    connect(&m_search, &ServerSearch::ready, this, &RequestStore::wholeListReady);
+    connect(&m_search, &ServerSearch::notRead, this, &RequestStore::wholeListReady);
     m_reconnection.setInterval(ReconnectEveryMs);
     connect(&m_reconnection, &QTimer::timeout, this, &ServerStore::tryToReconnect);
 }
@@ -101,10 +93,10 @@ void ServerStore::open()
     try {
         connection();
         m_search.read();
-    } catch (const ServerError&) {
+    } catch (const ServerError& error) {
         m_reconnection.start();
         Q_EMIT connectionLost();
-        throw;
+        throw StoreUnreachable(QString::fromUtf8(error.what()));
     }
 }
 
@@ -137,13 +129,14 @@ void ServerStore::establishConnection()
     m_connection->setAfterEachStatement([this] { readNotificationsSoon(); });
     listen();
     m_reconnection.stop();
+    ++m_connections;
     if (lost) {
         // What was committed while the connection was lost was told to nobody.
         m_search.drop();
         m_search.read();
         m_choices.drop();
-        QMetaObject::invokeMethod(this, &ServerStore::connectionRestored, Qt::QueuedConnection);
-        QMetaObject::invokeMethod(this, &ServerStore::requestsChanged, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &RequestStore::connectionRestored, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &RequestStore::changedElsewhere, Qt::QueuedConnection);
     }
 }
 
@@ -177,18 +170,19 @@ void ServerStore::readNotifications()
         loseConnection();
         return;
     }
-    QList<qint64> changedElsewhere;
+    QList<qint64> changedKeys;
     while (PGnotify* notice = PQnotifies(server)) {
         // "I <key>", "U <key>" or "D <key>".
         if (notice->be_pid != PQbackendPID(server))
-            changedElsewhere.append(QByteArray(notice->extra).mid(2).toLongLong());
+            changedKeys.append(QByteArray(notice->extra).mid(2).toLongLong());
         PQfreemem(notice);
     }
-    for (const qint64 key : changedElsewhere)
+    for (const qint64 key : changedKeys)
         m_search.requestChanged(key);
-    if (!changedElsewhere.isEmpty()) {
+    if (!changedKeys.isEmpty()) {
         m_choices.drop();
-        Q_EMIT requestsChanged();
+        ++m_changesSeen;
+        Q_EMIT changedElsewhere();
     }
 }
 
@@ -212,17 +206,22 @@ void ServerStore::tryToReconnect()
 
 void ServerStore::followWrite(const WrittenRequest& written)
 {
+    ++m_changesSeen;
     m_search.requestChanged(written.key);
     m_choices.follow(written);
 }
 
+void ServerStore::beginReading()
+{
+    connection();
+}
+
 ListedRequests ServerStore::list(const RequestFilter& filter, const ListOrder& order)
 {
-    if (order.isStored()) {
-        if (std::optional<ListedKeys> keys = m_search.listedKeys(filter))
-            return listed(std::move(*keys));
-    }
-    return listed(keysOf(listedKeys(filter, orderBy(order, sortCollation())).get()));
+    std::optional<ListedKeys> keys = m_search.listedKeys(filter);
+    if (!keys)
+        keys = keysOf(listedKeys(filter, quotedName(Schema::Number)).get());
+    return m_sorter.sorted(listed(std::move(*keys)), order);
 }
 
 std::optional<ListedRequests> ServerStore::newestRequests(const RequestFilter& filter,
@@ -272,20 +271,42 @@ QStringList ServerStore::choiceTexts(ChoiceList list)
     return choices;
 }
 
-// The server's ICU collation of the user's language, as the file's list sorts texts by the
-// user's locale; the server's default when it has none.
-QString ServerStore::sortCollation()
+std::optional<QVariantList> ServerStore::exactValues(qint64 key, const QStringList& columns)
 {
-    // Under the C locale the file compares texts by their UTF-16 code units: the server's "C"
-    // collation compares their UTF-8 bytes, which is the same order but for the characters
-    // beyond U+FFFF.
-    if (QLocale().language() == QLocale::C)
-        return u"C"_s;
-    const QString wanted = QLocale().bcp47Name() + u"-x-icu"_s;
-    if (m_collation.isNull()) {
-        const ServerResult found = connection().execute(
-            "SELECT collname FROM pg_collation WHERE collname = $1", {wanted.toUtf8()});
-        m_collation = PQntuples(found.get()) == 1 ? wanted : u""_s;
-    }
-    return m_collation;
+    return requestExactValues(connection(), key, columns, false);
+}
+
+StoredValues ServerStore::storedValues(qint64 key, const QStringList& columns)
+{
+    return requestStoredValues(connection(), key, columns, false);
+}
+
+std::unique_ptr<WriteTransaction> ServerStore::beginWrite()
+{
+    return std::make_unique<ServerWriteTransaction>(*this);
+}
+
+bool ServerStore::isReadingInBackground() const
+{
+    return m_search.isReading() || m_choices.isReading();
+}
+
+SortSource::State ServerStore::tableState()
+{
+    return {m_connections, m_changesSeen, 0};
+}
+
+// The key and the column of every request in one binary result of two columns.
+std::optional<ColumnRanks> ServerStore::columnRanks(const QString& column)
+{
+    const FieldType type = ServerColumns::typeOf(column);
+    const ServerResult values = connection().execute(
+        u"SELECT %1, %2 FROM %3"_s
+            .arg(quotedName(Schema::Number), quotedName(column), ServerColumns::table())
+            .toUtf8());
+    ColumnRanks::Builder ranks(type);
+    for (int row = 0; row < PQntuples(values.get()); ++row)
+        ranks.add(QByteArrayView(PQgetvalue(values.get(), row, 0)).toLongLong(),
+                  serverFieldValue(values.get(), row, 1, type));
+    return ranks.finish();
 }

@@ -1,5 +1,6 @@
 #include "store/server/ServerWrites.h"
 
+#include "store/ListedRequest.h"
 #include "store/Schema.h"
 #include "store/server/ServerColumns.h"
 #include "store/server/ServerStore.h"
@@ -9,7 +10,6 @@
 
 #include <charconv>
 #include <exception>
-#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,20 +56,6 @@ StoredValues wholeRequest(ServerConnection& server, qint64 key, bool locked)
     return storedValues(server, key, ServerColumns::names(), locked);
 }
 
-StoredState listedState(ServerConnection& server, const ListedRequest& listed, bool locked)
-{
-    if (listed.values.isEmpty())
-        return StoredState::AsListed;
-    const ServerResult found = selectRequest(server, listed.key, listed.columns, locked);
-    if (PQntuples(found.get()) == 0)
-        return StoredState::Gone;
-    QVariantList stored;
-    for (int column = 0; column < listed.columns.size(); ++column)
-        stored.append(exactValue(serverFieldValue(found.get(), 0, column,
-                                                  ServerColumns::typeOf(listed.columns[column]))));
-    return stored == listed.values ? StoredState::AsListed : StoredState::Changed;
-}
-
 // A price typed as text goes to a number column: the number the program reads the text as, as
 // a file's FLOAT column reads a text that is no number (its leading number, else 0).
 QByteArray numberParameter(const QString& text)
@@ -109,18 +95,6 @@ BoundColumns bound(const ColumnValues& columns)
     return bound;
 }
 
-BoundColumns bound(const StoredValues& values, bool withKey)
-{
-    BoundColumns bound;
-    for (auto column = values.cbegin(); column != values.cend(); ++column) {
-        if (!withKey && column.key() == Schema::Number)
-            continue;
-        bound.names.append(column.key());
-        bound.parameters.append(serverParameter(column.value()));
-    }
-    return bound;
-}
-
 qint64 insertRow(ServerConnection& server, const BoundColumns& columns)
 {
     QStringList placeholders;
@@ -152,132 +126,108 @@ void deleteRow(ServerConnection& server, qint64 key)
         {keyParameter(key)});
 }
 
-// After a commit that failed with the connection: whether the server holds what the write left.
-bool wasCommitted(ServerStore& store, const WrittenRequest& done)
+std::optional<QVariantList> exactValuesOf(ServerConnection& server, qint64 key,
+                                          const QStringList& columns, bool locked)
 {
-    try {
-        return wholeRequest(store.connection(), done.key, false) == done.after;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-// A write's own work inside its transaction: the request it wrote, or why it wrote nothing.
-using Work = std::function<WriteFailure(ServerConnection&, WrittenRequest&)>;
-
-WriteFailure writeInTransaction(ServerStore& store, WriteFailure failure, const Work& work,
-                                WrittenRequest* written)
-{
-    ServerConnection* server = nullptr;
-    try {
-        server = &store.connection();
-        server->execute("BEGIN");
-    } catch (const std::exception&) {
-        return server && !server->isBroken() ? WriteFailure::NoTransaction
-                                             : WriteFailure::ServerUnreachable;
-    }
-    WrittenRequest done;
-    try {
-        const WriteFailure refused = work(*server, done);
-        if (refused != WriteFailure::None) {
-            server->rollBackQuietly();
-            return refused;
-        }
-    } catch (const std::exception&) {
-        server->rollBackQuietly();
-        return server->isBroken() ? WriteFailure::ServerUnreachable : failure;
-    }
-    try {
-        server->execute("COMMIT");
-    } catch (const std::exception&) {
-        if (!server->isBroken()) {
-            server->rollBackQuietly();
-            return failure;
-        }
-        if (!wasCommitted(store, done))
-            return WriteFailure::ServerUnreachable;
-    }
-    store.followWrite(done);
-    if (written)
-        *written = std::move(done);
-    return WriteFailure::None;
+    const ServerResult found = selectRequest(server, key, columns, locked);
+    if (PQntuples(found.get()) == 0)
+        return std::nullopt;
+    QVariantList values;
+    for (int column = 0; column < columns.size(); ++column)
+        values.append(exactValue(
+            serverFieldValue(found.get(), 0, column, ServerColumns::typeOf(columns[column]))));
+    return values;
 }
 
 } // namespace
 
-WriteFailure insertOnServer(ServerStore& store, const ColumnValues& columns,
-                            WrittenRequest* written)
+std::optional<QVariantList> requestExactValues(ServerConnection& server, qint64 key,
+                                               const QStringList& columns, bool locked)
 {
-    return writeInTransaction(
-        store, WriteFailure::SaveFailed,
-        [&columns](ServerConnection& server, WrittenRequest& done) {
-            done.key = insertRow(server, bound(columns));
-            done.after = wholeRequest(server, done.key, false);
-            return WriteFailure::None;
-        },
-        written);
+    return exactValuesOf(server, key, columns, locked);
 }
 
-WriteFailure updateOnServer(ServerStore& store, const ColumnValues& columns,
-                            const ListedRequest& listed, WrittenRequest* written)
+StoredValues requestStoredValues(ServerConnection& server, qint64 key, const QStringList& columns,
+                                 bool locked)
 {
-    return writeInTransaction(
-        store, WriteFailure::SaveFailed,
-        [&columns, &listed](ServerConnection& server, WrittenRequest& done) {
-            if (listedState(server, listed, true) != StoredState::AsListed)
-                return WriteFailure::ChangedElsewhere;
-            done.key = listed.key;
-            done.before = wholeRequest(server, done.key, true);
-            updateRow(server, done.key, bound(columns));
-            done.after = wholeRequest(server, done.key, false);
-            return WriteFailure::None;
-        },
-        written);
+    return storedValues(server, key, columns, locked);
 }
 
-WriteFailure deleteOnServer(ServerStore& store, const ListedRequest& listed,
-                            WrittenRequest* written)
+ServerWriteTransaction::ServerWriteTransaction(ServerStore& store) : m_store(store)
 {
-    return writeInTransaction(
-        store, WriteFailure::DeleteFailed,
-        [&listed](ServerConnection& server, WrittenRequest& done) {
-            if (listedState(server, listed, true) != StoredState::AsListed)
-                return WriteFailure::ChangedElsewhere;
-            done.key = listed.key;
-            done.before = wholeRequest(server, done.key, true);
-            deleteRow(server, done.key);
-            return WriteFailure::None;
-        },
-        written);
+    try {
+        m_server = &store.connection();
+        m_server->execute("BEGIN");
+    } catch (const std::exception&) {
+        throw WriteRefused{m_server && !m_server->isBroken() ? WriteFailure::NoTransaction
+                                                             : WriteFailure::ServerUnreachable};
+    }
 }
 
-WriteFailure undoOnServer(ServerStore& store, const WrittenRequest& written)
+ServerWriteTransaction::~ServerWriteTransaction()
 {
-    const WriteFailure failure =
-        written.before.isEmpty() ? WriteFailure::DeleteFailed : WriteFailure::SaveFailed;
-    return writeInTransaction(
-        store, failure,
-        [&written](ServerConnection& server, WrittenRequest& done) {
-            if (wholeRequest(server, written.key, true) != written.after)
-                return WriteFailure::ChangedElsewhere;
-            done = {written.key, written.after, written.before};
-            if (written.before.isEmpty())
-                deleteRow(server, written.key);
-            else if (written.after.isEmpty())
-                insertRow(server, bound(written.before, true));
-            else
-                updateRow(server, written.key, bound(written.before, false));
-            return WriteFailure::None;
-        },
-        nullptr);
+    if (!m_ended)
+        rollBack();
 }
 
-StoredState storedStateOnServer(ServerStore& store, const ListedRequest& listed)
+std::optional<QVariantList> ServerWriteTransaction::exactValues(qint64 key,
+                                                                const QStringList& columns)
 {
-    return listedState(store.connection(), listed, false);
+    return exactValuesOf(*m_server, key, columns, true);
 }
 
-StoredValues storedValuesOnServer(ServerStore& store, qint64 key, const QStringList& columns)
+StoredValues ServerWriteTransaction::wholeRequest(qint64 key)
 {
-    return storedValues(store.connection(), key, columns, false);
+    return ::wholeRequest(*m_server, key, true);
+}
+
+qint64 ServerWriteTransaction::insert(const ColumnValues& values)
+{
+    return insertRow(*m_server, bound(values));
+}
+
+void ServerWriteTransaction::update(qint64 key, const ColumnValues& values)
+{
+    updateRow(*m_server, key, bound(values));
+}
+
+void ServerWriteTransaction::remove(qint64 key)
+{
+    deleteRow(*m_server, key);
+}
+
+// A commit that failed with the connection may have reached the server before the connection
+// went: once it is back, a write the server holds counts as done, so the user's retry never
+// stores it twice.
+void ServerWriteTransaction::commit(const WrittenRequest& written)
+{
+    try {
+        m_server->execute("COMMIT");
+        m_ended = true;
+    } catch (const std::exception&) {
+        if (!m_server->isBroken() || !wasCommitted(written))
+            throw;
+        m_ended = true;
+    }
+    m_store.followWrite(written);
+}
+
+void ServerWriteTransaction::rollBack()
+{
+    m_ended = true;
+    m_server->rollBackQuietly();
+}
+
+WriteFailure ServerWriteTransaction::failureOf(WriteFailure failure) const
+{
+    return m_server->isBroken() ? WriteFailure::ServerUnreachable : failure;
+}
+
+bool ServerWriteTransaction::wasCommitted(const WrittenRequest& written)
+{
+    try {
+        return ::wholeRequest(m_store.connection(), written.key, false) == written.after;
+    } catch (const std::exception&) {
+        return false;
+    }
 }

@@ -1,46 +1,30 @@
 #include "store/sort/ColumnRanks.h"
 
-#include "store/file/ResultRows.h"
-#include "store/Schema.h"
-#include "store/file/Statement.h"
-#include "store/sort/ValueRanking.h"
-
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <numeric>
 
-using namespace Qt::Literals::StringLiterals;
-
-std::optional<ColumnRanks> ColumnRanks::read(sqlite3* database, const QString& column)
+void ColumnRanks::Builder::add(qint64 key, const FieldValue& value)
 {
-    Statement statement(database, u"select %1, %2 from %3"_s.arg(Schema::Number, quotedName(column),
-                                                                 Schema::RequestTable));
-    ResultRows row(statement.columnTypes());
-    if (row.type(0) != FieldType::Integer)
-        return std::nullopt;
-    ValueRanking ranking(row.type(1));
-    std::vector<qint64> keys;
-    while (statement.step()) {
-        row.clear();
-        row.append(statement.handle());
-        keys.push_back(row.value(0, 0).integer);
-        ranking.add(row.value(0, 1));
-    }
+    m_keys.push_back(key);
+    m_ranking.add(value);
+}
+
+ColumnRanks ColumnRanks::Builder::finish()
+{
     ColumnRanks ranks;
-    if (std::is_sorted(keys.cbegin(), keys.cend())) {
-        ranks.m_keys = std::move(keys);
-        ranks.m_ranks = ranking.ranks();
+    if (std::is_sorted(m_keys.cbegin(), m_keys.cend())) {
+        ranks.m_keys = std::move(m_keys);
+        ranks.m_ranks = m_ranking.ranks();
         return ranks;
     }
     // A table whose key is not its rowid may be read in another order.
-    const std::vector<quint32> ranksAsRead = ranking.ranks();
-    std::vector<quint32> byKey(keys.size());
+    const std::vector<quint32> ranksAsRead = m_ranking.ranks();
+    std::vector<quint32> byKey(m_keys.size());
     std::iota(byKey.begin(), byKey.end(), 0U);
     std::stable_sort(byKey.begin(), byKey.end(),
-                     [&keys](quint32 a, quint32 b) { return keys[a] < keys[b]; });
+                     [this](quint32 a, quint32 b) { return m_keys[a] < m_keys[b]; });
     for (quint32 at : byKey) {
-        ranks.m_keys.push_back(keys[at]);
+        ranks.m_keys.push_back(m_keys[at]);
         ranks.m_ranks.push_back(ranksAsRead[at]);
     }
     return ranks;

@@ -3,21 +3,29 @@
 // it. Ranks order as ValueRanking orders.
 #pragma once
 
-#include "store/FieldType.h"
+#include "store/FieldValue.h"
+#include "store/sort/ValueRanking.h"
 
 #include <QString>
 
 #include <optional>
 #include <vector>
 
-struct sqlite3;
-
 class ColumnRanks
 {
 public:
-    // Reads the column of every request; none when the table's key is no integer. Throws
-    // DbError.
-    static std::optional<ColumnRanks> read(sqlite3* database, const QString& column);
+    // Ranks the column of every request as its values are read, in any order of keys.
+    class Builder
+    {
+    public:
+        explicit Builder(FieldType type) : m_ranking(type) {}
+        void add(qint64 key, const FieldValue& value);
+        ColumnRanks finish();
+
+    private:
+        ValueRanking m_ranking;
+        std::vector<qint64> m_keys;
+    };
 
     // Looks the keys up in turn: a lookup starts where the one before ended, so keys asked for
     // in ascending order, as the stored order lists them, cost one pass over the table in all.

@@ -1,7 +1,5 @@
 #include "store/sort/ListSorter.h"
 
-#include "store/file/Connection.h"
-
 #include "store/sort/ValueRanking.h"
 
 // The table's ranks are read only when they are not at hand and the list is long: reading a
@@ -11,11 +9,11 @@ ListedRequests ListSorter::sorted(ListedRequests list, const ListOrder& order)
     const int column = list.column(order.column);
     if (order.isStored() || column < 0)
         return list;
-    const Source source{order.column, FileState::of(m_connection)};
-    const bool ranksAtHand = m_ranks && m_ranksSource == source;
+    const RankedColumn ranked{order.column, m_source.tableState()};
+    const bool ranksAtHand = m_ranks && m_rankedColumn == ranked;
     std::vector<quint32> ranks;
     if (ranksAtHand || list.count() >= m_shortList)
-        ranks = ranksOfTableValues(list, source);
+        ranks = ranksOfTableValues(list, ranked);
     if (ranks.empty())
         ranks = ranksOfListedValues(list, column);
     list.reorder(stableOrderByRank(ranks, order.descending));
@@ -34,9 +32,9 @@ std::vector<quint32> ListSorter::ranksOfListedValues(const ListedRequests& list,
 
 // Empty when the table's ranks cannot serve the list.
 std::vector<quint32> ListSorter::ranksOfTableValues(const ListedRequests& list,
-                                                    const Source& source)
+                                                    const RankedColumn& ranked)
 {
-    const ColumnRanks* table = tableRanks(source);
+    const ColumnRanks* table = tableRanks(ranked);
     if (!table)
         return {};
     std::vector<quint32> ranks(size_t(list.count()));
@@ -46,12 +44,12 @@ std::vector<quint32> ListSorter::ranksOfTableValues(const ListedRequests& list,
     return ranks;
 }
 
-const ColumnRanks* ListSorter::tableRanks(const Source& source)
+const ColumnRanks* ListSorter::tableRanks(const RankedColumn& ranked)
 {
-    if (!m_ranks || !(source == m_ranksSource)) {
+    if (!m_ranks || !(ranked == m_rankedColumn)) {
         m_ranks.reset();
-        m_ranks = ColumnRanks::read(m_connection.handle(), source.column);
-        m_ranksSource = source;
+        m_ranks = m_source.columnRanks(ranked.column);
+        m_rankedColumn = ranked;
         ++m_columnReads;
     }
     return m_ranks ? &*m_ranks : nullptr;

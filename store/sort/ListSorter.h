@@ -4,13 +4,11 @@
 #pragma once
 
 #include "store/sort/ColumnRanks.h"
-#include "store/file/FileState.h"
+#include "store/sort/SortSource.h"
 #include "store/ListOrder.h"
 #include "store/ListedRequests.h"
 
 #include <optional>
-
-class Connection;
 
 class ListSorter
 {
@@ -19,7 +17,7 @@ public:
     // unless the column's ranks are at hand.
     static constexpr int DefaultShortList = 20000;
 
-    explicit ListSorter(Connection& connection) : m_connection(connection) {}
+    explicit ListSorter(SortSource& source) : m_source(source) {}
 
     // The list in the order; a column it does not have leaves it in the stored order. Call it
     // in the read that listed it. Throws DbError, and RowReadError when a row cannot be read.
@@ -30,23 +28,23 @@ public:
     int columnReads() const { return m_columnReads; }
 
 private:
-    // What the ranks were read from: a column of one state of the file.
-    struct Source {
+    // What the ranks were read from: a column of one state of the table.
+    struct RankedColumn {
         QString column;
-        FileState file;
-        bool operator==(const Source& other) const
+        SortSource::State table;
+        bool operator==(const RankedColumn& other) const
         {
-            return column == other.column && file == other.file;
+            return column == other.column && table == other.table;
         }
     };
 
     std::vector<quint32> ranksOfListedValues(const ListedRequests& list, int column) const;
-    std::vector<quint32> ranksOfTableValues(const ListedRequests& list, const Source& source);
-    const ColumnRanks* tableRanks(const Source& source);
+    std::vector<quint32> ranksOfTableValues(const ListedRequests& list, const RankedColumn& ranked);
+    const ColumnRanks* tableRanks(const RankedColumn& ranked);
 
-    Connection& m_connection;
+    SortSource& m_source;
     int m_shortList = DefaultShortList;
     std::optional<ColumnRanks> m_ranks;
-    Source m_ranksSource;
+    RankedColumn m_rankedColumn;
     int m_columnReads = 0;
 };

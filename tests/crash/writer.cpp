@@ -8,7 +8,7 @@
 // renames an earlier request to "u<seq>". Once a write has succeeded, one line is appended to
 // DIRECTORY/journal and synced ("I <seq>" or "U <Number> <seq>"), so the journal never names a
 // write the file does not hold. "ready" on standard output tells that the writes begin.
-#include "store/RequestStore.h"
+#include "store/file/FileStore.h"
 #include "store/Requests.h"
 #include "store/file/ResultRows.h"
 #include "store/file/Statement.h"
@@ -57,7 +57,7 @@ RequestValues insertedRequest(qint64 seq)
 }
 
 // One value read through the program's own connection, in a read that ends at once.
-qint64 readInteger(RequestStore& store, const QString& sql, const QString& number = {})
+qint64 readInteger(FileStore& store, const QString& sql, const QString& number = {})
 {
     store.transaction.makeActive();
     Statement statement(store.connection.handle(), sql);
@@ -95,7 +95,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    RequestStore store;
+    FileStore store;
     try {
         // Nothing is ever deleted, so the requests are numbered 1 to count without a gap.
         qint64 count = readInteger(store, u"select count(*) from T1"_s);

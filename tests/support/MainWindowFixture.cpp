@@ -4,7 +4,7 @@
 #include "tests/support/Controls.h"
 
 #include "tools/newdb/FileCopy.h"
-#include "store/server/ServerStore.h"
+#include "store/file/FileStore.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -33,21 +33,22 @@ MainWindowFixture::~MainWindowFixture()
 void MainWindowFixture::start()
 {
     if (!testsTheServer()) {
-        store = std::make_unique<RequestStore>();
+        store = makeRequestStore();
         startWindow();
         return;
     }
     server.emplace();
     const QString log = server->createLogFrom(u"db"_s);
-    store = std::make_unique<RequestStore>(log);
+    store = makeRequestStore(log);
+    QSignalSpy searchIndexRead(store.get(), &RequestStore::wholeListReady);
     startWindow();
-    QTRY_VERIFY(store->server()->search().isReady());
+    QTRY_VERIFY(!searchIndexRead.isEmpty());
     listRuns = 0;
     letDbStandFor({[log] { TestServer::copyLogToFile(log, u"db"_s); },
                    [this, log] {
                        // A change another desk made reaches the window, as it does a user's,
                        // once the window has heard of it.
-                       QSignalSpy told(store->server(), &ServerStore::requestsChanged);
+                       QSignalSpy told(store.get(), &RequestStore::changedElsewhere);
                        if (TestServer::copyFileToLog(u"db"_s, log))
                            QVERIFY(told.wait());
                    }});
@@ -66,23 +67,26 @@ bool MainWindowFixture::tryStart()
 
 void MainWindowFixture::startOn(const QString& database)
 {
-    store = std::make_unique<RequestStore>(database);
+    store = makeRequestStore(database);
     startWindow();
 }
 
 void MainWindowFixture::startWithSearchIndex()
 {
-    store = std::make_unique<RequestStore>();
-    store->search.setMinimumRows(0);
+    auto file = std::make_unique<FileStore>();
+    file->search.setMinimumRows(0);
+    store = std::move(file);
+    QSignalSpy searchIndexRead(store.get(), &RequestStore::wholeListReady);
     startWindow();
-    QTRY_VERIFY(store->search.isReady());
+    QTRY_VERIFY(!searchIndexRead.isEmpty());
 }
 
 void MainWindowFixture::startWhileSearchIndexIsRead(SearchLimits limits)
 {
-    store = std::make_unique<RequestStore>();
-    store->search.setMinimumRows(0);
-    store->search.setLimits(limits);
+    auto file = std::make_unique<FileStore>();
+    file->search.setMinimumRows(0);
+    file->search.setLimits(limits);
+    store = std::move(file);
     startWindow();
 }
 

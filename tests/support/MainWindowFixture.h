@@ -6,6 +6,7 @@
 #include "app/RequestGrid.h"
 #include "app/RequestListModel.h"
 #include "store/RequestStore.h"
+#include "store/search/SearchLimits.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestServer.h"
