@@ -273,8 +273,8 @@ void TestBackup::backupAtStartHoldsTheRequestsAndLeavesTheFileAsItWas()
     fixture.startWithSearchIndex();
     showWindow(fixture);
     const QByteArray bytesBefore = fileBytes(u"db"_s);
-    const qint64 versionBefore = dataVersion(fixture.store->connection.handle());
-    const quint64 answeredBefore = fixture.store->search.answeredLists();
+    const qint64 versionBefore = dataVersion(fixture.fileStore().connection.handle());
+    const quint64 answeredBefore = fixture.fileStore().search.answeredLists();
 
     QVERIFY(backUp(Today));
 
@@ -282,7 +282,7 @@ void TestBackup::backupAtStartHoldsTheRequestsAndLeavesTheFileAsItWas()
     QCOMPARE(contentOf(u"backups/db-2025-03-17"_s), contentOf(u"db"_s));
     QCOMPARE(contentOf(u"db"_s).size(), 4);
     QCOMPARE(fileBytes(u"db"_s), bytesBefore);
-    QCOMPARE(dataVersion(fixture.store->connection.handle()), versionBefore);
+    QCOMPARE(dataVersion(fixture.fileStore().connection.handle()), versionBefore);
     // The 7 newest, 11 to 17 March, and the newest of the week before theirs.
     QCOMPARE(backupFolderFiles(), QStringList{u"db-2025-03-09"_s} +
                                       dailyBackups(QDate(2025, 3, 11), Today) +
@@ -290,8 +290,8 @@ void TestBackup::backupAtStartHoldsTheRequestsAndLeavesTheFileAsItWas()
     child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
     typeText(child<QLineEdit>(*fixture.window, u"partNumberFilter"_s), u"w7"_s);
     QCOMPARE(fixture.listedNumbers(), QList<int>{1});
-    QVERIFY(fixture.store->search.answeredLists() > answeredBefore);
-    QVERIFY(!fixture.store->search.isWaitingForQuiet());
+    QVERIFY(fixture.fileStore().search.answeredLists() > answeredBefore);
+    QVERIFY(!fixture.fileStore().search.isWaitingForQuiet());
 }
 
 // A request file opened by its path is backed up beside it under its own name: today's backup of

@@ -1,7 +1,7 @@
 // Reading the request file as the request store reads a result: every column by its declared
 // type, parameters bound by name, and a file that cannot be opened.
 #include "store/DbError.h"
-#include "store/RequestStore.h"
+#include "store/file/FileStore.h"
 #include "store/file/ResultRows.h"
 #include "store/SearchKey.h"
 #include "store/file/Statement.h"
@@ -65,7 +65,7 @@ public:
     }
 
 private:
-    RequestStore m_store;
+    FileStore m_store;
     ResultRows m_rows;
 };
 
@@ -391,7 +391,7 @@ void TestFieldReading::databaseThatCannotBeOpened()
 {
     WorkingDirectory directory;
     QVERIFY(QDir().mkdir(u"db"_s));
-    RequestStore store;
+    FileStore store;
 
     QCOMPARE(errorOf([&store] { store.connection.open(); }),
              QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));

@@ -253,12 +253,12 @@ void TestListSearch::listsWhatTheStatementLists()
     MainWindowFixture fixture;
     insertHostileRequests();
     fixture.startWithSearchIndex();
-    const quint64 answered = fixture.store->search.answeredLists();
+    const quint64 answered = fixture.fileStore().search.answeredLists();
 
     setFilters(*fixture.window, filters);
     typeAndDelete(*fixture.window);
     QCOMPARE(fixture.listedNumbers(), statementNumbers(filters));
-    QVERIFY(fixture.store->search.answeredLists() > answered);
+    QVERIFY(fixture.fileStore().search.answeredLists() > answered);
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
@@ -287,12 +287,12 @@ void TestListSearch::findsAPartNumberHoweverItIsWritten()
     MainWindowFixture fixture;
     insertHostileRequests();
     fixture.startWithSearchIndex();
-    const quint64 answered = fixture.store->search.answeredLists();
+    const quint64 answered = fixture.fileStore().search.answeredLists();
 
     typeText(child<QLineEdit>(*fixture.window, u"partNumberFilter"_s), typed);
     QCOMPARE(fixture.listedNumbers(), listed);
     QCOMPARE(statementNumbers(partNumber(typed)), listed);
-    QVERIFY(fixture.store->search.answeredLists() > answered);
+    QVERIFY(fixture.fileStore().search.answeredLists() > answered);
 }
 
 // Every request whose part number is not NULL, separators alone among them.
@@ -302,12 +302,12 @@ void TestListSearch::aPartNumberOfSeparatorsListsAsAnEmptyOne()
     insertHostileRequests();
     fixture.startWithSearchIndex();
     const QList<int> unfiltered = fixture.listedNumbers();
-    const quint64 answered = fixture.store->search.answeredLists();
+    const quint64 answered = fixture.fileStore().search.answeredLists();
 
     typeText(child<QLineEdit>(*fixture.window, u"partNumberFilter"_s), u"- / ."_s);
     QCOMPARE(fixture.listedNumbers(), unfiltered);
     QCOMPARE(statementNumbers(partNumber(u"- / ."_s)), statementNumbers(Filters{}));
-    QVERIFY(fixture.store->search.answeredLists() > answered);
+    QVERIFY(fixture.fileStore().search.answeredLists() > answered);
     QVERIFY(unfiltered.contains(24));
     QVERIFY(!unfiltered.contains(2));
 }
@@ -329,11 +329,11 @@ void TestListSearch::showsAnotherProgramsCommitAtTheNextKeystroke()
     QVERIFY(fixture.listedNumbers() != before);
 
     // Read again, the index answers with the new rows.
-    QTRY_VERIFY(fixture.store->search.isReady());
-    const quint64 answered = fixture.store->search.answeredLists();
+    QTRY_VERIFY(fixture.fileStore().search.isReady());
+    const quint64 answered = fixture.fileStore().search.answeredLists();
     typeAndDelete(*fixture.window);
     QCOMPARE(fixture.listedNumbers(), statementNumbers(oil));
-    QVERIFY(fixture.store->search.answeredLists() > answered);
+    QVERIFY(fixture.fileStore().search.answeredLists() > answered);
 }
 
 void TestListSearch::readsAgainOnlyOnceAnotherProgramStopsCommitting()
@@ -341,7 +341,7 @@ void TestListSearch::readsAgainOnlyOnceAnotherProgramStopsCommitting()
     MainWindowFixture fixture;
     insertHostileRequests();
     fixture.startWithSearchIndex();
-    ListSearch& search = fixture.store->search;
+    ListSearch& search = fixture.fileStore().search;
     search.setQuietPeriod(50);
     const Filters oil = name(u"oil"_s);
     setFilters(*fixture.window, oil);
@@ -395,9 +395,9 @@ void TestListSearch::showsOwnWritesAtOnce()
     const Filters filters = status(1);
     setFilters(*fixture.window, filters);
     const QList<int> before = fixture.listedNumbers();
-    const quint64 answered = fixture.store->search.answeredLists();
+    const quint64 answered = fixture.fileStore().search.answeredLists();
 
-    RequestStore& store = *fixture.store;
+    FileStore& store = fixture.fileStore();
     const WriteFailure failure =
         write == u"insert"_s   ? insertRequest(store, requestValues(0))
         : write == u"update"_s ? updateRequest(store, requestValues(1), ListedRequest{17, {}, {}})
@@ -406,7 +406,7 @@ void TestListSearch::showsOwnWritesAtOnce()
     typeAndDelete(*fixture.window);
     QCOMPARE(fixture.listedNumbers(), statementNumbers(filters));
     QVERIFY(fixture.listedNumbers() != before);
-    QVERIFY(fixture.store->search.answeredLists() > answered);
+    QVERIFY(fixture.fileStore().search.answeredLists() > answered);
 }
 
 void TestListSearch::followsARolledBackWrite()
@@ -418,7 +418,7 @@ void TestListSearch::followsARolledBackWrite()
     setFilters(*fixture.window, pump);
     QVERIFY(fixture.listedNumbers().isEmpty());
 
-    RequestStore& store = *fixture.store;
+    FileStore& store = fixture.fileStore();
     store.transaction.makeActive();
     store.connection.execute("update T1 set NameInd = 'pump' where Number = 1");
     typeAndDelete(*fixture.window);
@@ -444,10 +444,10 @@ void TestListSearch::ownSavesShareTheTextsHeld()
     MainWindowFixture fixture;
     insertHostileRequests();
     fixture.startWithSearchIndex();
-    ListSearch& search = fixture.store->search;
+    ListSearch& search = fixture.fileStore().search;
     const Filters found = status(2);
     setFilters(*fixture.window, found);
-    RequestStore& store = *fixture.store;
+    FileStore& store = fixture.fileStore();
     // Each save shows in the list at once, as the editor's does.
     const auto saveAndList = [&] {
         const WriteFailure failure =
@@ -472,7 +472,7 @@ void TestListSearch::aFilterOverTheLikeLimitFailsAsTheStatementDoes()
     MainWindowFixture fixture;
     insertHostileRequests();
     fixture.startWithSearchIndex();
-    sqlite3_limit(fixture.store->connection.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 6);
+    sqlite3_limit(fixture.fileStore().connection.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 6);
 
     // The fifth letter makes the pattern "%oilfi%" one byte too long.
     typeText(child<QLineEdit>(*fixture.window, u"nameFilter"_s), u"oilfi"_s);
@@ -498,10 +498,10 @@ void TestListSearch::anotherLikeIsLeftToTheStatement()
     MainWindowFixture fixture;
     insertHostileRequests();
     fixture.startWithSearchIndex();
-    ListSearch& search = fixture.store->search;
-    sqlite3* connection = fixture.store->connection.handle();
+    ListSearch& search = fixture.fileStore().search;
+    sqlite3* connection = fixture.fileStore().connection.handle();
     if (like == u"case sensitive"_s)
-        fixture.store->connection.execute("pragma case_sensitive_like = on");
+        fixture.fileStore().connection.execute("pragma case_sensitive_like = on");
     else
         QCOMPARE(sqlite3_create_function(connection, "like", 2, SQLITE_UTF8, nullptr,
                                          likeFoldingEveryLetter, nullptr, nullptr),
@@ -515,7 +515,7 @@ void TestListSearch::anotherLikeIsLeftToTheStatement()
     QCOMPARE(search.answeredLists(), answered);
 
     // The pragma defines SQLite's own LIKE again: the index answers.
-    fixture.store->connection.execute("pragma case_sensitive_like = off");
+    fixture.fileStore().connection.execute("pragma case_sensitive_like = off");
     typeAndDelete(*fixture.window);
     QCOMPARE(fixture.listedNumbers(), statementNumbers(filters));
     QVERIFY(search.answeredLists() > answered);
@@ -550,17 +550,17 @@ void TestListSearch::tablesOfAnotherShapeAreListedByTheStatement()
     execSql(u"insert into %1 (Number, ArtInd, NameInd, WhoInd, GdeInd, Flag1) values "
             "(3, 'a', 'oil', 'x', 'y', 0), (1, 'b', 'oil filter', 'x', 'y', 0), "
             "(2, 'c', 'pump', 'x', 'y', 0)"_s.arg(table));
-    fixture.store = std::make_unique<RequestStore>();
-    fixture.store->search.setMinimumRows(0);
+    fixture.store = std::make_unique<FileStore>();
+    fixture.fileStore().search.setMinimumRows(0);
     fixture.window = std::make_unique<MainWindow>(*fixture.store);
-    QTRY_VERIFY(!fixture.store->search.isReading());
+    QTRY_VERIFY(!fixture.fileStore().search.isReading());
 
     const Filters oil = name(u"oil"_s, 1);
     setFilters(*fixture.window, oil);
     QCOMPARE(fixture.listedNumbers(), statementNumbers(oil));
     QVERIFY(!fixture.listedNumbers().isEmpty());
-    QVERIFY(!fixture.store->search.isReady());
-    QCOMPARE(fixture.store->search.answeredLists(), quint64(0));
+    QVERIFY(!fixture.fileStore().search.isReady());
+    QCOMPARE(fixture.fileStore().search.answeredLists(), quint64(0));
 }
 
 void TestListSearch::tablesPastTheLimitsAreListedByTheStatement_data()
@@ -585,8 +585,8 @@ void TestListSearch::tablesPastTheLimitsAreListedByTheStatement()
     QFETCH(QString, write);
     MainWindowFixture fixture;
     insertHostileRequests();
-    fixture.store = std::make_unique<RequestStore>();
-    ListSearch& search = fixture.store->search;
+    fixture.store = std::make_unique<FileStore>();
+    ListSearch& search = fixture.fileStore().search;
     search.setMinimumRows(0);
     search.setLimits(
         {scalar(u"select count(*) from T1"_s).toLongLong() + rowsAboveTable, textBytes});
@@ -628,7 +628,7 @@ void TestListSearch::listsOnlyFromTheFileItHasOpen()
         fixture.startWithSearchIndex();
     else
         fixture.start();
-    ListSearch& search = fixture.store->search;
+    ListSearch& search = fixture.fileStore().search;
     search.setMinimumRows(0);
     // A writer that had begun on the old file commits to it after the rename.
     const Database oldFile = openDatabase(SQLITE_OPEN_READWRITE);

@@ -223,7 +223,7 @@ void TestLocks::commandsDoNothingWithARequestTheyCannotRead()
     QGuiApplication::clipboard()->setText(u"before"_s);
     FileHolder holder;
     QVERIFY(holder.hold("begin exclusive"));
-    BusyWaits waits(fixture.store->connection.handle());
+    BusyWaits waits(fixture.fileStore().connection.handle());
 
     child<QAction>(*fixture.window, action)->trigger();
     QCOMPARE(fixture.dialogs.shown, QStringList{u"Ошибка чтения данных из БД!"_s});
@@ -243,7 +243,7 @@ void TestLocks::exportOfRowsThatCannotBeReadWritesNoFile()
     fixture.dialogs.fileNameAnswers = {path};
     FileHolder holder;
     QVERIFY(holder.hold("begin exclusive"));
-    BusyWaits waits(fixture.store->connection.handle());
+    BusyWaits waits(fixture.fileStore().connection.handle());
 
     child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
     QCOMPARE(fixture.dialogs.shown.size(), 2);

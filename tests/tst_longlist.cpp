@@ -201,7 +201,7 @@ void TestLongList::startShowsTheNewestRequestsThenTheWholeList()
     const QList<int> whole = fixture.listedNumbers();
     QCOMPARE(whole.mid(whole.size() - newest.size()), newest);
     QCOMPARE(fixture.model().key(fixture.currentPosition() - 1), newestKey);
-    QCOMPARE(fixture.store->search.isReady(), indexedRows >= Requests);
+    QCOMPARE(fixture.fileStore().search.isReady(), indexedRows >= Requests);
 }
 
 // An export asked for before the whole list has followed writes the whole list all the same. The
@@ -213,7 +213,7 @@ void TestLongList::exportAtStartWritesTheWholeList()
     createRequestTable();
     insertLongList();
     fixture.startWhileSearchIndexIsRead();
-    QObject::disconnect(&fixture.store->search, nullptr, &fixture.grid(), nullptr);
+    QObject::disconnect(fixture.store.get(), &RequestStore::wholeListReady, &fixture.grid(), nullptr);
     QVERIFY(fixture.model().showsNewestOnly());
     const QString path = fixture.directory.path() + u"/list.csv"_s;
     fixture.dialogs.fileNameAnswers.append(path);

@@ -99,6 +99,14 @@ void MainWindowFixture::startWindow()
     });
 }
 
+FileStore& MainWindowFixture::fileStore() const
+{
+    auto* file = dynamic_cast<FileStore*>(store.get());
+    if (!file)
+        qFatal("the test concerns the request file, not a server");
+    return *file;
+}
+
 RequestGrid& MainWindowFixture::grid() const
 {
     return *child<RequestGrid>(*window, u"grid"_s);

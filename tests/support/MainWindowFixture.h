@@ -6,6 +6,7 @@
 #include "app/RequestGrid.h"
 #include "app/RequestListModel.h"
 #include "store/RequestStore.h"
+#include "store/file/FileStore.h"
 #include "store/search/SearchLimits.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -54,6 +55,8 @@ struct MainWindowFixture {
     // A column of the grid's current request; the list reads it by key if it must.
     FieldValue currentValue(const QString& column) const;
     RequestGrid& grid() const;
+    // The store, for a test of the request file's own workings; the test fails on a server.
+    FileStore& fileStore() const;
     RequestListModel& model() const;
     // How many times the list statement ran since start() returned.
     int listRuns = 0;
