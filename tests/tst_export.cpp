@@ -216,8 +216,9 @@ void TestExport::writesTheListAsTheGridShowsIt()
     child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
     QCOMPARE(fixture.dialogs.shown.size(), 1);
     QVERIFY(fixture.dialogs.shown[0].startsWith(u"save: Экспорт списка / "_s));
-    // The rows were read in read transactions of their own, none left open to hold the file.
-    QVERIFY(!fixture.fileStore().transaction.isActive());
+    // A file's rows were read in read transactions of their own, none left open to hold it.
+    if (!MainWindowFixture::testsTheServer())
+        QVERIFY(!fixture.fileStore().transaction.isActive());
     const QByteArray bytes = contentsOf(path);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const Table table = readCsv(QString::fromUtf8(bytes.mid(3)), separator);
