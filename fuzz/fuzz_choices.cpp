@@ -100,7 +100,7 @@ StoredValues storedChoices(sqlite3* database, qint64 number)
         return values;
     for (int column = 0; column < int(Lists.size()); ++column)
         values.insert(StoredChoices::columnOf(Lists[size_t(column)]),
-                      StoredValue::ofColumn(row.handle(), column));
+                      row.storedValue(column));
     return values;
 }
 

@@ -7,8 +7,6 @@
 #include <QHash>
 #include <QString>
 
-struct sqlite3_stmt;
-
 struct StoredValue {
     enum class Storage { Null, Integer, Real, Text, Blob };
 
@@ -16,10 +14,6 @@ struct StoredValue {
     qint64 integer = 0;
     double real = 0;
     QByteArray bytes; // of a text or a blob
-
-    static StoredValue ofColumn(sqlite3_stmt* statement, int column);
-    // Binds the value to the statement's parameter; SQLite's result code.
-    int bindTo(sqlite3_stmt* statement, int parameter) const;
 };
 
 // The same storage class and the same bytes; a real compares by its bits, so that 0.0 and -0.0

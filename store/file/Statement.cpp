@@ -5,6 +5,61 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+StoredValue storedValueOf(sqlite3_stmt* statement, int column)
+{
+    StoredValue value;
+    using Storage = StoredValue::Storage;
+    const int storage = sqlite3_column_type(statement, column);
+    switch (storage) {
+    case SQLITE_INTEGER:
+        value.storage = Storage::Integer;
+        value.integer = sqlite3_column_int64(statement, column);
+        break;
+    case SQLITE_FLOAT:
+        value.storage = Storage::Real;
+        value.real = sqlite3_column_double(statement, column);
+        break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        // Asking for the blob first keeps the bytes as they are, with no conversion of the text.
+        const void* bytes = sqlite3_column_blob(statement, column);
+        const int size = sqlite3_column_bytes(statement, column);
+        value.storage = storage == SQLITE_TEXT ? Storage::Text : Storage::Blob;
+        value.bytes = QByteArray(static_cast<const char*>(bytes), size);
+        break;
+    }
+    default:
+        break;
+    }
+    return value;
+}
+
+int bindStoredValue(sqlite3_stmt* statement, int parameter, const StoredValue& value)
+{
+    using Storage = StoredValue::Storage;
+    switch (value.storage) {
+    case Storage::Null:
+        break;
+    case Storage::Integer:
+        return sqlite3_bind_int64(statement, parameter, value.integer);
+    case Storage::Real:
+        return sqlite3_bind_double(statement, parameter, value.real);
+    // An empty QByteArray still gives a pointer, which keeps an empty text or blob from being
+    // bound as NULL.
+    case Storage::Text:
+        return sqlite3_bind_text(statement, parameter, value.bytes.constData(), int(value.bytes.size()),
+                                 SQLITE_TRANSIENT);
+    case Storage::Blob:
+        return sqlite3_bind_blob(statement, parameter, value.bytes.constData(), int(value.bytes.size()),
+                                 SQLITE_TRANSIENT);
+    }
+    return sqlite3_bind_null(statement, parameter);
+}
+
+} // namespace
+
 void Statement::Finalizer::operator()(sqlite3_stmt* statement) const
 {
     sqlite3_finalize(statement);
@@ -46,7 +101,7 @@ void Statement::bindStored(const QString& name, const StoredValue& value)
 {
     const int index = parameterIndex(name);
     if (index != 0)
-        checkBound(value.bindTo(handle(), index));
+        checkBound(bindStoredValue(handle(), index, value));
 }
 
 bool Statement::step()
@@ -77,4 +132,9 @@ QList<FieldType> Statement::columnTypes() const
     for (int column = 0; column < columns; ++column)
         types.append(fieldTypeOf(sqlite3_column_decltype(handle(), column)));
     return types;
+}
+
+StoredValue Statement::storedValue(int column) const
+{
+    return storedValueOf(handle(), column);
 }

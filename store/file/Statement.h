@@ -30,6 +30,8 @@ public:
     // The result's columns by their names, and how each is read by its declared type.
     QStringList columnNames() const;
     QList<FieldType> columnTypes() const;
+    // A column of the current row exactly as stored.
+    StoredValue storedValue(int column) const;
 
     sqlite3_stmt* handle() const { return m_statement.get(); }
 

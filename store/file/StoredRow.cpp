@@ -32,7 +32,7 @@ StoredValues storedValuesOf(Statement& statement, const QStringList& columns)
     if (!statement.step())
         return row;
     for (int column = 0; column < columns.size(); ++column)
-        row.insert(columns[column], StoredValue::ofColumn(statement.handle(), column));
+        row.insert(columns[column], statement.storedValue(column));
     return row;
 }
 
