@@ -8,7 +8,6 @@
 #include "store/file/SearchableTable.h"
 #include "store/server/ServerStore.h"
 #include "store/file/Statement.h"
-#include "store/file/StoredChoices.h"
 
 #include <sqlite3.h>
 
@@ -62,7 +61,7 @@ RequestStore::RequestStore(const QString& database)
 {
     if (isServerConnectionText(database))
         m_server = std::make_unique<ServerStore>(database);
-    QObject::connect(&search, &ListSearch::ready, &choices, &ChoiceCache::readInBackground);
+    QObject::connect(&search, &ListSearch::ready, &choices, &FileChoices::readInBackground);
 }
 
 RequestStore::~RequestStore() = default;

@@ -5,7 +5,7 @@
 // writes are in store/Requests.h.
 #pragma once
 
-#include "store/file/ChoiceCache.h"
+#include "store/file/FileChoices.h"
 #include "store/file/Connection.h"
 #include "store/ListOrder.h"
 #include "store/file/ListSearch.h"
@@ -64,7 +64,7 @@ public:
     ListSearch search;
     ListSorter sorter;
     // Once the search index is read, the choice lists are read too and answer in its place.
-    ChoiceCache choices;
+    FileChoices choices;
 
 private:
     std::unique_ptr<ServerStore> m_server;

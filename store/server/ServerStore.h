@@ -6,7 +6,7 @@
 #include "store/ListOrder.h"
 #include "store/ListedRequests.h"
 #include "store/RequestFilter.h"
-#include "store/server/ServerChoiceCache.h"
+#include "store/server/ServerChoices.h"
 #include "store/server/ServerConnection.h"
 #include "store/server/ServerSearch.h"
 
@@ -52,7 +52,7 @@ public:
     void followWrite(const WrittenRequest& written);
     // The search keys held in memory, which answer the filters once read.
     ServerSearch& search() { return m_search; }
-    ServerChoiceCache& choices() { return m_choices; }
+    ServerChoices& choices() { return m_choices; }
 
 Q_SIGNALS:
     // A request was added, changed or deleted by another desk, or the connection came back after
@@ -77,7 +77,7 @@ private:
     QString m_connectionText;
     std::unique_ptr<ServerConnection> m_connection;
     ServerSearch m_search;
-    ServerChoiceCache m_choices;
+    ServerChoices m_choices;
     std::unique_ptr<QSocketNotifier> m_notifier;
     QTimer m_reconnection;
     QString m_collation;
