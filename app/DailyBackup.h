@@ -3,14 +3,13 @@
 // once; no request file means no backup and nothing to say.
 #pragma once
 
+#include "store/BackgroundWork.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <optional>
-
-class QThread;
 
 class DailyBackup : public QObject
 {
@@ -25,7 +24,7 @@ public:
 
     // Makes the backup of `today` if it is due; one run at a time.
     void start(QDate today);
-    bool isRunning() const { return m_worker != nullptr; }
+    bool isRunning() const { return m_run.isRunning(); }
 
 Q_SIGNALS:
     // The run has ended, and a failure has been reported.
@@ -35,6 +34,5 @@ private:
     void runEnded(const std::optional<QString>& failure);
 
     QString m_requestFile;
-    QThread* m_worker = nullptr;
-    std::atomic_bool m_cancelled = false;
+    BackgroundWork m_run;
 };

@@ -6,9 +6,9 @@
 // know may only be refused, never answered wrongly.
 #include "fuzz/FuzzCheck.h"
 #include "store/DbError.h"
+#include "store/file/FileChoiceReading.h"
 #include "store/file/ResultRows.h"
 #include "store/file/Statement.h"
-#include "store/file/StoredChoices.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sqlite3.h>
@@ -99,7 +99,7 @@ StoredValues storedChoices(sqlite3* database, qint64 number)
     if (!row.step())
         return values;
     for (int column = 0; column < int(Lists.size()); ++column)
-        values.insert(StoredChoices::columnOf(Lists[size_t(column)]),
+        values.insert(ChoiceLists::columnOf(Lists[size_t(column)]),
                       row.storedValue(column));
     return values;
 }
@@ -133,7 +133,7 @@ WrittenRequest writeRow(sqlite3* database, FuzzedDataProvider& input)
 QStringList statementTexts(sqlite3* database, ChoiceList list)
 {
     Statement statement(
-        database, u"SELECT DISTINCT %1 FROM T1 order by %1;"_s.arg(StoredChoices::columnOf(list)));
+        database, u"SELECT DISTINCT %1 FROM T1 order by %1;"_s.arg(ChoiceLists::columnOf(list)));
     const ResultRows rows = ResultRows::readAll(statement);
     QStringList texts;
     for (int row = 0; row < rows.count(); ++row) {
@@ -144,7 +144,7 @@ QStringList statementTexts(sqlite3* database, ChoiceList list)
     return texts;
 }
 
-void compare(sqlite3* database, const StoredChoices& choices)
+void compare(sqlite3* database, const ChoiceLists& choices)
 {
     for (ChoiceList list : Lists) {
         const std::optional<QStringList> held = choices.texts(list);
@@ -169,9 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int row = input.ConsumeIntegralInRange(0, 12); row > 0; --row)
         writeRow(opened, input);
 
-    std::optional<StoredChoices> choices;
+    std::optional<ChoiceLists> choices;
     try {
-        choices = StoredChoices::read(opened, std::atomic_bool(false));
+        choices = readFileChoices(opened, std::atomic_bool(false));
     } catch (const DbError&) {
         return 0;
     }

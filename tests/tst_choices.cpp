@@ -31,7 +31,7 @@ constexpr std::array<ChoiceList, 3> Lists{ChoiceList::Customers, ChoiceList::Sup
 QStringList statementTexts(ChoiceList list)
 {
     const QString sql =
-        u"SELECT DISTINCT %1 FROM T1 order by %1;"_s.arg(StoredChoices::columnOf(list));
+        u"SELECT DISTINCT %1 FROM T1 order by %1;"_s.arg(ChoiceLists::columnOf(list));
     sqlite3* database = nullptr;
     sqlite3_open_v2("db", &database, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* statement = nullptr;

@@ -563,7 +563,7 @@ QList<QStringList> listsByStatements(const QString& log)
     return lists;
 }
 
-QList<QStringList> listsHeld(ServerChoiceCache& choices)
+QList<QStringList> listsHeld(ServerChoices& choices)
 {
     QList<QStringList> lists;
     for (ChoiceList list : {ChoiceList::Customers, ChoiceList::Suppliers, ChoiceList::Currencies})
@@ -582,7 +582,7 @@ void ServerModeTest::theEditorsListsComeFromMemoryAndFollowEveryChange()
     const QString log = server.createLogFrom(u"db"_s);
     RequestStore desk(log);
     desk.open();
-    ServerChoiceCache& choices = desk.server()->choices();
+    ServerChoices& choices = desk.server()->choices();
     QTRY_VERIFY(choices.isReady());
     QCOMPARE(listsHeld(choices), listsByStatements(log));
     QVERIFY(listsHeld(choices).constFirst().contains(u"Иванов"_s));

@@ -9,7 +9,6 @@
 #include "store/file/Statement.h"
 #include "store/file/FileWrites.h"
 #include "store/file/FileState.h"
-#include "store/file/StoredChoices.h"
 #include "store/file/StoredRow.h"
 #include "store/ListedRequest.h"
 
@@ -63,7 +62,7 @@ FileStore::FileStore(const QString& fileName, QObject* parent)
     : RequestStore(parent), connection(fileName), transaction(connection), search(connection),
       sorter(*this), choices(connection), m_fileName(fileName)
 {
-    connect(&search, &ListSearch::ready, &choices, &ChoiceCache::readInBackground);
+    connect(&search, &ListSearch::ready, &choices, &FileChoices::readInBackground);
     connect(&search, &ListSearch::ready, this, &FileStore::wholeListReady);
     connect(&search, &ListSearch::notRead, this, &FileStore::wholeListReady);
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "store/RequestStore.h"
-#include "store/file/ChoiceCache.h"
+#include "store/file/FileChoices.h"
 #include "store/file/Connection.h"
 #include "store/file/ListSearch.h"
 #include "store/file/Transaction.h"
@@ -49,7 +49,7 @@ public:
     ListSearch search;
     ListSorter sorter;
     // Once the search index is read, the choice lists are read too and answer in its place.
-    ChoiceCache choices;
+    FileChoices choices;
 
 private:
     State tableState() override;

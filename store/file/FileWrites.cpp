@@ -1,7 +1,7 @@
 #include "store/file/FileWrites.h"
 
 #include "store/Schema.h"
-#include "store/file/ChoiceCache.h"
+#include "store/file/FileChoices.h"
 #include "store/file/Connection.h"
 #include "store/file/Statement.h"
 #include "store/file/StoredRow.h"
@@ -71,7 +71,7 @@ QString updateStatement(const BoundColumns& bound)
 
 } // namespace
 
-FileWriteTransaction::FileWriteTransaction(Transaction& transaction, ChoiceCache& choices)
+FileWriteTransaction::FileWriteTransaction(Transaction& transaction, FileChoices& choices)
     : m_transaction(transaction), m_choices(choices)
 {
     try {

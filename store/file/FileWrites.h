@@ -5,14 +5,14 @@
 
 #include "store/WriteTransaction.h"
 
-class ChoiceCache;
+class FileChoices;
 class Transaction;
 
 class FileWriteTransaction : public WriteTransaction
 {
 public:
     // Throws WriteRefused when no transaction can begin.
-    FileWriteTransaction(Transaction& transaction, ChoiceCache& choices);
+    FileWriteTransaction(Transaction& transaction, FileChoices& choices);
     ~FileWriteTransaction() override;
 
     std::optional<QVariantList> exactValues(qint64 key, const QStringList& columns) override;
@@ -26,7 +26,7 @@ public:
 
 private:
     Transaction& m_transaction;
-    ChoiceCache& m_choices;
+    FileChoices& m_choices;
     // The connection's count of changed rows before the write: a write that changed other rows
     // as well drops the choice lists.
     qint64 m_changesBefore = 0;

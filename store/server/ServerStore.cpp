@@ -78,7 +78,7 @@ ServerStore::ServerStore(QString connectionText, QObject* parent)
       m_search(m_connectionText, [this]() -> ServerConnection& { return connection(); }),
       m_choices(m_connectionText), m_sorter(*this)
 {
-    connect(&m_search, &ServerSearch::ready, &m_choices, &ServerChoiceCache::readInBackground);
+    connect(&m_search, &ServerSearch::ready, &m_choices, &ServerChoices::readInBackground);
     connect(&m_search, &ServerSearch::ready, this, &RequestStore::wholeListReady);
     connect(&m_search, &ServerSearch::notRead, this, &RequestStore::wholeListReady);
     m_reconnection.setInterval(ReconnectEveryMs);
@@ -260,7 +260,7 @@ QStringList ServerStore::choiceTexts(ChoiceList list)
         return std::move(*held);
     if (m_search.isReady())
         m_choices.readInBackground();
-    const QString name = quotedName(StoredChoices::columnOf(list));
+    const QString name = quotedName(ChoiceLists::columnOf(list));
     const ServerResult texts = connection().execute(
         u"SELECT DISTINCT %1 COLLATE \"C\" FROM %2 WHERE %1 IS NOT NULL ORDER BY 1"_s
             .arg(name, ServerColumns::table())

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "store/RequestStore.h"
-#include "store/server/ServerChoiceCache.h"
+#include "store/server/ServerChoices.h"
 #include "store/server/ServerConnection.h"
 #include "store/server/ServerSearch.h"
 #include "store/sort/ListSorter.h"
@@ -70,7 +70,7 @@ private:
     QString m_connectionText;
     std::unique_ptr<ServerConnection> m_connection;
     ServerSearch m_search;
-    ServerChoiceCache m_choices;
+    ServerChoices m_choices;
     ListSorter m_sorter;
     std::unique_ptr<QSocketNotifier> m_notifier;
     QTimer m_reconnection;

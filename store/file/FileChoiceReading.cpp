@@ -1,4 +1,4 @@
-#include "store/file/StoredChoices.h"
+#include "store/file/FileChoiceReading.h"
 
 #include "store/FieldType.h"
 #include "store/Schema.h"
@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr std::array<ChoiceList, 3> Lists{ChoiceList::Customers, ChoiceList::Suppliers,
-                                          ChoiceList::Currencies};
-
 // Requests read under one lock on the file: some tens of milliseconds of reading.
 constexpr int SliceRows = 50000;
 
@@ -21,9 +18,9 @@ QString sliceSql()
 {
     return QStringLiteral("select rowid, %1, %2, %3 from %4 where rowid >= ?1 order by rowid "
                           "limit %5")
-        .arg(StoredChoices::columnOf(ChoiceList::Customers),
-             StoredChoices::columnOf(ChoiceList::Suppliers),
-             StoredChoices::columnOf(ChoiceList::Currencies), Schema::RequestTable)
+        .arg(ChoiceLists::columnOf(ChoiceList::Customers),
+             ChoiceLists::columnOf(ChoiceList::Suppliers),
+             ChoiceLists::columnOf(ChoiceList::Currencies), Schema::RequestTable)
         .arg(SliceRows);
 }
 
@@ -51,8 +48,8 @@ bool suitsLists(sqlite3* database)
 {
     if (!isPlainRowidTable(database) || !isUtf8(database))
         return false;
-    for (ChoiceList list : Lists) {
-        if (!isPlainTextColumn(database, StoredChoices::columnOf(list)))
+    for (ChoiceList list : AllChoiceLists) {
+        if (!isPlainTextColumn(database, ChoiceLists::columnOf(list)))
             return false;
     }
     return true;
@@ -60,25 +57,11 @@ bool suitsLists(sqlite3* database)
 
 } // namespace
 
-QString StoredChoices::columnOf(ChoiceList list)
-{
-    switch (list) {
-    case ChoiceList::Customers:
-        return Schema::Customer;
-    case ChoiceList::Suppliers:
-        return Schema::Supplier;
-    case ChoiceList::Currencies:
-        break;
-    }
-    return Schema::Currency;
-}
-
-std::optional<StoredChoices> StoredChoices::read(sqlite3* database,
-                                                 const std::atomic_bool& cancelled)
+std::optional<ChoiceLists> readFileChoices(sqlite3* database, const std::atomic_bool& cancelled)
 {
     if (!suitsLists(database))
         return std::nullopt;
-    StoredChoices choices;
+    ChoiceLists choices;
     Statement slice(database, sliceSql());
     qint64 from = std::numeric_limits<qint64>::min();
     for (;;) {
@@ -90,11 +73,12 @@ std::optional<StoredChoices> StoredChoices::read(sqlite3* database,
         while (slice.step()) {
             sqlite3_stmt* row = slice.handle();
             last = sqlite3_column_int64(row, 0);
-            for (int column = 0; column < int(Lists.size()); ++column) {
-                const int field = column + 1;
+            for (ChoiceList list : AllChoiceLists) {
+                // After the rowid, the lists' columns in the lists' order.
+                const int field = int(list) + 1;
                 const int storage = sqlite3_column_type(row, field);
-                choices.m_columns[size_t(column)].addRead(storage, sqlite3_column_blob(row, field),
-                                                          sqlite3_column_bytes(row, field));
+                choices.column(list).addRead(storage, sqlite3_column_blob(row, field),
+                                             sqlite3_column_bytes(row, field));
             }
             ++read;
         }
@@ -104,21 +88,4 @@ std::optional<StoredChoices> StoredChoices::read(sqlite3* database,
         from = last + 1;
     }
     return choices;
-}
-
-std::optional<QStringList> StoredChoices::texts(ChoiceList list) const
-{
-    return m_columns[size_t(list)].texts();
-}
-
-void StoredChoices::follow(const WrittenRequest& written)
-{
-    for (ChoiceList list : Lists) {
-        const QString column = columnOf(list);
-        ChoiceColumn& choices = m_columns[size_t(list)];
-        if (written.before.contains(column))
-            choices.remove(written.before.value(column));
-        if (written.after.contains(column))
-            choices.add(written.after.value(column));
-    }
 }
