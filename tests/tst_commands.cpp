@@ -403,7 +403,7 @@ void TestCommands::committedWriteClosesTheEditorWhenTheListCannotBeRead()
     bool closed = false;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         // From now on SQLite refuses the list's patterns, "%a%" among them.
-        sqlite3_limit(fixture.store->connection.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 2);
+        sqlite3_limit(fixture.fileStore().connection.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 2);
         child<QLineEdit>(window, u"partNumberEdit"_s)->setText(u"W712"_s);
         child<QPushButton>(window, u"okButton"_s)->click();
         closed = !window.isVisible();

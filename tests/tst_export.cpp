@@ -217,7 +217,8 @@ void TestExport::writesTheListAsTheGridShowsIt()
     QCOMPARE(fixture.dialogs.shown.size(), 1);
     QVERIFY(fixture.dialogs.shown[0].startsWith(u"save: Экспорт списка / "_s));
     // The rows were read in read transactions of their own, none left open to hold the file.
-    QVERIFY(!fixture.fileStore().transaction.isActive());
+    if (!MainWindowFixture::testsTheServer())
+        QVERIFY(!fixture.fileStore().transaction.isActive());
     const QByteArray bytes = contentsOf(path);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const Table table = readCsv(QString::fromUtf8(bytes.mid(3)), separator);
