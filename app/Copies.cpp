@@ -2,7 +2,7 @@
 #include "app/RequestCommands.h"
 
 #include "app/ListCursor.h"
-#include "app/RequestGrid.h"
+#include "app/RequestList.h"
 #include "app/RequestListModel.h"
 #include "common/Dialogs.h"
 #include "store/DbError.h"
@@ -35,7 +35,7 @@ void copyToClipboard(const std::function<QString()>& readText)
 
 QString RequestCommands::currentText(const QString& column) const
 {
-    return m_grid.requests().value(m_grid.cursor().row(), column).asString();
+    return m_list.requests().value(m_list.cursor().row(), column).asString();
 }
 
 void RequestCommands::copyReplyLine()

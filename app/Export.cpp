@@ -4,6 +4,7 @@
 
 #include "app/ListExport.h"
 #include "app/RequestGrid.h"
+#include "app/RequestList.h"
 #include "app/RequestListModel.h"
 #include "common/Dialogs.h"
 #include "store/RequestStore.h"
@@ -87,9 +88,9 @@ QString exportFolder()
 // list.
 void RequestCommands::exportListToFile()
 {
-    const RequestListModel& requests = m_grid.requests();
+    const RequestListModel& requests = m_list.requests();
     // The newest requests shown at start are not yet the list the user sees: it is read whole.
-    if (requests.showsNewestOnly() && !m_grid.refresh())
+    if (requests.showsNewestOnly() && !m_list.refresh())
         return;
     if (!requests.isListed()) {
         Dialogs::current().message(tr("Список не прочитан из БД: экспортировать нечего."));

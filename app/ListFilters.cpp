@@ -4,6 +4,7 @@
 
 #include "app/FilterPanel.h"
 #include "app/RequestGrid.h"
+#include "app/RequestList.h"
 #include "common/Dialogs.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,7 +25,7 @@ QString refreshFailed()
 
 bool MainWindow::selectRequests()
 {
-    return grid->list(currentFilter());
+    return requestList->list(currentFilter());
 }
 
 RequestFilter MainWindow::currentFilter() const
@@ -48,6 +49,6 @@ void MainWindow::statusFilterChanged()
 void MainWindow::showChangedHighlighting()
 {
     grid->viewport()->update();
-    if (!grid->refresh())
+    if (!requestList->refresh())
         Dialogs::current().message(refreshFailed());
 }

@@ -2,26 +2,27 @@
 // and exit.
 #include "app/MainWindow.h"
 
+#include "app/ConnectionTitle.h"
 #include "app/FilterPanel.h"
+#include "app/GridColumns.h"
 #include "app/HighlightPanel.h"
-#include "app/ListCursor.h"
 #include "app/MainWindowDesign.h"
 #include "app/RequestCommands.h"
 #include "app/RequestGrid.h"
+#include "app/RequestList.h"
 #include "app/RequestListModel.h"
 #include "app/SettingsKeys.h"
+#include "app/StartupListing.h"
 #include "app/WindowSettings.h"
 #include "app/XmlSessions.h"
 #include "common/DesignFont.h"
 #include "common/Dialogs.h"
 #include "common/ErrorGuard.h"
 #include "common/Placement.h"
-#include "store/DbError.h"
 #include "store/RequestStore.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -41,11 +42,13 @@ MainWindow::MainWindow(RequestStore& store, QWidget* parent)
     resize(MainWindowDesign::Client.width(),
            MainWindowDesign::Client.height() + menuBar()->sizeHint().height());
     setProperty("Position", SettingsKeys::ScreenCentrePlacement);
-    settings = std::make_unique<WindowSettings>(*sessionSettings, *this, *grid,
+    settings = std::make_unique<WindowSettings>(*sessionSettings, *this, *grid, *requestList,
                                                 *filterPanel->highlightPanel());
     connectHandlers();
     bindKeys();
-    guarded([this] { listRequestsAtStart(); });
+    setWindowTitle(tr("Тарвело  0.0.5a"));
+    showLostConnectionInTitle(*this, store);
+    guarded([this, &store] { listRequestsAtStart(store, *requestList, currentFilter()); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -72,13 +75,16 @@ void MainWindow::buildPage()
     page->addWidget(gridPanel, 1);
 }
 
+// The grid shows the list's requests, and the list keeps its cursor on the grid's current row.
 void MainWindow::buildGrid()
 {
-    grid = named(new RequestGrid(store, gridPanel), u"grid"_s);
+    auto* requests = named(new RequestListModel(store, designedGridColumns(), this), u"model"_s);
+    grid = named(new RequestGrid(*requests, gridPanel), u"grid"_s);
     auto* fill = new QVBoxLayout(gridPanel);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(grid);
-    commands = new RequestCommands(store, *grid, *this);
+    requestList = named(new RequestList(store, *requests, *grid, this), u"requestList"_s);
+    commands = new RequestCommands(store, *requestList, *grid, *this);
 }
 
 // After the grid, so that the grid comes before the filters in the Tab order; the grid paints with
@@ -113,6 +119,9 @@ void MainWindow::buildMainMenu()
 
 void MainWindow::connectHandlers()
 {
+    connect(grid, &RequestGrid::sortRequested, requestList, &RequestList::sortBy);
+    connect(requestList, &RequestList::orderChanged, grid, &RequestGrid::showSortIndicator);
+
     connect(exitAction, &QAction::triggered, this, guardedSlot(this, &MainWindow::exitProgram));
     connect(aboutAction, &QAction::triggered, this, guardedSlot(this, &MainWindow::showAbout));
 
@@ -124,14 +133,6 @@ void MainWindow::connectHandlers()
             guardedSlot(this, &MainWindow::showChangedHighlighting));
 }
 
-void MainWindow::centreOnScreen()
-{
-    const QRect available = screen()->availableGeometry();
-    QRect frame = frameGeometry();
-    frame.moveCenter(available.center());
-    move(frame.topLeft());
-}
-
 // On the first show the settings are restored before the show handler reads them.
 void MainWindow::showEvent(QShowEvent* event)
 {
@@ -141,7 +142,7 @@ void MainWindow::showEvent(QShowEvent* event)
     m_shown = true;
     guarded([this] { settings->restore(); });
     guarded([this] { settings->restoreHighlightSwitch(); });
-    centreOnScreen();
+    centreOnScreen(*this);
     grid->scrollTo(grid->currentIndex());
     filterPanel->setFocus(Qt::OtherFocusReason);
 }
@@ -160,38 +161,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void MainWindow::listRequestsAtStart()
-{
-    setWindowTitle(tr("Тарвело  0.0.5a"));
-    followConnection();
-    try {
-        store.open();
-    } catch (const StoreUnreachable& error) {
-        Dialogs::current().message(tr("Нет связи с сервером базы данных. Список появится, "
-                                      "когда сервер ответит.") +
-                                   u'\r' + QString::fromUtf8(error.what()));
-        return;
-    }
-    if (!grid->listNewestFirst(currentFilter()))
-        Dialogs::current().message(tr("Ошибка при выполнении процедуры выборки!"));
-    grid->cursor().moveToLastRow();
-}
-
 // The list lets go of the file before the store closes it.
 void MainWindow::closeStore()
 {
-    grid->requests().clear();
+    requestList->requests().clear();
     store.close();
-}
-
-// The title says while the server cannot be reached: the list is not live then.
-void MainWindow::followConnection()
-{
-    const QString title = windowTitle();
-    connect(&store, &RequestStore::connectionLost, this,
-            [this, title] { setWindowTitle(title + tr(" — нет связи с сервером")); });
-    connect(&store, &RequestStore::connectionRestored, this,
-            [this, title] { setWindowTitle(title); });
 }
 
 void MainWindow::showAbout()

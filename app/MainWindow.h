@@ -1,7 +1,7 @@
-// The main window: it composes the request grid, the filter panel under it with the highlight
-// panel, the request commands and the settings, and wires them together; the main menu offers
-// the export and exit, the request commands and the about box. Its handlers live in one file per
-// concern.
+// The main window: it composes the request grid, the list it shows, the filter panel under it with
+// the highlight panel, the request commands and the settings, and wires them to the list; the
+// main menu offers the export and exit, the request commands and the about box. Its handlers live
+// in one file per concern.
 #pragma once
 
 #include "app/Highlighting.h"
@@ -18,6 +18,7 @@ class QTabWidget;
 class QWidget;
 class RequestCommands;
 class RequestGrid;
+class RequestList;
 class RequestStore;
 class WindowSettings;
 class XmlSessions;
@@ -51,10 +52,7 @@ private:
     void buildMainMenu();
     void connectHandlers();
     void bindKeys();
-    void centreOnScreen();
 
-    void listRequestsAtStart();
-    void followConnection();
     void closeStore();
     void showAbout();
     void exitProgram();
@@ -68,6 +66,7 @@ private:
     QWidget* requestsPage;
     QWidget* gridPanel;
     RequestGrid* grid;
+    RequestList* requestList;
     FilterPanel* filterPanel;
     RequestCommands* commands;
     std::unique_ptr<WindowSettings> settings;

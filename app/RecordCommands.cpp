@@ -4,7 +4,7 @@
 
 #include "app/EditorSave.h"
 #include "app/ListCursor.h"
-#include "app/RequestGrid.h"
+#include "app/RequestList.h"
 #include "app/RequestListModel.h"
 #include "app/UndoHistory.h"
 #include "common/Dialogs.h"
@@ -54,7 +54,7 @@ struct ChoiceFilling {
 std::optional<ListedRequest> RequestCommands::readCurrentRequest() const
 {
     try {
-        return m_grid.requests().listedRequest(m_grid.cursor().row());
+        return m_list.requests().listedRequest(m_list.cursor().row());
     } catch (const RowReadError&) {
         Dialogs::current().message(tr("Ошибка чтения данных из БД!"));
         return std::nullopt;
@@ -80,7 +80,7 @@ bool RequestCommands::stillAsListed(const ListedRequest& listed)
 
 void RequestCommands::showChangedElsewhere()
 {
-    if (m_grid.refresh())
+    if (m_list.refresh())
         Dialogs::current().message(
             tr("Запрос изменён или удалён в другой копии программы; список обновлён."));
 }
@@ -105,9 +105,9 @@ bool RequestCommands::fillChoiceLists(RequestEditor& editor)
 
 ShownRequest RequestCommands::currentShownRequest(bool withStatus) const
 {
-    const int row = m_grid.cursor().row();
+    const int row = m_list.cursor().row();
     const auto value = [this, row](const QString& column) {
-        return m_grid.requests().value(row, column);
+        return m_list.requests().value(row, column);
     };
     ShownRequest request;
     request.partNumber = value(Schema::PartNumber).asString();
@@ -127,7 +127,7 @@ ShownRequest RequestCommands::currentShownRequest(bool withStatus) const
 void RequestCommands::addNewRequest()
 {
     RequestEditor editor(EditorMode::Add,
-                         saveOfNewRequest(m_store, m_grid.cursor(), *m_undoHistory), &m_window);
+                         saveOfNewRequest(m_store, m_list.cursor(), *m_undoHistory), &m_window);
     editor.setPriceDate(QDate::currentDate());
     if (!fillChoiceLists(editor))
         return;
@@ -136,7 +136,7 @@ void RequestCommands::addNewRequest()
 
 void RequestCommands::editCurrentRequest()
 {
-    if (m_grid.cursor().row() < 0) {
+    if (m_list.cursor().row() < 0) {
         Dialogs::current().message(tr("Нет записей для редактирования!"));
         return;
     }
@@ -144,7 +144,7 @@ void RequestCommands::editCurrentRequest()
     if (!listed || !stillAsListed(*listed))
         return;
     RequestEditor editor(EditorMode::Edit,
-                         saveOfEditedRequest(m_store, m_grid.cursor(), *m_undoHistory, *listed),
+                         saveOfEditedRequest(m_store, m_list.cursor(), *m_undoHistory, *listed),
                          &m_window);
     if (!fillChoiceLists(editor))
         return;
@@ -167,7 +167,7 @@ void RequestCommands::copyCurrentRequest()
         return;
     }
     RequestEditor editor(EditorMode::Copy,
-                         saveOfNewRequest(m_store, m_grid.cursor(), *m_undoHistory, copied),
+                         saveOfNewRequest(m_store, m_list.cursor(), *m_undoHistory, copied),
                          &m_window);
     if (!fillChoiceLists(editor))
         return;
@@ -180,8 +180,8 @@ void RequestCommands::deleteCurrentRequest()
     const std::optional<ListedRequest> listed = readCurrentRequest();
     if (!listed || !stillAsListed(*listed))
         return;
-    const RequestListModel& requests = m_grid.requests();
-    const int row = m_grid.cursor().row();
+    const RequestListModel& requests = m_list.requests();
+    const int row = m_list.cursor().row();
     const QString question = tr("Удалить запрос %1 на %2 от %3 ?")
                                  .arg(requests.value(row, Schema::Customer).asString(),
                                       requests.value(row, Schema::Name).asString(),
@@ -198,7 +198,7 @@ void RequestCommands::deleteCurrentRequest()
         writeSucceeded(failure);
     }
     try {
-        m_grid.cursor().relistAtFirstRow();
+        m_list.cursor().relistAtFirstRow();
     } catch (const std::exception&) {
         Dialogs::current().message(tr("Ошибка обновления списка!"));
     }

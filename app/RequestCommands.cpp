@@ -47,8 +47,9 @@ QAction* gridCommandItem(QMenu& menu, QAction* action, const QString& name)
 
 } // namespace
 
-RequestCommands::RequestCommands(RequestStore& store, RequestGrid& grid, QWidget& window)
-    : QObject(&window), m_store(store), m_grid(grid), m_window(window),
+RequestCommands::RequestCommands(RequestStore& store, RequestList& list, RequestGrid& grid,
+                                 QWidget& window)
+    : QObject(&window), m_store(store), m_list(list), m_grid(grid), m_window(window),
       m_exportAction(new QAction(tr("Экспорт списка…"), this)),
       m_undoAction(new QAction(tr("Отменить"), this)), m_undoHistory(new UndoHistory(this))
 {

@@ -13,6 +13,7 @@ class QMenu;
 class QWidget;
 class RequestEditor;
 class RequestGrid;
+class RequestList;
 class RequestStore;
 class UndoHistory;
 struct ListedRequest;
@@ -23,9 +24,9 @@ class RequestCommands : public QObject
     Q_OBJECT
 
 public:
-    // The window parents the editor and the file dialogs; the grid shows the list the commands act
-    // on.
-    RequestCommands(RequestStore& store, RequestGrid& grid, QWidget& window);
+    // The window parents the editor and the file dialogs; the commands act on the list's current
+    // request, which the grid shows.
+    RequestCommands(RequestStore& store, RequestList& list, RequestGrid& grid, QWidget& window);
 
     QAction* exportAction() const { return m_exportAction; }
     // Puts every command in the menu, each with its key.
@@ -56,6 +57,7 @@ private:
     void exportListToFile();
 
     RequestStore& m_store;
+    RequestList& m_list;
     RequestGrid& m_grid;
     QWidget& m_window;
 

@@ -1,14 +1,10 @@
 #include "app/RequestGrid.h"
 
 #include "app/GridColumns.h"
-#include "app/ListCursor.h"
 #include "app/RequestListModel.h"
-#include "common/Dialogs.h"
 #include "common/Placement.h"
-#include "store/RequestStore.h"
 #include "store/Schema.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,20 +12,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// Several changes told at once, a delete and an add say, are listed once.
-constexpr int FollowOtherDesksAfterMs = 100;
-
-} // namespace
-
-RequestGrid::RequestGrid(RequestStore& store, QWidget* parent)
-    : QTableView(parent), m_store(store),
-      m_requests(new RequestListModel(store, designedGridColumns(), this))
+RequestGrid::RequestGrid(RequestListModel& requests, QWidget* parent)
+    : QTableView(parent), m_requests(requests)
 {
-    m_requests->setObjectName(u"model"_s);
-    setModel(m_requests);
-    m_cursor = std::make_unique<ListCursor>(*this, *m_requests);
+    setModel(&m_requests);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -50,38 +36,13 @@ RequestGrid::RequestGrid(RequestStore& store, QWidget* parent)
     setUpColumns();
     setUpSorting();
     buildEmptyListHint();
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, m_requests,
-            [this](const QModelIndex& current) { m_requests->markRow(current.row()); });
-    connect(&m_store, &RequestStore::wholeListReady, this, &RequestGrid::showWholeList);
-    followOtherDesks();
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, &m_requests,
+            [this](const QModelIndex& current) { m_requests.markRow(current.row()); });
 }
-
-// A server tells of every request another desk adds, changes or deletes: the list is read again
-// with the cursor on its request, once no dialog is open, since one may be working on the list.
-void RequestGrid::followOtherDesks()
-{
-    m_othersChanged.setSingleShot(true);
-    m_othersChanged.setInterval(FollowOtherDesksAfterMs);
-    connect(&m_store, &RequestStore::changedElsewhere, &m_othersChanged, qOverload<>(&QTimer::start));
-    connect(&m_othersChanged, &QTimer::timeout, this, [this] {
-        if (QApplication::activeModalWidget()) {
-            m_othersChanged.start();
-            return;
-        }
-        try {
-            m_cursor->relistKeepingRequest();
-        } catch (const std::exception&) {
-            // The list stays empty until the next change or keystroke; the title tells of a
-            // lost connection.
-        }
-    });
-}
-
-RequestGrid::~RequestGrid() = default;
 
 void RequestGrid::setUpColumns()
 {
-    const QList<GridColumn>& columns = m_requests->columns();
+    const QList<GridColumn>& columns = m_requests.columns();
     for (int column = 0; column < columns.size(); ++column) {
         setColumnWidth(column, columns[column].width);
         setColumnHidden(column, !columns[column].visible);
@@ -102,28 +63,14 @@ void RequestGrid::setUpSorting()
 void RequestGrid::sortByTitle(int column, Qt::SortOrder order)
 {
     ListOrder listOrder;
-    if (column >= 0 && column < m_requests->columns().size())
-        listOrder = {m_requests->columns().at(column).fieldName, order == Qt::DescendingOrder};
-    sortBy(listOrder);
+    if (column >= 0 && column < m_requests.columns().size())
+        listOrder = {m_requests.columns().at(column).fieldName, order == Qt::DescendingOrder};
+    Q_EMIT sortRequested(listOrder);
 }
 
-const ListOrder& RequestGrid::listOrder() const
+void RequestGrid::showSortIndicator(const ListOrder& order)
 {
-    return m_requests->order();
-}
-
-bool RequestGrid::sortBy(const ListOrder& order)
-{
-    const bool changed = order != m_requests->order();
-    m_requests->setOrder(order);
-    showSortIndicator();
-    return !changed || refresh();
-}
-
-void RequestGrid::showSortIndicator()
-{
-    const ListOrder& order = m_requests->order();
-    const QList<GridColumn>& columns = m_requests->columns();
+    const QList<GridColumn>& columns = m_requests.columns();
     int sorted = -1;
     for (int column = 0; column < columns.size() && sorted < 0 && !order.isStored(); ++column) {
         if (columns[column].fieldName == order.column)
@@ -148,14 +95,14 @@ void RequestGrid::buildEmptyListHint()
     m_emptyListHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_emptyListHint->hide();
     // The list changes its rows only by a reset.
-    connect(m_requests, &QAbstractItemModel::modelReset, this,
+    connect(&m_requests, &QAbstractItemModel::modelReset, this,
             &RequestGrid::showEmptyListHintWhenEmpty);
 }
 
 // A list that could not be read is no empty list: there may be requests the user cannot see.
 void RequestGrid::showEmptyListHintWhenEmpty()
 {
-    m_emptyListHint->setVisible(m_requests->isListed() && m_requests->rowCount() == 0);
+    m_emptyListHint->setVisible(m_requests.isListed() && m_requests.rowCount() == 0);
 }
 
 bool RequestGrid::viewportEvent(QEvent* event)
@@ -163,54 +110,6 @@ bool RequestGrid::viewportEvent(QEvent* event)
     if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
         m_emptyListHint->setGeometry(viewport()->geometry());
     return QTableView::viewportEvent(event);
-}
-
-bool RequestGrid::list(const RequestFilter& filter)
-{
-    return listBy([this, &filter] { m_cursor->listAfresh(filter); });
-}
-
-bool RequestGrid::listNewestFirst(const RequestFilter& filter)
-{
-    return listBy([this, &filter] { m_cursor->listNewestFirst(filter); });
-}
-
-bool RequestGrid::listBy(const std::function<void()>& listing)
-{
-    try {
-        m_store.beginReading();
-    } catch (const std::exception&) {
-        Dialogs::current().message(tr(" Не могу создать транзакцию"));
-        return false;
-    }
-    try {
-        listing();
-        return true;
-    } catch (const std::exception&) {
-        Dialogs::current().message(tr("Ошибка чтения данных из БД!"));
-        return false;
-    }
-}
-
-// The whole list takes the place of the newest requests once the search index can give it, or
-// once it is known that it will not.
-void RequestGrid::showWholeList()
-{
-    if (m_requests->showsNewestOnly())
-        refresh();
-}
-
-bool RequestGrid::refresh()
-{
-    if (!m_requests->isListed())
-        return false;
-    try {
-        m_cursor->relistKeepingRequest();
-        return true;
-    } catch (const std::exception&) {
-        Dialogs::current().message(tr("Ошибка обновления списка!"));
-        return false;
-    }
 }
 
 QList<ExportColumn> RequestGrid::exportedColumns() const
@@ -221,7 +120,7 @@ QList<ExportColumn> RequestGrid::exportedColumns() const
         const int logical = header->logicalIndex(visual);
         if (isColumnHidden(logical))
             continue;
-        const GridColumn& column = m_requests->columns().at(logical);
+        const GridColumn& column = m_requests.columns().at(logical);
         // A status column the settings show has no title of its own.
         const bool status = column.fieldName == Schema::Status && column.title.isEmpty();
         columns.append({status ? tr("Статус") : column.title, column.fieldName});

@@ -3,7 +3,7 @@
 #include "app/RequestCommands.h"
 
 #include "app/ListCursor.h"
-#include "app/RequestGrid.h"
+#include "app/RequestList.h"
 #include "app/UndoHistory.h"
 #include "common/Dialogs.h"
 #include "common/WriteFailureMessages.h"
@@ -24,14 +24,14 @@ void RequestCommands::undoLastWrite()
         m_undoHistory->dropNewest();
         Dialogs::current().message(
             tr("Отмена невозможна: запрос изменён или удалён в другой копии программы."));
-        m_grid.refresh();
+        m_list.refresh();
         return;
     }
     if (!writeSucceeded(failure))
         return;
     m_undoHistory->dropNewest();
     try {
-        m_grid.cursor().relistOnRequest(written.key);
+        m_list.cursor().relistOnRequest(written.key);
     } catch (const std::exception&) {
         Dialogs::current().message(tr("Ошибка обновления списка!"));
     }

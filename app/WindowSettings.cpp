@@ -4,6 +4,7 @@
 #include "app/HighlightPanel.h"
 #include "app/MainWindowDesign.h"
 #include "app/RequestGrid.h"
+#include "app/RequestList.h"
 #include "app/RequestListModel.h"
 #include "app/SettingsKeys.h"
 #include "app/XmlSessions.h"
@@ -101,8 +102,8 @@ ListOrder storedOrder(const QString& text)
 } // namespace
 
 WindowSettings::WindowSettings(XmlSessions& storage, QMainWindow& window, RequestGrid& grid,
-                               HighlightPanel& highlight)
-    : m_storage(storage), m_window(window), m_grid(grid), m_highlight(highlight)
+                               RequestList& list, HighlightPanel& highlight)
+    : m_storage(storage), m_window(window), m_grid(grid), m_list(list), m_highlight(highlight)
 {
     registerSettings();
 }
@@ -112,9 +113,8 @@ void WindowSettings::registerSettings()
     m_storage.addStoredValue(SettingsKeys::HighlightChecked, SettingsKeys::DefaultTick);
     m_storage.addCollection(gridColumnsSession());
     // After the columns, whose titles show the order.
-    m_storage.addProperty({SettingsKeys::GridOrder,
-                           [this] { return writtenOrder(m_grid.listOrder()); },
-                           [this](const QString& text) { m_grid.sortBy(storedOrder(text)); }});
+    m_storage.addProperty({SettingsKeys::GridOrder, [this] { return writtenOrder(m_list.order()); },
+                           [this](const QString& text) { m_list.sortBy(storedOrder(text)); }});
     // The window takes the stored size exactly when it fits, so a size the user did not change
     // is written back as it was read.
     m_storage.addProperty(
@@ -172,25 +172,25 @@ SessionCollection WindowSettings::gridColumnsSession()
 {
     const auto logical = [this](int item) { return m_grid.horizontalHeader()->logicalIndex(item); };
     const auto updated = [this, logical](int item, auto change) {
-        GridColumn column = m_grid.requests().columns().at(logical(item));
+        GridColumn column = m_list.requests().columns().at(logical(item));
         change(column);
-        m_grid.requests().setColumn(logical(item), column);
+        m_list.requests().setColumn(logical(item), column);
     };
     SessionCollection columns;
     columns.name = SettingsKeys::GridColumns;
-    columns.count = [this] { return int(m_grid.requests().columns().size()); };
+    columns.count = [this] { return int(m_list.requests().columns().size()); };
     columns.recreate = [this](int count) {
-        m_grid.requests().setColumns(QList<GridColumn>(count));
+        m_list.requests().setColumns(QList<GridColumn>(count));
     };
     columns.itemProperties = [this, logical, updated](int item) {
         return QList<SessionProperty>{
             {SettingsKeys::ColumnFieldName,
-             [=] { return m_grid.requests().columns().at(logical(item)).fieldName; },
+             [=] { return m_list.requests().columns().at(logical(item)).fieldName; },
              [=](const QString& text) {
                  updated(item, [&](GridColumn& column) { column.fieldName = text.trimmed(); });
              }},
             {SettingsKeys::ColumnTitle,
-             [=] { return m_grid.requests().columns().at(logical(item)).title; },
+             [=] { return m_list.requests().columns().at(logical(item)).title; },
              [=](const QString& text) {
                  updated(item, [&](GridColumn& column) { column.title = text.trimmed(); });
              }},
@@ -203,13 +203,13 @@ SessionCollection WindowSettings::gridColumnsSession()
             {SettingsKeys::ColumnWidth,
              [=] {
                  return QString::number(m_grid.isColumnHidden(logical(item))
-                                            ? m_grid.requests().columns().at(logical(item)).width
+                                            ? m_list.requests().columns().at(logical(item)).width
                                             : m_grid.columnWidth(logical(item)));
              },
              [=](const QString& text) {
                  const int width = storedColumnWidth(
                      text,
-                     designedColumnWidth(m_grid.requests().columns().at(logical(item)).fieldName),
+                     designedColumnWidth(m_list.requests().columns().at(logical(item)).fieldName),
                      m_window.screen()->availableGeometry().width());
                  updated(item, [&](GridColumn& column) { column.width = width; });
                  m_grid.setColumnWidth(logical(item), width);

@@ -9,6 +9,7 @@ class HighlightPanel;
 class QMainWindow;
 class QString;
 class RequestGrid;
+class RequestList;
 class XmlSessions;
 struct SessionCollection;
 struct SessionProperty;
@@ -16,8 +17,9 @@ struct SessionProperty;
 class WindowSettings
 {
 public:
-    // Registers every setting with the storage.
-    WindowSettings(XmlSessions& storage, QMainWindow& window, RequestGrid& grid,
+    // Registers every setting with the storage. The grid shows the list's columns; the list keeps
+    // its order.
+    WindowSettings(XmlSessions& storage, QMainWindow& window, RequestGrid& grid, RequestList& list,
                    HighlightPanel& highlight);
 
     // Each throws what the storage throws; a stored switch that is no Boolean throws too.
@@ -34,5 +36,6 @@ private:
     XmlSessions& m_storage;
     QMainWindow& m_window;
     RequestGrid& m_grid;
+    RequestList& m_list;
     HighlightPanel& m_highlight;
 };

@@ -5,15 +5,16 @@
 #include "app/ListExport.h"
 #include "app/MainWindow.h"
 #include "app/RequestGrid.h"
+#include "app/RequestList.h"
 #include "app/RequestListModel.h"
 #include "app/UndoHistory.h"
 #include "bench/BenchDialogs.h"
 #include "common/RadioGroup.h"
-#include "store/file/ListStatement.h"
 #include "store/RequestStore.h"
 #include "store/Requests.h"
 #include "store/Schema.h"
 #include "store/UndoWrite.h"
+#include "store/file/ListStatement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -218,17 +219,17 @@ double programMs(MainWindow& window, const FilterCase& filterCase, int runs)
 // list is painted. The column is read afresh each time: the one sorted by before was another.
 double sortClickMs(MainWindow& window, const QString& column, int runs)
 {
-    RequestGrid& grid = *window.findChild<RequestGrid*>(u"grid"_s);
+    RequestList& list = *window.findChild<RequestList*>(u"requestList"_s);
     return medianMs(
         runs,
         [&] {
             setFilters(window, {0, {}, {}});
-            grid.sortBy({Schema::Currency, false});
-            grid.sortBy({});
+            list.sortBy({Schema::Currency, false});
+            list.sortBy({});
             showList(window);
         },
         [&] {
-            grid.sortBy({column, false});
+            list.sortBy({column, false});
             showList(window);
         });
 }
@@ -258,17 +259,17 @@ private:
 void showStartUpListAtItsMiddle(MainWindow& window)
 {
     setFilters(window, {1, {}, {}});
-    RequestGrid& grid = *window.findChild<RequestGrid*>(u"grid"_s);
-    grid.refresh();
+    RequestList& list = *window.findChild<RequestList*>(u"requestList"_s);
+    list.refresh();
     showList(window);
-    grid.cursor().moveTo(grid.requests().rowCount() / 2);
+    list.cursor().moveTo(list.requests().rowCount() / 2);
 }
 
 // ОК of an edit that changed the sale price, until the list is painted with the cursor on the
 // request: the editor's save, as the editor calls it.
 double editSaveMs(MainWindow& window, RequestStore& store, int runs)
 {
-    RequestGrid& grid = *window.findChild<RequestGrid*>(u"grid"_s);
+    RequestList& list = *window.findChild<RequestList*>(u"requestList"_s);
     UndoHistory history;
     WriteTakenBack written(store);
     int price = 0;
@@ -279,7 +280,7 @@ double editSaveMs(MainWindow& window, RequestStore& store, int runs)
             showStartUpListAtItsMiddle(window);
         },
         [&] {
-            const ListedRequest listed = grid.requests().listedRequest(grid.cursor().row());
+            const ListedRequest listed = list.requests().listedRequest(list.cursor().row());
             RequestValues values;
             values.salePriceText = QString::number(++price + 1000);
             values.statusIndex = 0;
@@ -287,7 +288,7 @@ double editSaveMs(MainWindow& window, RequestStore& store, int runs)
                                 RequestField::Customer,      RequestField::Supplier,
                                 RequestField::PurchasePrice, RequestField::Currency,
                                 RequestField::PriceDate,     RequestField::DeliveryTerms};
-            saveOfEditedRequest(store, grid.cursor(), history, listed)(values);
+            saveOfEditedRequest(store, list.cursor(), history, listed)(values);
             showList(window);
             written.keep(history.newest());
         });
@@ -296,7 +297,7 @@ double editSaveMs(MainWindow& window, RequestStore& store, int runs)
 // Delete after the question is answered, until the list is painted with the cursor placed.
 double deleteMs(MainWindow& window, RequestStore& store, int runs)
 {
-    RequestGrid& grid = *window.findChild<RequestGrid*>(u"grid"_s);
+    RequestList& list = *window.findChild<RequestList*>(u"requestList"_s);
     WriteTakenBack deleted(store);
     return medianMs(
         runs,
@@ -306,8 +307,8 @@ double deleteMs(MainWindow& window, RequestStore& store, int runs)
         },
         [&] {
             WrittenRequest written;
-            deleteRequest(store, grid.requests().listedRequest(grid.cursor().row()), &written);
-            grid.cursor().relistAtFirstRow();
+            deleteRequest(store, list.requests().listedRequest(list.cursor().row()), &written);
+            list.cursor().relistAtFirstRow();
             showList(window);
             deleted.keep(written);
         });
@@ -611,14 +612,14 @@ QList<Figure> measureSize(const QString& directory, const QString& empty, int ro
                             sortClickMs(window, column, runs), sortFloorMs(directory, column, runs),
                             u"ms"_s, u"at most 0.3 x SQLite's ORDER BY at 1M"_s});
         }
-        window.findChild<RequestGrid*>(u"grid"_s)->sortBy({Schema::Name, false});
+        window.findChild<RequestList*>(u"requestList"_s)->sortBy({Schema::Name, false});
         for (const FilterCase& filterCase : {filterCases().at(0), filterCases().at(5)}) {
             figures.append({rows, filterCase.measure + u", sorted by name"_s,
                             programMs(window, filterCase, runs),
                             floorMs(directory, filterCase, runs), u"ms"_s,
                             u"within the index's figures"_s});
         }
-        window.findChild<RequestGrid*>(u"grid"_s)->sortBy({});
+        window.findChild<RequestList*>(u"requestList"_s)->sortBy({});
         const double listFloor = floorMs(directory, filterCases().at(1), runs);
         figures.append({rows, u"ОК of an edit: saved, list painted"_s,
                         editSaveMs(window, store, runs), listFloor, u"ms"_s,

@@ -1,8 +1,9 @@
 // Small helpers for building windows: a named control, a control given its designed size or the
-// more its caption needs, and a named menu item.
+// more its caption needs, a named menu item, and a window centred on its screen.
 #pragma once
 
 #include <QMenu>
+#include <QScreen>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -27,4 +28,13 @@ inline QAction* menuItem(QMenu* menu, const QString& name, const QString& captio
     QAction* item = menu->addAction(caption);
     item->setObjectName(name);
     return item;
+}
+
+// The whole frame, title bar included, in the middle of the screen's available area.
+inline void centreOnScreen(QWidget& window)
+{
+    const QRect available = window.screen()->availableGeometry();
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(available.center());
+    window.move(frame.topLeft());
 }

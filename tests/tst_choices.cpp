@@ -257,7 +257,7 @@ void TestChoices::listsAreReadAgainWithTheIndex()
     store.search.setQuietPeriod(50);
 
     execSql(u"insert into T1 (Who, Valuta, Flag1) values ('Агеев', 'CNY', 0)"_s);
-    QVERIFY(fixture.grid().refresh());
+    QVERIFY(fixture.list().refresh());
     QVERIFY(!store.search.isReady());
     QTRY_VERIFY(store.search.isReady());
     QTRY_VERIFY(!store.choices.isReading());

@@ -240,7 +240,7 @@ void TestListFilters::refreshKeepsTheCursorOnItsRequest()
     if (!change.isEmpty())
         execSql(change); // another copy of the program on the same file
 
-    QVERIFY(fixture.grid().refresh());
+    QVERIFY(fixture.list().refresh());
     QCOMPARE(fixture.currentPosition(), rowAfter);
     QCOMPARE(fixture.currentValue(u"Number"_s).asInteger(), numberAfter);
     QVERIFY(fixture.dialogs.shown.isEmpty());
@@ -252,7 +252,7 @@ void TestListFilters::refreshOfAnEmptyListKeepsItEmpty()
     createRequestTable();
     fixture.start();
 
-    QVERIFY(fixture.grid().refresh());
+    QVERIFY(fixture.list().refresh());
     QVERIFY(fixture.model().isListed());
     QCOMPARE(fixture.model().rowCount(), 0);
 }
@@ -265,7 +265,7 @@ void TestListFilters::refreshOfAClosedListFailsQuietly()
     fixture.start();
     fixture.dialogs.shown.clear();
 
-    QVERIFY(!fixture.grid().refresh());
+    QVERIFY(!fixture.list().refresh());
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 

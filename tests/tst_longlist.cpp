@@ -120,7 +120,7 @@ void TestLongList::commandsReadTheRowUnderTheCursor()
     });
     child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
     QCOMPARE(taken, artOf(1500));
-    QVERIFY(fixture.grid().refresh());
+    QVERIFY(fixture.list().refresh());
     QCOMPARE(fixture.currentPosition(), 1500);
 }
 
@@ -205,7 +205,7 @@ void TestLongList::startShowsTheNewestRequestsThenTheWholeList()
 }
 
 // An export asked for before the whole list has followed writes the whole list all the same. The
-// index's news are kept from the grid, which would otherwise read the whole list while the file
+// index's news are kept from the list, which would otherwise read the whole list while the file
 // dialog is open.
 void TestLongList::exportAtStartWritesTheWholeList()
 {
@@ -213,7 +213,8 @@ void TestLongList::exportAtStartWritesTheWholeList()
     createRequestTable();
     insertLongList();
     fixture.startWhileSearchIndexIsRead();
-    QObject::disconnect(fixture.store.get(), &RequestStore::wholeListReady, &fixture.grid(), nullptr);
+    QObject::disconnect(fixture.store.get(), &RequestStore::wholeListReady, &fixture.list(),
+                        nullptr);
     QVERIFY(fixture.model().showsNewestOnly());
     const QString path = fixture.directory.path() + u"/list.csv"_s;
     fixture.dialogs.fileNameAnswers.append(path);

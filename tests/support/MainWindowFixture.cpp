@@ -3,8 +3,8 @@
 #include "app/RequestListModel.h"
 #include "tests/support/Controls.h"
 
-#include "tools/newdb/FileCopy.h"
 #include "store/file/FileStore.h"
+#include "tools/newdb/FileCopy.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -112,9 +112,14 @@ RequestGrid& MainWindowFixture::grid() const
     return *child<RequestGrid>(*window, u"grid"_s);
 }
 
+RequestList& MainWindowFixture::list() const
+{
+    return *child<RequestList>(*window, u"requestList"_s);
+}
+
 RequestListModel& MainWindowFixture::model() const
 {
-    return grid().requests();
+    return list().requests();
 }
 
 QList<int> MainWindowFixture::listedNumbers() const

@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 #include "app/RequestGrid.h"
+#include "app/RequestList.h"
 #include "app/RequestListModel.h"
 #include "store/RequestStore.h"
 #include "store/file/FileStore.h"
@@ -55,6 +56,8 @@ struct MainWindowFixture {
     // A column of the grid's current request; the list reads it by key if it must.
     FieldValue currentValue(const QString& column) const;
     RequestGrid& grid() const;
+    // The list the grid shows: it lists, refreshes and sorts.
+    RequestList& list() const;
     // The store, for a test of the request file's own workings; the test fails on a server.
     FileStore& fileStore() const;
     RequestListModel& model() const;
