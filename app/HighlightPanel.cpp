@@ -1,8 +1,8 @@
 #include "app/HighlightPanel.h"
 
 #include "app/FilterPanelLayout.h"
-#include "app/SettingsKeys.h"
-#include "app/XmlSessions.h"
+#include "app/settings/SettingsKeys.h"
+#include "app/settings/XmlSessions.h"
 #include "common/ClickableLabel.h"
 #include "common/Dialogs.h"
 #include "common/ErrorGuard.h"

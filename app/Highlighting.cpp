@@ -1,7 +1,7 @@
 // Painting the grid's cells in the colours of their requests' statuses.
 #include "app/Highlighting.h"
 
-#include "app/RequestListModel.h"
+#include "app/list/RequestListModel.h"
 #include "common/Contrast.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "app/MainWindow.h"
 
 #include "app/FilterPanel.h"
-#include "app/RequestGrid.h"
-#include "app/RequestList.h"
+#include "app/list/RequestGrid.h"
+#include "app/list/RequestList.h"
 #include "common/Dialogs.h"
 
 using namespace Qt::Literals::StringLiterals;

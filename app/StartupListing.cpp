@@ -1,6 +1,6 @@
 #include "app/StartupListing.h"
 
-#include "app/RequestList.h"
+#include "app/list/RequestList.h"
 #include "common/Dialogs.h"
 #include "store/DbError.h"
 #include "store/RequestStore.h"

@@ -2,7 +2,7 @@
 // translations, the data module, then the main window, whose creation opens the request file or
 // connects to the server and lists the requests, and last the day's backup of a request file.
 #include "app/CommandLine.h"
-#include "app/DailyBackup.h"
+#include "app/backup/DailyBackup.h"
 #include "app/MainWindow.h"
 #include "store/MemoryUse.h"
 #include "store/RequestStore.h"

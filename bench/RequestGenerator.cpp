@@ -1,6 +1,6 @@
 #include "bench/RequestGenerator.h"
 
-#include "store/SearchKey.h"
+#include "store/values/SearchKey.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "editor/DateField.h"
 
-#include "store/FieldValue.h"
-#include "store/SearchKey.h"
+#include "store/values/FieldValue.h"
+#include "store/values/SearchKey.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>

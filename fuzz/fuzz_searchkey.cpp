@@ -1,7 +1,7 @@
 // Any text as UTF-8: its search key keeps every UTF-16 code unit in place, so the key is as long
 // as the text, and a key is its own key.
 #include "fuzz/FuzzCheck.h"
-#include "store/SearchKey.h"
+#include "store/values/SearchKey.h"
 
 #include <cstddef>
 #include <cstdint>

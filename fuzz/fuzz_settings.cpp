@@ -3,7 +3,7 @@
 // the first run held, as the storage's own text rules say the save writes them, and saving
 // those changes nothing more. A save that refuses, or whose writes fail part way, leaves the
 // file exactly as it was.
-#include "app/XmlSessions.h"
+#include "app/settings/XmlSessions.h"
 #include "fuzz/FuzzCheck.h"
 
 #include <QFile>

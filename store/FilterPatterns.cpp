@@ -1,7 +1,7 @@
 #include "store/FilterPatterns.h"
 
-#include "store/PartNumberSeparators.h"
-#include "store/SearchKey.h"
+#include "store/values/PartNumberSeparators.h"
+#include "store/values/SearchKey.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -3,7 +3,7 @@
 // values are first asked for; any other table's list is kept whole.
 #pragma once
 
-#include "store/FieldValue.h"
+#include "store/values/FieldValue.h"
 #include "store/Rows.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "store/RequestColumns.h"
 
 #include "store/Schema.h"
-#include "store/SearchKey.h"
+#include "store/values/SearchKey.h"
 
 using namespace Qt::Literals::StringLiterals;
 

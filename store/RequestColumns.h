@@ -3,7 +3,7 @@
 #pragma once
 
 #include "store/Requests.h"
-#include "store/StoredValue.h"
+#include "store/values/StoredValue.h"
 
 #include <QList>
 #include <QString>

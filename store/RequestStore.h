@@ -6,11 +6,11 @@
 // it knows which kind it has.
 #pragma once
 
-#include "store/ChoiceList.h"
+#include "store/choices/ChoiceList.h"
 #include "store/ListOrder.h"
 #include "store/ListedRequests.h"
 #include "store/RequestFilter.h"
-#include "store/StoredValue.h"
+#include "store/values/StoredValue.h"
 
 #include <QObject>
 #include <QString>

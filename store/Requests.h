@@ -8,7 +8,7 @@
 #pragma once
 
 #include "store/ListedRequest.h"
-#include "store/StoredValue.h"
+#include "store/values/StoredValue.h"
 #include "store/WriteFailure.h"
 #include "store/WrittenRequest.h"
 

@@ -2,7 +2,7 @@
 // column of any row, however the rows are kept.
 #pragma once
 
-#include "store/FieldValue.h"
+#include "store/values/FieldValue.h"
 
 class Rows
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "store/RequestColumns.h"
-#include "store/StoredValue.h"
+#include "store/values/StoredValue.h"
 #include "store/WriteFailure.h"
 #include "store/WrittenRequest.h"
 

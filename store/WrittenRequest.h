@@ -3,7 +3,7 @@
 // before, a delete none after.
 #pragma once
 
-#include "store/StoredValue.h"
+#include "store/values/StoredValue.h"
 
 struct WrittenRequest {
     qint64 key = 0;

@@ -1,8 +1,8 @@
 // The daily backup of the request file: which backups are made and kept, the copy made at start
 // beside the open window, and the failures it reports once without holding the window up.
-#include "app/BackupRun.h"
-#include "app/BackupSchedule.h"
-#include "app/DailyBackup.h"
+#include "app/backup/BackupRun.h"
+#include "app/backup/BackupSchedule.h"
+#include "app/backup/DailyBackup.h"
 #include "common/RadioGroup.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FileHolder.h"

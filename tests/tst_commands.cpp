@@ -1,6 +1,6 @@
 // The record commands of the main window: add, copy and edit a request through the editor, and
 // delete one; what each writes and where the list's cursor ends up.
-#include "app/RequestListModel.h"
+#include "app/list/RequestListModel.h"
 #include "common/RadioGroup.h"
 #include "editor/AutoCompleteCombo.h"
 #include "editor/DateField.h"

@@ -6,7 +6,7 @@
 #include "editor/PriceSpinBox.h"
 #include "editor/RequestEditor.h"
 #include "store/Requests.h"
-#include "store/SearchKey.h"
+#include "store/values/SearchKey.h"
 #include "tests/support/Controls.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/ScriptedDialogs.h"

@@ -1,7 +1,7 @@
 // Файл → Экспорт списка…: the listed requests in a CSV file that reads back to what the grid
 // shows, in either regional format, and a file that appears only once it is whole.
-#include "app/ListExport.h"
-#include "app/RequestListModel.h"
+#include "app/commands/ListExport.h"
+#include "app/list/RequestListModel.h"
 #include "common/RadioGroup.h"
 #include "tests/support/Controls.h"
 #include "tests/support/MainWindowFixture.h"

@@ -3,7 +3,7 @@
 #include "store/DbError.h"
 #include "store/file/FileStore.h"
 #include "store/file/ResultRows.h"
-#include "store/SearchKey.h"
+#include "store/values/SearchKey.h"
 #include "store/file/Statement.h"
 #include "tests/support/Fixture.h"
 

@@ -1,7 +1,7 @@
 // Colouring the grid by status: the highlight switch, loading the colours, choosing one with a
 // label, and what a cell looks like.
-#include "app/RequestListModel.h"
-#include "app/XmlSessions.h"
+#include "app/list/RequestListModel.h"
+#include "app/settings/XmlSessions.h"
 #include "common/ClickableLabel.h"
 #include "common/Contrast.h"
 #include "common/RadioGroup.h"

@@ -1,7 +1,7 @@
 // Damaged and hostile files: the program gives its message or its documented fallback, never
 // crashes or hangs, and changes nothing in the request file unless the user writes.
-#include "app/RequestListModel.h"
-#include "app/XmlSessions.h"
+#include "app/list/RequestListModel.h"
+#include "app/settings/XmlSessions.h"
 #include "common/RadioGroup.h"
 #include "editor/RequestEditor.h"
 #include "tests/support/Controls.h"

@@ -2,7 +2,7 @@
 // not read show empty for now and are filled in once the file is free, and the window keeps
 // responding throughout; a command waits for the file once and does nothing with a request it
 // could not read.
-#include "app/RequestListModel.h"
+#include "app/list/RequestListModel.h"
 #include "common/RadioGroup.h"
 #include "store/file/Connection.h"
 #include "tests/support/Controls.h"

@@ -1,6 +1,6 @@
 // A list longer than the rows the program keeps read at a time: what the grid, the copies and
 // the editor see after scrolling far and back.
-#include "app/RequestListModel.h"
+#include "app/list/RequestListModel.h"
 #include "common/RadioGroup.h"
 #include "editor/RequestEditor.h"
 #include "tests/support/Controls.h"

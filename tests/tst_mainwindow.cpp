@@ -1,6 +1,6 @@
 // The main window as the user meets it: its layout and menus, the first list at start, start
 // without a usable request file, the about box and exit.
-#include "app/RequestListModel.h"
+#include "app/list/RequestListModel.h"
 #include "common/RadioGroup.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FilterPanelControls.h"

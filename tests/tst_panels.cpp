@@ -2,7 +2,7 @@
 // made of the inputs, the changes they tell, and the colours kept in the settings given.
 #include "app/FilterPanel.h"
 #include "app/HighlightPanel.h"
-#include "app/XmlSessions.h"
+#include "app/settings/XmlSessions.h"
 #include "common/ClickableLabel.h"
 #include "common/RadioGroup.h"
 #include "tests/support/Controls.h"

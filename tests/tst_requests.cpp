@@ -3,7 +3,7 @@
 #include "common/WriteFailureMessages.h"
 #include "store/RequestStore.h"
 #include "store/Requests.h"
-#include "store/SearchKey.h"
+#include "store/values/SearchKey.h"
 #include "tests/support/Fixture.h"
 
 #include <QDir>

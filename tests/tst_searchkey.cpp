@@ -1,6 +1,6 @@
 // The two text rules shared by writing requests and filtering the list: the search key kept
 // beside Art, Name, Who and Gde, and the stored date text.
-#include "store/SearchKey.h"
+#include "store/values/SearchKey.h"
 
 #include <QTest>
 

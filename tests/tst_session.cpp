@@ -1,6 +1,6 @@
 // The settings kept from one run to the next in sessions_fm: what a close writes, what the next
 // start restores, and what a damaged file does.
-#include "app/RequestListModel.h"
+#include "app/list/RequestListModel.h"
 #include "common/ClickableLabel.h"
 #include "tests/support/Controls.h"
 #include "tests/support/MainWindowFixture.h"

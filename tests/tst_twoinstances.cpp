@@ -2,7 +2,7 @@
 // each with its own connection, which SQLite locks against each other as it locks two processes.
 // A copy whose list is idle must not keep the other from writing; a copy that finds the file
 // held must say so in time and lose nothing.
-#include "app/RequestListModel.h"
+#include "app/list/RequestListModel.h"
 #include "common/RadioGroup.h"
 #include "common/WriteFailureMessages.h"
 #include "editor/RequestEditor.h"

@@ -1,6 +1,6 @@
 // The settings storage on its own: the file it writes, reading it back, what it keeps of a file
 // it does not fully know, leaving an unchanged file alone and refusing a bad one.
-#include "app/XmlSessions.h"
+#include "app/settings/XmlSessions.h"
 #include "tests/support/Fixture.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "store/file/FileChoiceReading.h"
 
-#include "store/FieldType.h"
+#include "store/values/FieldType.h"
 #include "store/Schema.h"
 #include "store/file/SearchableTable.h"
 #include "store/file/Statement.h"

@@ -2,7 +2,7 @@
 // currency, as the lists' statements would see them.
 #pragma once
 
-#include "store/ChoiceLists.h"
+#include "store/choices/ChoiceLists.h"
 
 #include <atomic>
 #include <optional>

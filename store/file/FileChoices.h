@@ -5,7 +5,7 @@
 // opening) drops them.
 #pragma once
 
-#include "store/ChoiceCache.h"
+#include "store/choices/ChoiceCache.h"
 #include "store/file/FileState.h"
 
 class Connection;

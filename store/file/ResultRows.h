@@ -3,7 +3,7 @@
 // the text it holds.
 #pragma once
 
-#include "store/FieldValue.h"
+#include "store/values/FieldValue.h"
 #include "store/Rows.h"
 
 #include <QByteArray>

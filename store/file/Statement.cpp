@@ -1,7 +1,7 @@
 #include "store/file/Statement.h"
 
 #include "store/DbError.h"
-#include "store/StoredValue.h"
+#include "store/values/StoredValue.h"
 
 #include <sqlite3.h>
 

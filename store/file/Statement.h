@@ -1,7 +1,7 @@
 // A prepared statement that finalizes itself, with its text parameters bound by name.
 #pragma once
 
-#include "store/FieldType.h"
+#include "store/values/FieldType.h"
 
 #include <QList>
 #include <QString>

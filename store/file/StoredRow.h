@@ -3,7 +3,7 @@
 // some of its columns so, or as a listed request is compared.
 #pragma once
 
-#include "store/StoredValue.h"
+#include "store/values/StoredValue.h"
 
 #include <QStringList>
 #include <QVariantList>

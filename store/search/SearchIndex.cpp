@@ -1,7 +1,7 @@
 #include "store/search/SearchIndex.h"
 
 #include "store/search/LikeMatching.h"
-#include "store/PartNumberSeparators.h"
+#include "store/values/PartNumberSeparators.h"
 #include "store/Schema.h"
 #include "store/file/Statement.h"
 

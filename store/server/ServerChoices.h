@@ -4,7 +4,7 @@
 // asked for, as the file's are.
 #pragma once
 
-#include "store/ChoiceCache.h"
+#include "store/choices/ChoiceCache.h"
 
 #include <QString>
 

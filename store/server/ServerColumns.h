@@ -2,7 +2,7 @@
 // server holds it in, which is also how the program reads it.
 #pragma once
 
-#include "store/FieldType.h"
+#include "store/values/FieldType.h"
 
 #include <QList>
 #include <QString>

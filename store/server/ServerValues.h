@@ -2,8 +2,8 @@
 // program writes as the texts a server statement takes.
 #pragma once
 
-#include "store/FieldValue.h"
-#include "store/StoredValue.h"
+#include "store/values/FieldValue.h"
+#include "store/values/StoredValue.h"
 
 #include <QByteArray>
 

@@ -3,7 +3,7 @@
 // it. Ranks order as ValueRanking orders.
 #pragma once
 
-#include "store/FieldValue.h"
+#include "store/values/FieldValue.h"
 #include "store/sort/ValueRanking.h"
 
 #include <QString>

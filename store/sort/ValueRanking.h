@@ -4,7 +4,7 @@
 #pragma once
 
 #include "store/sort/DistinctTexts.h"
-#include "store/FieldValue.h"
+#include "store/values/FieldValue.h"
 
 #include <vector>
 

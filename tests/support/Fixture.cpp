@@ -1,6 +1,6 @@
 #include "tests/support/Fixture.h"
 
-#include "store/SearchKey.h"
+#include "store/values/SearchKey.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "tests/support/MainWindowFixture.h"
 
-#include "app/RequestListModel.h"
+#include "app/list/RequestListModel.h"
 #include "tests/support/Controls.h"
 
 #include "store/file/FileStore.h"

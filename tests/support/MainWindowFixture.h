@@ -3,9 +3,9 @@
 #pragma once
 
 #include "app/MainWindow.h"
-#include "app/RequestGrid.h"
-#include "app/RequestList.h"
-#include "app/RequestListModel.h"
+#include "app/list/RequestGrid.h"
+#include "app/list/RequestList.h"
+#include "app/list/RequestListModel.h"
 #include "store/RequestStore.h"
 #include "store/file/FileStore.h"
 #include "store/search/SearchLimits.h"

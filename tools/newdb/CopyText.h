@@ -2,7 +2,7 @@
 // backslash before each tab, newline, carriage return and backslash of a text.
 #pragma once
 
-#include "store/FieldValue.h"
+#include "store/values/FieldValue.h"
 
 #include <QByteArray>
 
