@@ -1,6 +1,7 @@
 // The three writes of a request: what each stores, that each commits and closes the list, and
 // what each reports, and the user is shown, when the file, the table or the commit fails.
 #include "common/WriteFailureMessages.h"
+#include "store/file/FileStore.h"
 #include "store/RequestStore.h"
 #include "store/Requests.h"
 #include "store/values/SearchKey.h"
@@ -213,7 +214,7 @@ void TestRequests::insertStoresEveryColumn()
 {
     WorkingDirectory directory;
     createRequestTable();
-    RequestStore store;
+    FileStore store;
 
     const QDate before = QDate::currentDate();
     QCOMPARE(insertRequest(store, sample()), WriteFailure::None);
@@ -245,7 +246,7 @@ void TestRequests::updateRewritesAllButTheKeyAndRequestDate()
                             .with(&Request::status, 1);
     insertRequests({old, old});
     const QString untouched = storedRow(1, AllColumns);
-    RequestStore store;
+    FileStore store;
 
     QCOMPARE(updateRequest(store, sample(), ListedRequest{2, {}, {}}), WriteFailure::None);
 
@@ -264,7 +265,7 @@ void TestRequests::deleteRemovesOnlyItsRow()
                     Request().with(&Request::name, u"третья"_s)});
     const QString first = storedRow(1, AllColumns);
     const QString third = storedRow(3, AllColumns);
-    RequestStore store;
+    FileStore store;
 
     QCOMPARE(deleteRequest(store, ListedRequest{2, {}, {}}), WriteFailure::None);
 
@@ -291,7 +292,7 @@ void TestRequests::textsAreStoredAsGiven()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({Request().with(&Request::partNumber, u"old"_s)});
-    RequestStore store;
+    FileStore store;
     RequestValues values;
     values.partNumber = values.name = values.customer = values.supplier = values.currency =
         values.deliveryTerms = text;
@@ -322,7 +323,7 @@ void TestRequests::statusDigit()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({Request().with(&Request::status, 9)}); // a value no status maps to
-    RequestStore store;
+    FileStore store;
     RequestValues values = sample();
     values.statusIndex = statusIndex;
 
@@ -347,7 +348,7 @@ void TestRequests::requestWithoutStatusIsNotWritten()
     createRequestTable();
     insertRequests({Request().with(&Request::status, 2)});
     const QString before = tableText();
-    RequestStore store;
+    FileStore store;
     RequestValues values = sample();
     values.statusIndex = statusIndex;
 
@@ -377,7 +378,7 @@ void TestRequests::priceDate()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({Request().with(&Request::priceDate, u"2000-01-01"_s)});
-    RequestStore store;
+    FileStore store;
     RequestValues values = sample();
     values.priceDate = date;
 
@@ -408,7 +409,7 @@ void TestRequests::missingRowChangesNothing()
     insertRequests(
         {Request().with(&Request::name, u"первая"_s), Request().with(&Request::name, u"вторая"_s)});
     const QString before = tableText();
-    RequestStore store;
+    FileStore store;
 
     QCOMPARE(perform(store, operation, number), WriteFailure::None);
 
@@ -435,7 +436,7 @@ void TestRequests::everyWriteCommits()
     createRequestTable();
     insertRequests({Request(), Request()});
     const QString before = tableText();
-    RequestStore store;
+    FileStore store;
 
     QCOMPARE(perform(store, operation, 1), WriteFailure::None);
 
@@ -457,7 +458,7 @@ void TestRequests::missingTable()
     QFETCH(QString, message);
 
     WorkingDirectory directory;
-    RequestStore store;
+    FileStore store;
 
     QCOMPARE(perform(store, operation, 1), failure);
 
@@ -477,7 +478,7 @@ void TestRequests::fileThatCannotBeOpened()
 
     WorkingDirectory directory;
     QVERIFY(QDir().mkdir(u"db"_s));
-    RequestStore store;
+    FileStore store;
 
     QCOMPARE(perform(store, operation, 1), WriteFailure::NoTransaction);
 
@@ -508,7 +509,7 @@ void TestRequests::failedCommitSavesNothing()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({Request(), Request()});
-    RequestStore store;
+    FileStore store;
     Reader reader;
     QVERIFY(reader.hold());
 

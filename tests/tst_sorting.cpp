@@ -4,6 +4,7 @@
 // different means, come out as SQLite sorts them with the same comparison.
 #include "app/MainWindow.h"
 #include "editor/RequestEditor.h"
+#include "store/file/FileStore.h"
 #include "store/Requests.h"
 #include "store/Schema.h"
 #include "tests/support/Controls.h"
@@ -274,7 +275,7 @@ void TestSorting::longAndShortListsSortAsSqliteDoes()
     }
     insertValues(field, values);
     execSql(u"update T1 set Flag1 = Number % 3"_s);
-    RequestStore store;
+    FileStore store;
     store.connection.open();
 
     for (const bool descending : {false, true}) {
@@ -297,7 +298,7 @@ void TestSorting::ownWritesAndOtherCommitsAreSortedAfresh()
 {
     WorkingDirectory directory;
     insertValues(Schema::Customer, {u"Б"_s, u"В"_s, u"А"_s});
-    RequestStore store;
+    FileStore store;
     store.connection.open();
     store.sorter.setShortList(0);
     const ListOrder byCustomer{Schema::Customer, false};

@@ -6,6 +6,7 @@
 #include "common/RadioGroup.h"
 #include "common/WriteFailureMessages.h"
 #include "editor/RequestEditor.h"
+#include "store/file/FileStore.h"
 #include "store/RequestStore.h"
 #include "store/Requests.h"
 #include "tests/support/Controls.h"
@@ -39,7 +40,7 @@ namespace {
 
 // The second copy of the program: a request store of its own on ./db.
 struct OtherCopy {
-    RequestStore store;
+    FileStore store;
 };
 
 const QString WriteFailed = u"Ошибка записи данных в БД!"_s;
@@ -297,7 +298,7 @@ void TestTwoInstances::deleteWhileTheFileIsHeld()
     QCOMPARE(storedArts(), released.join(u','));
     QVERIFY(fixture.window->selectRequests());
     QCOMPARE(listedArts(fixture), released);
-    QVERIFY(!fixture.store->transaction.isActive());
+    QVERIFY(!fixture.fileStore().transaction.isActive());
     QCOMPARE(fixture.dialogs.shown,
              readable ? QStringList{DeleteFailed} : (QStringList{DeleteFailed, ReadFailed}));
 }
@@ -350,7 +351,7 @@ void TestTwoInstances::editorSaveWhileTheFileIsHeld()
     QVERIFY(otherSavedMeanwhile);
     QCOMPARE(storedArts(), (released + QStringList{u"B1"_s, u"W712"_s}).join(u','));
     QCOMPARE(listedArts(fixture).join(u','), storedArts());
-    QVERIFY(!fixture.store->transaction.isActive());
+    QVERIFY(!fixture.fileStore().transaction.isActive());
 }
 
 // The request is saved; the list cannot be read just after, since another program has taken the
@@ -364,7 +365,7 @@ void TestTwoInstances::committedSaveClosesTheEditorWhenTheFileIsTaken()
     bool closed = false;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         child<QLineEdit>(window, u"partNumberEdit"_s)->setText(u"W712"_s);
-        const AfterNextStatement takeTheFile(fixture.store->connection.handle(), "COMMIT",
+        const AfterNextStatement takeTheFile(fixture.fileStore().connection.handle(), "COMMIT",
                                              [&holder] { holder.hold("begin exclusive"); });
         child<QPushButton>(window, u"okButton"_s)->click();
         closed = !window.isVisible();
@@ -393,7 +394,7 @@ void TestTwoInstances::editorSaveOverARequestDeletedAtTheLastMoment()
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         RequestEditor& editor = editorOf(window);
         child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(u"W712"_s);
-        const AfterNextStatement deleteIt(fixture.store->connection.handle(), "select", [&] {
+        const AfterNextStatement deleteIt(fixture.fileStore().connection.handle(), "select", [&] {
             otherDeleted = deleteRequest(other.store, ListedRequest{3, {}, {}});
         });
         child<QPushButton>(editor, u"okButton"_s)->click();
