@@ -39,7 +39,7 @@ namespace {
 
 // The second copy of the program: a request store of its own on ./db.
 struct OtherCopy {
-    RequestStore store;
+    std::unique_ptr<RequestStore> store = makeRequestStore();
 };
 
 const QString WriteFailed = u"Ошибка записи данных в БД!"_s;
@@ -247,7 +247,7 @@ void TestTwoInstances::writeBesideAnIdleList()
     OtherCopy other;
 
     // Were the idle list holding its read, the other copy's commit would time out and fail.
-    QCOMPARE(perform(other.store, operation), WriteFailure::None);
+    QCOMPARE(perform(*other.store, operation), WriteFailure::None);
     QCOMPARE(storedArts(), listedAfter.join(u','));
 
     child<RadioGroup>(*fixture.window, u"statusFilter"_s)
@@ -290,14 +290,14 @@ void TestTwoInstances::deleteWhileTheFileIsHeld()
 
     // The idle window holds nothing the other copy waits for, and its own next delete lands.
     OtherCopy other;
-    QCOMPARE(insertRequest(other.store, request(u"B1"_s)), WriteFailure::None);
+    QCOMPARE(insertRequest(*other.store, request(u"B1"_s)), WriteFailure::None);
     QVERIFY(writeSucceeded(deleteRequest(*fixture.store, ListedRequest{2, {}, {}})));
     released.removeOne(u"A2"_s);
     released.append(u"B1"_s);
     QCOMPARE(storedArts(), released.join(u','));
     QVERIFY(fixture.window->selectRequests());
     QCOMPARE(listedArts(fixture), released);
-    QVERIFY(!fixture.store->transaction.isActive());
+    QVERIFY(!fixture.fileStore().transaction.isActive());
     QCOMPARE(fixture.dialogs.shown,
              readable ? QStringList{DeleteFailed} : (QStringList{DeleteFailed, ReadFailed}));
 }
@@ -335,7 +335,7 @@ void TestTwoInstances::editorSaveWhileTheFileIsHeld()
                    child<QLineEdit>(editor, u"partNumberEdit"_s)->text() == u"W712"_s;
         holder.release();
         // While the user looks at the message, the other copy saves.
-        otherSavedMeanwhile = insertRequest(other.store, request(u"B1"_s)) == WriteFailure::None;
+        otherSavedMeanwhile = insertRequest(*other.store, request(u"B1"_s)) == WriteFailure::None;
         child<QPushButton>(editor, u"okButton"_s)->click();
     });
 
@@ -350,7 +350,7 @@ void TestTwoInstances::editorSaveWhileTheFileIsHeld()
     QVERIFY(otherSavedMeanwhile);
     QCOMPARE(storedArts(), (released + QStringList{u"B1"_s, u"W712"_s}).join(u','));
     QCOMPARE(listedArts(fixture).join(u','), storedArts());
-    QVERIFY(!fixture.store->transaction.isActive());
+    QVERIFY(!fixture.fileStore().transaction.isActive());
 }
 
 // The request is saved; the list cannot be read just after, since another program has taken the
@@ -364,7 +364,7 @@ void TestTwoInstances::committedSaveClosesTheEditorWhenTheFileIsTaken()
     bool closed = false;
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         child<QLineEdit>(window, u"partNumberEdit"_s)->setText(u"W712"_s);
-        const AfterNextStatement takeTheFile(fixture.store->connection.handle(), "COMMIT",
+        const AfterNextStatement takeTheFile(fixture.fileStore().connection.handle(), "COMMIT",
                                              [&holder] { holder.hold("begin exclusive"); });
         child<QPushButton>(window, u"okButton"_s)->click();
         closed = !window.isVisible();
@@ -393,8 +393,8 @@ void TestTwoInstances::editorSaveOverARequestDeletedAtTheLastMoment()
     fixture.dialogs.modalScripts.append([&](QDialog& window) {
         RequestEditor& editor = editorOf(window);
         child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(u"W712"_s);
-        const AfterNextStatement deleteIt(fixture.store->connection.handle(), "select", [&] {
-            otherDeleted = deleteRequest(other.store, ListedRequest{3, {}, {}});
+        const AfterNextStatement deleteIt(fixture.fileStore().connection.handle(), "select", [&] {
+            otherDeleted = deleteRequest(*other.store, ListedRequest{3, {}, {}});
         });
         child<QPushButton>(editor, u"okButton"_s)->click();
         closed = !window.isVisible();
@@ -442,7 +442,7 @@ void TestTwoInstances::commandOnARequestTheOtherCopyChanged()
     QCOMPARE(fixture.currentPosition(), 3);
     QCOMPARE(listedArts(fixture), (QStringList{u"A1"_s, u"A2"_s, u"A3"_s}));
     OtherCopy other;
-    change(other.store, otherChange);
+    change(*other.store, otherChange);
     QCOMPARE(storedArts(), storedAfterOther);
     fixture.dialogs.questionAnswers = {true};
     fixture.dialogs.modalScripts.append(
@@ -492,7 +492,7 @@ void TestTwoInstances::editorSaveOverARequestTheOtherCopyChanged()
         RequestEditor& editor = editorOf(window);
         takenOver = child<QLineEdit>(editor, u"partNumberEdit"_s)->text();
         child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(u"W712"_s);
-        change(other.store, otherChange);
+        change(*other.store, otherChange);
         child<QPushButton>(editor, u"okButton"_s)->click();
         keptOpen = window.isVisible() &&
                    child<QLineEdit>(editor, u"partNumberEdit"_s)->text() == u"W712"_s;
