@@ -12,6 +12,7 @@
 #include "store/file/StoredChoices.h"
 #include "tests/support/FileHolder.h"
 #include "tests/support/Fixture.h"
+#include "tests/support/StoreCases.h"
 #include "tests/support/StoreComparisons.h"
 
 #include <QCollator>
@@ -35,14 +36,6 @@ const QLocale English(QLocale::English, QLocale::UnitedStates);
 
 constexpr std::array<ChoiceList, 3> Lists{ChoiceList::Customers, ChoiceList::Suppliers,
                                           ChoiceList::Currencies};
-
-RequestValues typedRequest(const QString& partNumber)
-{
-    RequestValues values;
-    values.partNumber = partNumber;
-    values.statusIndex = 0;
-    return values;
-}
 
 // Runs one of the writes on the request with the key; an insert adds a new request instead.
 WriteFailure perform(RequestStore& store, Operation operation, qint64 key)
@@ -142,16 +135,6 @@ void readChoices(FileStore& store)
     QTRY_VERIFY(store.choices.isReady());
 }
 
-RequestValues choices(const QString& customer, const QString& supplier, const QString& currency)
-{
-    RequestValues values;
-    values.customer = customer;
-    values.supplier = supplier;
-    values.currency = currency;
-    values.statusIndex = 0;
-    return values;
-}
-
 // The texts compared as the program compares them, for SQLite's ORDER BY.
 int collateAsTheLocale(void* collator, int leftSize, const void* left, int rightSize,
                        const void* right)
@@ -176,15 +159,6 @@ QList<qint64> sqliteOrder(const QString& orderBy, const QString& where)
         keys.append(sqlite3_column_int64(statement, 0));
     sqlite3_finalize(statement);
     sqlite3_close(database);
-    return keys;
-}
-
-QList<qint64> storeOrder(RequestStore& store, const RequestFilter& filter, const ListOrder& order)
-{
-    const ListedRequests list = store.list(filter, order);
-    QList<qint64> keys;
-    for (int row = 0; row < list.count(); ++row)
-        keys.append(list.key(row));
     return keys;
 }
 
@@ -316,11 +290,11 @@ void FileStoreTest::heldChoiceListsFollowOwnWritesAndUndo()
     readChoices(store);
 
     WrittenRequest added;
-    QCOMPARE(insertRequest(store, choices(u"Новый"_s, u"a"_s, u"EUR"_s), {}, &added),
+    QCOMPARE(insertRequest(store, withChoices(u"Новый"_s, u"a"_s, u"EUR"_s), {}, &added),
              WriteFailure::None);
     compareEveryList(store);
     WrittenRequest edited;
-    QCOMPARE(updateRequest(store, choices(u"Petrov"_s, QString(), u"USD"_s),
+    QCOMPARE(updateRequest(store, withChoices(u"Petrov"_s, QString(), u"USD"_s),
                            ListedRequest{1, {}, {}}, &edited),
              WriteFailure::None);
     compareEveryList(store);
@@ -452,8 +426,8 @@ void FileStoreTest::longAndShortListsSortAsSqliteDoes()
         statusOne.status = 1;
         for (const int shortList : {0, 1000}) {
             store.sorter.setShortList(shortList);
-            QCOMPARE(storeOrder(store, {}, {column, descending}), whole);
-            QCOMPARE(storeOrder(store, statusOne, {column, descending}), status);
+            QCOMPARE(listedKeys(store.list({}, {column, descending})), whole);
+            QCOMPARE(listedKeys(store.list(statusOne, {column, descending})), status);
         }
     }
 }
@@ -469,15 +443,15 @@ void FileStoreTest::ownWritesAndOtherCommitsAreSortedAfresh()
     store.open();
     store.sorter.setShortList(0);
     const ListOrder byCustomer{Schema::Customer, false};
-    QCOMPARE(storeOrder(store, {}, byCustomer), (QList<qint64>{3, 1, 2}));
-    QCOMPARE(storeOrder(store, {}, byCustomer), (QList<qint64>{3, 1, 2}));
+    QCOMPARE(listedKeys(store.list({}, byCustomer)), (QList<qint64>{3, 1, 2}));
+    QCOMPARE(listedKeys(store.list({}, byCustomer)), (QList<qint64>{3, 1, 2}));
     QCOMPARE(store.sorter.columnReads(), 1);
 
     execSql(u"update T1 set Who = 'Я' where Number = 3"_s);
-    QCOMPARE(storeOrder(store, {}, byCustomer), (QList<qint64>{1, 2, 3}));
+    QCOMPARE(listedKeys(store.list({}, byCustomer)), (QList<qint64>{1, 2, 3}));
 
-    QCOMPARE(insertRequest(store, choices(u"Г"_s, QString(), QString())), WriteFailure::None);
-    QCOMPARE(storeOrder(store, {}, byCustomer), (QList<qint64>{1, 2, 4, 3}));
+    QCOMPARE(insertRequest(store, withChoices(u"Г"_s, QString(), QString())), WriteFailure::None);
+    QCOMPARE(listedKeys(store.list({}, byCustomer)), (QList<qint64>{1, 2, 4, 3}));
     QCOMPARE(store.sorter.columnReads(), 3);
 }
 

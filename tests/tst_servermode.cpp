@@ -15,6 +15,7 @@
 #include "tests/support/EditorInput.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/StoreCases.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/UserInput.h"
 
@@ -40,19 +41,6 @@ Q_DECLARE_METATYPE(CuttingProxy::Cut)
 
 namespace {
 
-// Another desk's save of a request with new delivery terms, every other field left as stored.
-RequestValues withTermsOnly(const QString& terms)
-{
-    RequestValues values;
-    values.deliveryTerms = terms;
-    values.statusIndex = 0;
-    values.untouched = {
-        RequestField::PartNumber, RequestField::Name,          RequestField::Customer,
-        RequestField::Supplier,   RequestField::PurchasePrice, RequestField::Currency,
-        RequestField::SalePrice,  RequestField::PriceDate,     RequestField::Status};
-    return values;
-}
-
 // Every listed request's values, exactly as read.
 QList<QVariantList> listedValues(RequestStore& store, const RequestFilter& filter,
                                  const ListOrder& order)
@@ -62,14 +50,6 @@ QList<QVariantList> listedValues(RequestStore& store, const RequestFilter& filte
     for (int row = 0; row < list.count(); ++row)
         rows.append(listedRequest(list, row).values);
     return rows;
-}
-
-QList<qint64> listedKeys(const ListedRequests& list)
-{
-    QList<qint64> keys;
-    for (int row = 0; row < list.count(); ++row)
-        keys.append(list.key(row));
-    return keys;
 }
 
 QAction* action(const MainWindowFixture& fixture, const QString& name)

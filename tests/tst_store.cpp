@@ -10,6 +10,7 @@
 #include "store/UndoWrite.h"
 #include "store/sort/ListSorter.h"
 #include "tests/support/Fixture.h"
+#include "tests/support/StoreCases.h"
 #include "tests/support/StoreComparisons.h"
 #include "tests/support/TestLog.h"
 
@@ -53,39 +54,6 @@ RequestValues sample()
     values.deliveryTerms = u"3-5 дней"_s;
     values.priceDate = QDate(2011, 3, 5);
     values.statusIndex = 3;
-    return values;
-}
-
-RequestValues typedRequest(const QString& partNumber)
-{
-    RequestValues values;
-    values.partNumber = partNumber;
-    values.name = u"Фильтр"_s;
-    values.statusIndex = 0;
-    return values;
-}
-
-// Every field but those named is left as stored.
-QList<RequestField> everyFieldBut(const QList<RequestField>& typed)
-{
-    QList<RequestField> untouched;
-    for (RequestField field :
-         {RequestField::PartNumber, RequestField::Name, RequestField::Customer,
-          RequestField::Supplier, RequestField::PurchasePrice, RequestField::Currency,
-          RequestField::SalePrice, RequestField::PriceDate, RequestField::DeliveryTerms,
-          RequestField::Status}) {
-        if (!typed.contains(field))
-            untouched.append(field);
-    }
-    return untouched;
-}
-
-// A save of new delivery terms, every other field left as stored.
-RequestValues withTermsOnly(const QString& terms)
-{
-    RequestValues values;
-    values.deliveryTerms = terms;
-    values.untouched = everyFieldBut({RequestField::DeliveryTerms});
     return values;
 }
 
@@ -140,14 +108,6 @@ QStringList storedRow(RequestStore& store, qint64 key, const QStringList& column
 QString stored(RequestStore& store, qint64 key, const QString& column)
 {
     return storedRow(store, key, {column}).value(0);
-}
-
-QList<qint64> listedKeys(const ListedRequests& list)
-{
-    QList<qint64> keys;
-    for (int row = 0; row < list.count(); ++row)
-        keys.append(list.key(row));
-    return keys;
 }
 
 QList<qint64> keysUpTo(qint64 last)
@@ -245,16 +205,6 @@ void writeElsewhere(RequestStore& other, const OtherWrites& writes)
             break;
         }
     }
-}
-
-RequestValues choices(const QString& customer, const QString& supplier, const QString& currency)
-{
-    RequestValues values;
-    values.customer = customer;
-    values.supplier = supplier;
-    values.currency = currency;
-    values.statusIndex = 0;
-    return values;
 }
 
 } // namespace
@@ -519,7 +469,7 @@ void StoreTest::longSortedListFollowsEveryWrite()
     QCOMPARE(list.key(0), 194);
 
     WrittenRequest added;
-    QCOMPARE(insertRequest(*store, choices(u"А"_s, QString(), QString()), {}, &added),
+    QCOMPARE(insertRequest(*store, withChoices(u"А"_s, QString(), QString()), {}, &added),
              WriteFailure::None);
     list = store->list({}, byCustomer);
     QCOMPARE(list.count(), ListSorter::DefaultShortList + 1);
@@ -1008,11 +958,11 @@ void StoreTest::choiceListsFollowOwnWritesAndUndo()
     };
 
     WrittenRequest added;
-    QCOMPARE(insertRequest(*store, choices(u"Агеев"_s, u"Склад"_s, u"USD"_s), {}, &added),
+    QCOMPARE(insertRequest(*store, withChoices(u"Агеев"_s, u"Склад"_s, u"USD"_s), {}, &added),
              WriteFailure::None);
     compareLists({u"Агеев"_s, u"Иванов"_s, u"Петров"_s}, {u"RUB"_s, u"USD"_s});
     WrittenRequest edited;
-    QCOMPARE(updateRequest(*store, choices(u"Zeta"_s, u"Склад"_s, u"RUB"_s), byKey(1), &edited),
+    QCOMPARE(updateRequest(*store, withChoices(u"Zeta"_s, u"Склад"_s, u"RUB"_s), byKey(1), &edited),
              WriteFailure::None);
     compareLists({u"Zeta"_s, u"Агеев"_s, u"Петров"_s}, {u"RUB"_s, u"USD"_s});
     WrittenRequest deleted;
@@ -1038,7 +988,7 @@ void StoreTest::choiceListsShowAnotherDesksTexts()
     const QStringList both{u"Иванов"_s, u"Чужой"_s};
 
     TestLog::changeElsewhere(*store, [&other] {
-        QCOMPARE(insertRequest(*other, choices(u"Чужой"_s, QString(), QString())),
+        QCOMPARE(insertRequest(*other, withChoices(u"Чужой"_s, QString(), QString())),
                  WriteFailure::None);
     });
 

@@ -11,6 +11,7 @@
 #include "tests/support/Controls.h"
 #include "tests/support/FileHolder.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/StoreCases.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -59,22 +60,13 @@ bool withinBusyTimeouts(qint64 elapsed, int timeouts)
     return elapsed >= 0 && elapsed < timeouts * BusyTimeoutMs + MarginMs;
 }
 
-RequestValues request(const QString& partNumber)
-{
-    RequestValues values;
-    values.partNumber = partNumber;
-    values.name = u"Фильтр"_s;
-    values.statusIndex = 0;
-    return values;
-}
-
 WriteFailure perform(RequestStore& store, Operation operation)
 {
     switch (operation) {
     case Operation::Insert:
-        return insertRequest(store, request(u"B1"_s));
+        return insertRequest(store, typedRequest(u"B1"_s));
     case Operation::Update:
-        return updateRequest(store, request(u"B1"_s), ListedRequest{2, {}, {}});
+        return updateRequest(store, typedRequest(u"B1"_s), ListedRequest{2, {}, {}});
     case Operation::Delete:
         return deleteRequest(store, ListedRequest{2, {}, {}});
     }
@@ -142,7 +134,7 @@ void change(RequestStore& other, OtherChange change)
     case OtherChange::Nothing:
         return;
     case OtherChange::ChangedIt:
-        QCOMPARE(updateRequest(other, request(u"B3"_s), ListedRequest{3, {}, {}}),
+        QCOMPARE(updateRequest(other, typedRequest(u"B3"_s), ListedRequest{3, {}, {}}),
                  WriteFailure::None);
         return;
     case OtherChange::DeletedIt:
@@ -150,11 +142,11 @@ void change(RequestStore& other, OtherChange change)
         return;
     case OtherChange::ReplacedIt:
         QCOMPARE(deleteRequest(other, ListedRequest{3, {}, {}}), WriteFailure::None);
-        QCOMPARE(insertRequest(other, request(u"B3"_s)), WriteFailure::None);
+        QCOMPARE(insertRequest(other, typedRequest(u"B3"_s)), WriteFailure::None);
         QCOMPARE(scalar(u"select Number from T1 where Art = 'B3'"_s).toLongLong(), 3);
         return;
     case OtherChange::ChangedAnother:
-        QCOMPARE(updateRequest(other, request(u"B1"_s), ListedRequest{1, {}, {}}),
+        QCOMPARE(updateRequest(other, typedRequest(u"B1"_s), ListedRequest{1, {}, {}}),
                  WriteFailure::None);
         return;
     }
@@ -290,7 +282,7 @@ void TestTwoInstances::deleteWhileTheFileIsHeld()
 
     // The idle window holds nothing the other copy waits for, and its own next delete lands.
     OtherCopy other;
-    QCOMPARE(insertRequest(*other.store, request(u"B1"_s)), WriteFailure::None);
+    QCOMPARE(insertRequest(*other.store, typedRequest(u"B1"_s)), WriteFailure::None);
     QVERIFY(writeSucceeded(deleteRequest(*fixture.store, ListedRequest{2, {}, {}})));
     released.removeOne(u"A2"_s);
     released.append(u"B1"_s);
@@ -335,7 +327,8 @@ void TestTwoInstances::editorSaveWhileTheFileIsHeld()
                    child<QLineEdit>(editor, u"partNumberEdit"_s)->text() == u"W712"_s;
         holder.release();
         // While the user looks at the message, the other copy saves.
-        otherSavedMeanwhile = insertRequest(*other.store, request(u"B1"_s)) == WriteFailure::None;
+        otherSavedMeanwhile =
+            insertRequest(*other.store, typedRequest(u"B1"_s)) == WriteFailure::None;
         child<QPushButton>(editor, u"okButton"_s)->click();
     });
 

@@ -10,15 +10,12 @@ bool TestLog::isOnServer()
     return qEnvironmentVariable("TARVELO_TEST_BACKEND") == u"server"_s;
 }
 
-bool TestLog::prepare()
+void TestLog::prepare()
 {
-    if (!isOnServer())
-        return true;
-    if (!TestServer::checkAvailable())
-        return false;
+    if (!isOnServer() || !TestServer::checkAvailable())
+        return;
     m_server.emplace();
     m_uri = m_server->createEmptyLog();
-    return true;
 }
 
 void TestLog::takeOverDb()

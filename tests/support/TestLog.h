@@ -21,8 +21,8 @@ public:
     static bool reusesKeys() { return !isOnServer(); }
 
     // For initTestCase(): makes the server's database. Without a server it skips or fails the
-    // test (TestServer::checkAvailable()) and returns false.
-    bool prepare();
+    // test (TestServer::checkAvailable()).
+    void prepare();
     // The log holds ./db's requests, with their keys, and nothing else.
     void takeOverDb();
     // A store on the log, opened: the program at one desk.
