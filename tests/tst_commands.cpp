@@ -66,6 +66,7 @@ private Q_SLOTS:
     void addWritesTheTypedRequest();
     void addPutsTheCursorOnTheLastListedRow();
     void choiceListsOfferEveryStoredValue();
+    void choiceListsHeldInMemoryOfferWhatWasJustSaved();
     void editTakesOverAndRewritesTheRequest();
     void editPutsTheCursorBack_data();
     void editPutsTheCursorBack();
@@ -162,6 +163,43 @@ void TestCommands::choiceListsOfferEveryStoredValue()
     QCOMPARE(customer, (QStringList{u"Иванов"_s, u"Петров"_s}));
     QCOMPARE(currency, (QStringList{QString(), u"EUR"_s, u"RUB"_s}));
     QCOMPARE(scalar(u"select count(*) from T1"_s).toInt(), 3);
+}
+
+// The editor opened once the file's choice lists are held in memory offers the customer,
+// supplier and currency another request was just saved with.
+void TestCommands::choiceListsHeldInMemoryOfferWhatWasJustSaved()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests(
+        {Request().with(&Request::customer, u"Иванов"_s).with(&Request::currency, u"RUB"_s)});
+    fixture.startWithSearchIndex();
+    QTRY_VERIFY(fixture.fileStore().choices.isReady());
+    fixture.dialogs.modalScripts.append([](QDialog& editor) {
+        typeText(child<QLineEdit>(editor, u"partNumberEdit"_s), u"NEW-1"_s);
+        typeText(child<AutoCompleteCombo>(editor, u"customerEdit"_s), u"Агеев"_s);
+        typeText(child<AutoCompleteCombo>(editor, u"supplierEdit"_s), u"Ёлка"_s);
+        typeText(child<AutoCompleteCombo>(editor, u"currencyEdit"_s), u"CNY"_s);
+        child<RadioGroup>(editor, u"statusChoice"_s)->setItemIndex(0);
+        child<QPushButton>(editor, u"okButton"_s)->click();
+    });
+    QList<QStringList> offered;
+    fixture.dialogs.modalScripts.append([&offered](QDialog& editor) {
+        for (const QString& name : {u"customerEdit"_s, u"supplierEdit"_s, u"currencyEdit"_s}) {
+            const auto* list = child<AutoCompleteCombo>(editor, name);
+            QStringList items;
+            for (int item = 0; item < list->count(); ++item)
+                items.append(list->itemText(item));
+            offered.append(items);
+        }
+    });
+
+    child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
+    child<QAction>(*fixture.window, u"addRequestAction"_s)->trigger();
+    QVERIFY(fixture.fileStore().choices.isReady());
+    QCOMPARE(offered,
+             (QList<QStringList>{
+                 {u"Агеев"_s, u"Иванов"_s}, {QString(), u"Ёлка"_s}, {u"CNY"_s, u"RUB"_s}}));
 }
 
 void TestCommands::editTakesOverAndRewritesTheRequest()

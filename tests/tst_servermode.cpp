@@ -1,19 +1,21 @@
-// The request log on a PostgreSQL server behaves as the file does: the same requests listed for
-// every filter and order, the same outcome of the user's writes in the window; and what only a
-// shared log has: another desk's change shown without a keystroke, a change made elsewhere never
-// overwritten, a lost connection that loses nothing and comes back by itself.
+// The window on a request log on a PostgreSQL server: the same outcome of the user's writes as on
+// the file; and what only a shared log has: the newest requests shown while the search keys are
+// read, another desk's change shown without a keystroke and never overwritten, ten desks writing
+// at once, a lost connection that loses nothing and comes back by itself, a commit cut off, a
+// wrong password. The store's own cases run on the server in tst_store_on_server. One database
+// serves the whole program, filled anew for each case.
 #include "app/FilterPanel.h"
 #include "app/MainWindow.h"
 #include "common/WriteFailureMessages.h"
 #include "store/ListedRequest.h"
 #include "store/RequestStore.h"
 #include "store/Requests.h"
-#include "store/server/ServerStore.h"
 #include "tests/support/Controls.h"
 #include "tests/support/CuttingProxy.h"
 #include "tests/support/EditorInput.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/StoreCases.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/UserInput.h"
 
@@ -29,56 +31,15 @@
 #include <QTest>
 #include <QThread>
 
-#include <libpq-fe.h>
-
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
-Q_DECLARE_METATYPE(RequestFilter)
-Q_DECLARE_METATYPE(ListOrder)
 Q_DECLARE_METATYPE(CuttingProxy::Cut)
 
 namespace {
-
-// Another desk's save of a request with new delivery terms, every other field left as stored.
-RequestValues withTermsOnly(const QString& terms)
-{
-    RequestValues values;
-    values.deliveryTerms = terms;
-    values.statusIndex = 0;
-    values.untouched = {
-        RequestField::PartNumber, RequestField::Name,          RequestField::Customer,
-        RequestField::Supplier,   RequestField::PurchasePrice, RequestField::Currency,
-        RequestField::SalePrice,  RequestField::PriceDate,     RequestField::Status};
-    return values;
-}
-
-// Requests with what makes a filter or an order go wrong: letter cases, separators, the
-// wildcard and quote characters typed as text, NULLs, equal values.
-void insertOddRequests()
-{
-    const QList<Request> requests{
-        Request()
-            .with(&Request::partNumber, u"W 712/75"_s)
-            .with(&Request::name, u"Фильтр масляный"_s),
-        Request().with(&Request::partNumber, u"w71275"_s).with(&Request::name, u"Ёлка 100%"_s),
-        Request().with(&Request::partNumber, u"0-986.016"_s).with(&Request::name, u"o'reilly"_s),
-        Request().with(&Request::name, u"back\\slash_under"_s).with(&Request::status, 3),
-        Request().with(&Request::name, u"Apple"_s).with(&Request::customer, u"Иванов"_s),
-        Request().with(&Request::name, u"apple"_s).with(&Request::purchasePrice, 12.5),
-        Request().with(&Request::name, u"Яблоко"_s).with(&Request::status, 4),
-        Request().with(&Request::name, u"фильтр"_s).with(&Request::supplier, u"Склад"_s),
-    };
-    insertRequests(requests);
-    // Written by another program: a search key in capitals, a NULL key, a NULL status, a price
-    // stored as text with a decimal comma, a date as a day count.
-    execSql(u"update T1 set ArtInd = 'ABC-1', Art = 'ABC-1' where Number = 5"_s);
-    execSql(u"update T1 set NameInd = NULL where Number = 6"_s);
-    execSql(u"update T1 set Flag1 = NULL where Number = 7"_s);
-    execSql(u"update T1 set PriceZ = '7,25', DateP = 40000 where Number = 2"_s);
-}
 
 // Every listed request's values, exactly as read.
 QList<QVariantList> listedValues(RequestStore& store, const RequestFilter& filter,
@@ -91,27 +52,25 @@ QList<QVariantList> listedValues(RequestStore& store, const RequestFilter& filte
     return rows;
 }
 
-QList<qint64> listedKeys(const ListedRequests& list)
-{
-    QList<qint64> keys;
-    for (int row = 0; row < list.count(); ++row)
-        keys.append(list.key(row));
-    return keys;
-}
-
 QAction* action(const MainWindowFixture& fixture, const QString& name)
 {
     return child<QAction>(*fixture.window, name);
 }
 
-// On a server, once the search keys held in memory answer the filters.
+// Once the search keys held in memory answer the filters, on a server.
 void startShownOn(MainWindowFixture& fixture, const QString& database)
 {
     fixture.startOn(database);
     fixture.window->show();
     QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
-    if (ServerStore* server = fixture.store->server())
-        QTRY_VERIFY(server->search().isReady());
+    QTRY_VERIFY(!fixture.store->isReadingSearchIndex());
+}
+
+std::unique_ptr<RequestStore> openStore(const QString& database)
+{
+    std::unique_ptr<RequestStore> store = makeRequestStore(database);
+    store->open();
+    return store;
 }
 
 // The user's day in the window: an add, an edit, a copy, a delete and an undo.
@@ -178,8 +137,6 @@ class ServerModeTest : public QObject
 private Q_SLOTS:
     void initTestCase();
 
-    void listsAsTheFileDoes_data();
-    void listsAsTheFileDoes();
     void theUsersWritesEndAsInTheFile();
     void startsWithTheNewestWhileTheSearchKeysAreRead();
     void anotherDesksChangesShowWithoutAKeystroke();
@@ -189,75 +146,22 @@ private Q_SLOTS:
     void aCommitCutOffIsCheckedBeforeTheNextTry_data();
     void aCommitCutOffIsCheckedBeforeTheNextTry();
     void aWrongPasswordSaysWhyWithoutShowingIt();
-    void theEditorsListsComeFromMemoryAndFollowEveryChange();
+
+private:
+    // Makes the log hold ./db's requests.
+    void copyDbToLog() { TestServer::replaceLog(m_log, u"db"_s); }
+
+    std::optional<TestServer> m_server;
+    QString m_log;
 };
 
 void ServerModeTest::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    TestServer::checkAvailable();
-}
-
-void ServerModeTest::listsAsTheFileDoes_data()
-{
-    QTest::addColumn<RequestFilter>("filter");
-    QTest::addColumn<ListOrder>("order");
-    const auto partNumber = [](const QString& text) {
-        RequestFilter filter;
-        filter.partNumber = text;
-        return filter;
-    };
-    const auto name = [](const QString& text) {
-        RequestFilter filter;
-        filter.name = text;
-        return filter;
-    };
-    QTest::newRow("everything") << RequestFilter() << ListOrder();
-    QTest::newRow("part number, separators") << partNumber(u"W-712 75"_s) << ListOrder();
-    QTest::newRow("part number in capitals stored elsewhere")
-        << partNumber(u"abc"_s) << ListOrder();
-    QTest::newRow("separators alone") << partNumber(u" -./"_s) << ListOrder();
-    QTest::newRow("name, Cyrillic capitals") << name(u"ФИЛЬТР"_s) << ListOrder();
-    QTest::newRow("name, ASCII capitals") << name(u"APPLE"_s) << ListOrder();
-    QTest::newRow("percent typed") << name(u"100%"_s) << ListOrder();
-    QTest::newRow("underscore typed") << name(u"h_u"_s) << ListOrder();
-    QTest::newRow("quote typed") << name(u"o'r"_s) << ListOrder();
-    QTest::newRow("backslash typed") << name(u"k\\s"_s) << ListOrder();
-    QTest::newRow("nothing found") << name(u"\"; drop table \"T1\"; --"_s) << ListOrder();
-    RequestFilter customer;
-    customer.customer = u"иван"_s;
-    QTest::newRow("customer") << customer << ListOrder();
-    RequestFilter status;
-    status.status = 3;
-    QTest::newRow("status") << status << ListOrder();
-    QTest::newRow("by name up") << RequestFilter() << ListOrder{u"Name"_s, false};
-    QTest::newRow("by name down") << RequestFilter() << ListOrder{u"Name"_s, true};
-    QTest::newRow("by price, equal ones by key")
-        << RequestFilter() << ListOrder{u"PriceZ"_s, false};
-    QTest::newRow("by date down") << RequestFilter() << ListOrder{u"DateP"_s, true};
-}
-
-void ServerModeTest::listsAsTheFileDoes()
-{
-    QFETCH(RequestFilter, filter);
-    QFETCH(ListOrder, order);
-    WorkingDirectory directory;
-    createRequestTable();
-    insertOddRequests();
-    TestServer server;
-    RequestStore onServer(server.createLogFrom(u"db"_s));
-    onServer.open();
-    ServerSearch& search = onServer.server()->search();
-    search.drop();
-    RequestStore inFile;
-    inFile.open();
-    const QList<QVariantList> fromFile = listedValues(inFile, filter, order);
-
-    QCOMPARE(listedValues(onServer, filter, order), fromFile);
-    search.read();
-    QTRY_VERIFY(search.isReady());
-    QCOMPARE(listedValues(onServer, filter, order), fromFile);
-    QVERIFY(filter.name.isEmpty() || fromFile.size() < 9);
+    if (!TestServer::checkAvailable())
+        return;
+    m_server.emplace();
+    m_log = m_server->createEmptyLog();
 }
 
 // The same work in a window on the file and in one on a server copied from it ends with the same
@@ -268,14 +172,13 @@ void ServerModeTest::theUsersWritesEndAsInTheFile()
     MainWindowFixture inFile;
     createRequestTable();
     insertOddRequests();
-    TestServer server;
-    const QString log = server.createLogFrom(u"db"_s);
+    copyDbToLog();
     startShownOn(inFile, u"./db"_s);
     workInTheWindow(inFile);
     const WindowOutcome fileOutcome = outcomeOf(inFile);
 
     MainWindowFixture onServer;
-    startShownOn(onServer, log);
+    startShownOn(onServer, m_log);
     workInTheWindow(onServer);
     const WindowOutcome serverOutcome = outcomeOf(onServer);
 
@@ -295,18 +198,15 @@ void ServerModeTest::startsWithTheNewestWhileTheSearchKeysAreRead()
     MainWindowFixture desk;
     createRequestTable();
     insertRequests(QList<Request>(1500));
-    TestServer server;
-    const QString log = server.createLogFrom(u"db"_s);
-    RequestStore check(log);
-    check.open();
-    const QList<qint64> whole = listedKeys(check.list({}));
+    copyDbToLog();
+    const QList<qint64> whole = listedKeys(openStore(m_log)->list({}));
 
-    desk.startOn(log);
+    desk.startOn(m_log);
     const QList<qint64> first = listedKeys(desk.model().listed());
     QCOMPARE(first.size(), 1000);
     QCOMPARE(first, whole.mid(whole.size() - first.size()));
     QCOMPARE(desk.model().key(desk.currentPosition() - 1), whole.last());
-    QTRY_VERIFY(desk.store->server()->search().isReady());
+    QTRY_VERIFY(!desk.store->isReadingSearchIndex());
     QTRY_COMPARE(listedKeys(desk.model().listed()), whole);
     QCOMPARE(desk.model().key(desk.currentPosition() - 1), whole.last());
 }
@@ -316,26 +216,24 @@ void ServerModeTest::anotherDesksChangesShowWithoutAKeystroke()
     MainWindowFixture desk;
     createRequestTable();
     insertOddRequests();
-    TestServer server;
-    const QString log = server.createLogFrom(u"db"_s);
-    startShownOn(desk, log);
+    copyDbToLog();
+    startShownOn(desk, m_log);
     desk.moveCursorTo(5);
     const qint64 current = desk.model().key(4);
-    RequestStore other(log);
-    other.open();
+    const auto other = openStore(m_log);
 
     RequestValues added;
     added.partNumber = u"FROM-OTHER"_s;
     added.statusIndex = 0;
     WrittenRequest written;
-    QCOMPARE(insertRequest(other, added, {}, &written), WriteFailure::None);
-    QCOMPARE(deleteRequest(other, listedRequest(other.list({}), 0)), WriteFailure::None);
+    QCOMPARE(insertRequest(*other, added, {}, &written), WriteFailure::None);
+    QCOMPARE(deleteRequest(*other, listedRequest(other->list({}), 0)), WriteFailure::None);
     // The desk reads from the server meanwhile, as painting does: the word of the changes may
     // come with what it reads.
     desk.store->list({});
 
     const RequestFilter shown = child<FilterPanel>(*desk.window, u"filterPanel"_s)->filter();
-    const QList<qint64> expected = listedKeys(other.list(shown));
+    const QList<qint64> expected = listedKeys(other->list(shown));
     QVERIFY(expected.contains(written.key));
     QTRY_COMPARE_WITH_TIMEOUT(listedKeys(desk.model().listed()), expected, 1000);
     QCOMPARE(desk.model().key(desk.currentPosition() - 1), current);
@@ -346,18 +244,16 @@ void ServerModeTest::aChangeMadeAtAnotherDeskIsNeverOverwritten()
     MainWindowFixture desk;
     createRequestTable();
     insertOddRequests();
-    TestServer server;
-    const QString log = server.createLogFrom(u"db"_s);
-    startShownOn(desk, log);
+    copyDbToLog();
+    startShownOn(desk, m_log);
     desk.moveCursorTo(3);
     const qint64 edited = desk.model().key(2);
-    RequestStore other(log);
-    other.open();
+    const auto other = openStore(m_log);
 
     desk.dialogs.modalScripts.append([&other](QDialog& editor) {
         // The other desk saves first, while this editor is open.
-        const ListedRequests list = other.list({});
-        updateRequest(other, withTermsOnly(u"другой срок"_s), listedRequest(list, 2));
+        const ListedRequests list = other->list({});
+        updateRequest(*other, withTermsOnly(u"другой срок"_s), listedRequest(list, 2));
         retype(child<QLineEdit>(editor, u"nameEdit"_s), u"моё"_s);
         child<QPushButton>(editor, u"okButton"_s)->click();
     });
@@ -365,15 +261,15 @@ void ServerModeTest::aChangeMadeAtAnotherDeskIsNeverOverwritten()
 
     QVERIFY2(desk.dialogs.shown.contains(writeFailureMessage(WriteFailure::ChangedElsewhere)),
              qPrintable(desk.dialogs.shown.join(u" | "_s)));
-    const StoredValues stored = readStoredValues(other, edited, {u"Name"_s, u"Srok"_s});
+    const StoredValues stored = readStoredValues(*other, edited, {u"Name"_s, u"Srok"_s});
     QCOMPARE(stored.value(u"Srok"_s).bytes, u"другой срок"_s.toUtf8());
     QVERIFY(stored.value(u"Name"_s).bytes != u"моё"_s.toUtf8());
 
     // The other desk changes the next request before this one deletes it: the delete is refused.
     desk.moveCursorTo(4);
     const qint64 changed = desk.model().key(3);
-    const ListedRequests list = other.list({});
-    QCOMPARE(updateRequest(other, withTermsOnly(u"ещё срок"_s),
+    const ListedRequests list = other->list({});
+    QCOMPARE(updateRequest(*other, withTermsOnly(u"ещё срок"_s),
                            listedRequest(list, list.rowOf(changed))),
              WriteFailure::None);
     desk.dialogs.shown.clear();
@@ -381,7 +277,7 @@ void ServerModeTest::aChangeMadeAtAnotherDeskIsNeverOverwritten()
     action(desk, u"deleteRequestAction"_s)->trigger();
     QVERIFY2(!desk.dialogs.shown.filter(u"Запрос изменён или удалён в другой копии"_s).isEmpty(),
              qPrintable(desk.dialogs.shown.join(u" | "_s)));
-    QCOMPARE(readStoredValues(other, changed, {u"Srok"_s}).value(u"Srok"_s).bytes,
+    QCOMPARE(readStoredValues(*other, changed, {u"Srok"_s}).value(u"Srok"_s).bytes,
              u"ещё срок"_s.toUtf8());
 }
 
@@ -393,29 +289,25 @@ void ServerModeTest::tenDesksWritingAtOnceLoseAndDoubleNothing()
     WorkingDirectory directory;
     createRequestTable();
     insertRequests({Request().with(&Request::deliveryTerms, QString())});
-    TestServer server;
-    const QString log = server.createLogFrom(u"db"_s);
+    copyDbToLog();
     constexpr int Desks = 10;
     constexpr int WritesPerDesk = 15;
     std::vector<std::unique_ptr<QThread>> desks;
     for (int desk = 0; desk < Desks; ++desk) {
-        desks.emplace_back(QThread::create([&log, desk] {
-            RequestStore store(log);
-            store.open();
+        desks.emplace_back(QThread::create([log = m_log, desk] {
+            const auto store = openStore(log);
             const QChar letter(u'a' + desk);
             for (int write = 0; write < WritesPerDesk; ++write) {
                 RequestValues added;
                 added.partNumber = u"%1-%2"_s.arg(letter).arg(write);
                 added.statusIndex = 0;
-                insertRequest(store, added);
+                insertRequest(*store, added);
                 for (;;) {
-                    RequestFilter shared;
-                    shared.partNumber = QString();
-                    const ListedRequests list = store.list(shared);
+                    const ListedRequests list = store->list({});
                     const ListedRequest listed = listedRequest(list, 0);
                     const RequestValues appended =
                         withTermsOnly(list.value(0, list.column(u"Srok"_s)).asString() + letter);
-                    if (updateRequest(store, appended, listed) == WriteFailure::None)
+                    if (updateRequest(*store, appended, listed) == WriteFailure::None)
                         break;
                 }
             }
@@ -425,9 +317,8 @@ void ServerModeTest::tenDesksWritingAtOnceLoseAndDoubleNothing()
     for (const std::unique_ptr<QThread>& desk : desks)
         QVERIFY(desk->wait(120000));
 
-    RequestStore check(log);
-    check.open();
-    const ListedRequests list = check.list({});
+    const auto check = openStore(m_log);
+    const ListedRequests list = check->list({});
     QStringList partNumbers;
     for (int row = 1; row < list.count(); ++row)
         partNumbers.append(list.value(row, list.column(u"Art"_s)).asString());
@@ -439,23 +330,24 @@ void ServerModeTest::tenDesksWritingAtOnceLoseAndDoubleNothing()
         QCOMPARE(terms.count(QChar(u'a' + desk)), WritesPerDesk);
 }
 
-// The server cut off while the editor is open: OK says so and keeps what was typed; once the
-// server answers again the list comes back by itself, and OK stores the request once.
+// The server cut off while the editor is open: the title says so, OK says so and keeps what was
+// typed; once the server answers again the title and the list come back by themselves, and OK
+// stores the request once.
 void ServerModeTest::aLostConnectionLosesNothingAndComesBack()
 {
     MainWindowFixture desk;
     createRequestTable();
     insertOddRequests();
-    TestServer server;
-    const QString log = server.createLogFrom(u"db"_s);
-    startShownOn(desk, log);
+    copyDbToLog();
+    startShownOn(desk, m_log);
     const QString title = desk.window->windowTitle();
-    const QByteArray database = TestServer::databaseOf(log).toUtf8();
-    const auto cutOff = [&server, &database](bool allowed) {
-        server.administration().execute("ALTER DATABASE " + database + " ALLOW_CONNECTIONS " +
-                                        (allowed ? "true" : "false"));
+    const QByteArray database = TestServer::databaseOf(m_log).toUtf8();
+    ServerConnection& administration = m_server->administration();
+    const auto cutOff = [&administration, &database](bool allowed) {
+        administration.execute("ALTER DATABASE " + database + " ALLOW_CONNECTIONS " +
+                               (allowed ? "true" : "false"));
         if (!allowed)
-            server.administration().execute(
+            administration.execute(
                 "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1",
                 {database});
     };
@@ -479,11 +371,10 @@ void ServerModeTest::aLostConnectionLosesNothingAndComesBack()
              qPrintable(desk.dialogs.shown.join(u" | "_s)));
     RequestFilter kept;
     kept.partNumber = u"KEPT-1"_s;
-    RequestStore check(log);
-    check.open();
-    QCOMPARE(check.list(kept).count(), 1);
+    const auto check = openStore(m_log);
+    QCOMPARE(check->list(kept).count(), 1);
     const RequestFilter shown = child<FilterPanel>(*desk.window, u"filterPanel"_s)->filter();
-    QTRY_COMPARE(listedKeys(desk.model().listed()), listedKeys(check.list(shown)));
+    QTRY_COMPARE(listedKeys(desk.model().listed()), listedKeys(check->list(shown)));
 }
 
 void ServerModeTest::aCommitCutOffIsCheckedBeforeTheNextTry_data()
@@ -504,9 +395,8 @@ void ServerModeTest::aCommitCutOffIsCheckedBeforeTheNextTry()
     MainWindowFixture desk;
     createRequestTable();
     insertOddRequests();
-    TestServer server;
-    const QString log = server.createLogFrom(u"db"_s);
-    CuttingProxy proxy(log);
+    copyDbToLog();
+    CuttingProxy proxy(m_log);
     startShownOn(desk, proxy.uri());
     desk.dialogs.shown.clear();
 
@@ -530,17 +420,14 @@ void ServerModeTest::aCommitCutOffIsCheckedBeforeTheNextTry()
              !committed);
     RequestFilter once;
     once.partNumber = u"ONCE-1"_s;
-    RequestStore check(log);
-    check.open();
-    QCOMPARE(check.list(once).count(), 1);
+    QCOMPARE(openStore(m_log)->list(once).count(), 1);
     QTRY_COMPARE(desk.currentValue(u"Art"_s).asString(), u"ONCE-1"_s);
 }
 
 void ServerModeTest::aWrongPasswordSaysWhyWithoutShowingIt()
 {
     MainWindowFixture desk;
-    TestServer server;
-    desk.startOn(server.uriWithPassword(u"not-the-secret"_s));
+    desk.startOn(m_server->uriWithPassword(u"not-the-secret"_s));
     desk.window->show();
     QVERIFY(QTest::qWaitForWindowActive(desk.window.get()));
     QCOMPARE(desk.dialogs.shown.size(), 1);
@@ -548,67 +435,6 @@ void ServerModeTest::aWrongPasswordSaysWhyWithoutShowingIt()
              qPrintable(desk.dialogs.shown.first()));
     QVERIFY(!desk.dialogs.shown.first().contains(u"not-the-secret"_s));
     QCOMPARE(desk.model().rowCount(), 0);
-}
-
-// The three lists as the statements give them, as the first editor opened on a desk that holds
-// none has them.
-QList<QStringList> listsByStatements(const QString& log)
-{
-    RequestStore fresh(log);
-    fresh.open();
-    fresh.server()->search().drop();
-    QList<QStringList> lists;
-    for (ChoiceList list : {ChoiceList::Customers, ChoiceList::Suppliers, ChoiceList::Currencies})
-        lists.append(fresh.choiceTexts(list));
-    return lists;
-}
-
-QList<QStringList> listsHeld(ServerChoices& choices)
-{
-    QList<QStringList> lists;
-    for (ChoiceList list : {ChoiceList::Customers, ChoiceList::Suppliers, ChoiceList::Currencies})
-        lists.append(choices.texts(list).value_or(QStringList{u"(none held)"_s}));
-    return lists;
-}
-
-// The editor's lists are read into memory once the search keys are, answer as the statements
-// do, follow the desk's own writes, and are dropped by another desk's change until read again.
-void ServerModeTest::theEditorsListsComeFromMemoryAndFollowEveryChange()
-{
-    WorkingDirectory directory;
-    createRequestTable();
-    insertOddRequests();
-    TestServer server;
-    const QString log = server.createLogFrom(u"db"_s);
-    RequestStore desk(log);
-    desk.open();
-    ServerChoices& choices = desk.server()->choices();
-    QTRY_VERIFY(choices.isReady());
-    QCOMPARE(listsHeld(choices), listsByStatements(log));
-    QVERIFY(listsHeld(choices).constFirst().contains(u"Иванов"_s));
-
-    RequestValues added;
-    added.customer = u"Новый"_s;
-    added.supplier = u"Склад"_s;
-    added.currency = u"¥"_s;
-    added.statusIndex = 0;
-    WrittenRequest written;
-    QCOMPARE(insertRequest(desk, added, {}, &written), WriteFailure::None);
-    QVERIFY(choices.isReady());
-    QCOMPARE(listsHeld(choices), listsByStatements(log));
-    QVERIFY(listsHeld(choices).constFirst().contains(u"Новый"_s));
-    QCOMPARE(deleteRequest(desk, ListedRequest{written.key, {}, {}}), WriteFailure::None);
-    QCOMPARE(listsHeld(choices), listsByStatements(log));
-    QVERIFY(!listsHeld(choices).constFirst().contains(u"Новый"_s));
-
-    RequestStore other(log);
-    other.open();
-    added.customer = u"Чужой"_s;
-    QCOMPARE(insertRequest(other, added), WriteFailure::None);
-    QTRY_VERIFY(!choices.isReady());
-    QVERIFY(desk.choiceTexts(ChoiceList::Customers).contains(u"Чужой"_s));
-    QTRY_VERIFY(choices.isReady());
-    QCOMPARE(listsHeld(choices), listsByStatements(log));
 }
 
 QTEST_MAIN(ServerModeTest)

@@ -1,23 +1,17 @@
-// The list sorted by a column: a click on the column's title sorts up, then down, then back to
-// the stored order; values compare as the grid shows them and ties keep their stored order; the
-// order survives filtering, saving and the next start; and long and short lists, sorted by
-// different means, come out as SQLite sorts them with the same comparison.
+// The list sorted by a column in the window: a click on the column's title sorts up, then down,
+// then back to the stored order, and the order survives filtering, saving and the next start.
+// How the store orders values is in tst_store, its two ways of sorting in tst_filestore.
 #include "app/MainWindow.h"
 #include "editor/RequestEditor.h"
-#include "store/file/FileStore.h"
-#include "store/Requests.h"
 #include "store/Schema.h"
 #include "tests/support/Controls.h"
 #include "tests/support/MainWindowFixture.h"
 
-#include <QCollator>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -55,9 +49,7 @@ void startShown(MainWindowFixture& fixture)
 void insertValues(const QString& field, const QVariantList& values)
 {
     createRequestTable();
-    insertRequests(QList<Request>(values.size()));
-    for (int at = 0; at < values.size(); ++at)
-        execSql(u"update T1 set %1 = ? where Number = ?"_s.arg(field), {values[at], at + 1});
+    insertColumnValues(field, values);
 }
 
 QList<int> storedOrder(int count)
@@ -65,42 +57,6 @@ QList<int> storedOrder(int count)
     QList<int> numbers;
     for (int number = 1; number <= count; ++number)
         numbers.append(number);
-    return numbers;
-}
-
-// The texts compared as the program compares them, for SQLite's ORDER BY.
-int collateAsTheLocale(void* collator, int leftSize, const void* left, int rightSize,
-                       const void* right)
-{
-    return static_cast<QCollator*>(collator)->compare(
-        QString::fromUtf8(static_cast<const char*>(left), leftSize),
-        QString::fromUtf8(static_cast<const char*>(right), rightSize));
-}
-
-QList<int> sqliteOrder(const QString& orderBy, const QString& where)
-{
-    QCollator collator;
-    sqlite3* database = nullptr;
-    sqlite3_open("db", &database);
-    sqlite3_create_collation(database, "LOCALE", SQLITE_UTF8, &collator, collateAsTheLocale);
-    sqlite3_stmt* statement = nullptr;
-    const QByteArray sql =
-        u"select Number from T1 where %1 order by %2"_s.arg(where, orderBy).toUtf8();
-    sqlite3_prepare_v2(database, sql.constData(), -1, &statement, nullptr);
-    QList<int> numbers;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        numbers.append(sqlite3_column_int(statement, 0));
-    sqlite3_finalize(statement);
-    sqlite3_close(database);
-    return numbers;
-}
-
-QList<int> storeOrder(RequestStore& store, const RequestFilter& filter, const ListOrder& order)
-{
-    const ListedRequests list = store.list(filter, order);
-    QList<int> numbers;
-    for (int row = 0; row < list.count(); ++row)
-        numbers.append(int(list.key(row)));
     return numbers;
 }
 
@@ -117,9 +73,6 @@ private Q_SLOTS:
     void theOrderSurvivesFilteringAndSaving();
     void theOrderIsKeptForTheNextStart_data();
     void theOrderIsKeptForTheNextStart();
-    void longAndShortListsSortAsSqliteDoes_data();
-    void longAndShortListsSortAsSqliteDoes();
-    void ownWritesAndOtherCommitsAreSortedAfresh();
 };
 
 void TestSorting::aClickSortsUpThenDownThenAsStored_data()
@@ -241,80 +194,6 @@ void TestSorting::theOrderIsKeptForTheNextStart()
     startShown(fixture);
     QCOMPARE(fixture.listedNumbers(), listed);
     QVERIFY(fixture.dialogs.shown.isEmpty());
-}
-
-void TestSorting::longAndShortListsSortAsSqliteDoes_data()
-{
-    QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("orderBy");
-
-    QTest::newRow("Russian texts") << Russian << Schema::Name << u"Name collate LOCALE"_s;
-    QTest::newRow("English texts") << English << Schema::Customer << u"Who collate LOCALE"_s;
-    QTest::newRow("numbers") << Russian << Schema::PurchasePrice << u"PriceZ"_s;
-}
-
-// A long list is sorted by the whole table's ranks, a short one by its own values; both, with a
-// filter or without, match SQLite's ORDER BY with the same comparison and the key breaking ties.
-void TestSorting::longAndShortListsSortAsSqliteDoes()
-{
-    QFETCH(QLocale, locale);
-    QFETCH(QString, field);
-    QFETCH(QString, orderBy);
-    QLocale::setDefault(locale);
-    WorkingDirectory directory;
-    const QStringList texts{u"ёж"_s, u"Ель"_s, u"еж"_s, u"apple"_s, u"Apple"_s,
-                            u"b"_s,  u""_s,    u"я"_s,  u"Z"_s,     u"ä"_s};
-    QVariantList values;
-    for (int at = 0; at < 300; ++at) {
-        const int pick = (at * 7919) % 13;
-        if (field == Schema::PurchasePrice)
-            values.append(pick == 0 ? QVariant() : QVariant((pick * 37 % 11) / 4.0));
-        else
-            values.append(pick >= texts.size() ? QVariant() : QVariant(texts[pick]));
-    }
-    insertValues(field, values);
-    execSql(u"update T1 set Flag1 = Number % 3"_s);
-    FileStore store;
-    store.connection.open();
-
-    for (const bool descending : {false, true}) {
-        const QString direction = descending ? u" desc"_s : QString();
-        const QList<int> whole = sqliteOrder(orderBy + direction + u", Number"_s, u"1"_s);
-        const QList<int> status = sqliteOrder(orderBy + direction + u", Number"_s, u"Flag1 = 1"_s);
-        RequestFilter statusOne;
-        statusOne.status = 1;
-        for (const int shortList : {0, 1000}) {
-            store.sorter.setShortList(shortList);
-            QCOMPARE(storeOrder(store, {}, {field, descending}), whole);
-            QCOMPARE(storeOrder(store, statusOne, {field, descending}), status);
-        }
-    }
-}
-
-// The whole table's ranks are read again after the program's own write and after another
-// program's commit, and only then.
-void TestSorting::ownWritesAndOtherCommitsAreSortedAfresh()
-{
-    WorkingDirectory directory;
-    insertValues(Schema::Customer, {u"Б"_s, u"В"_s, u"А"_s});
-    FileStore store;
-    store.connection.open();
-    store.sorter.setShortList(0);
-    const ListOrder byCustomer{Schema::Customer, false};
-    QCOMPARE(storeOrder(store, {}, byCustomer), (QList<int>{3, 1, 2}));
-    QCOMPARE(storeOrder(store, {}, byCustomer), (QList<int>{3, 1, 2}));
-    QCOMPARE(store.sorter.columnReads(), 1);
-
-    execSql(u"update T1 set Who = 'Я' where Number = 3"_s);
-    QCOMPARE(storeOrder(store, {}, byCustomer), (QList<int>{1, 2, 3}));
-
-    RequestValues values;
-    values.customer = u"Г"_s;
-    values.statusIndex = 0;
-    QCOMPARE(insertRequest(store, values), WriteFailure::None);
-    QCOMPARE(storeOrder(store, {}, byCustomer), (QList<int>{1, 2, 4, 3}));
-    QCOMPARE(store.sorter.columnReads(), 3);
 }
 
 QTEST_MAIN(TestSorting)

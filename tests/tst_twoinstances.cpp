@@ -6,12 +6,12 @@
 #include "common/RadioGroup.h"
 #include "common/WriteFailureMessages.h"
 #include "editor/RequestEditor.h"
-#include "store/file/FileStore.h"
 #include "store/RequestStore.h"
 #include "store/Requests.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FileHolder.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/StoreCases.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -40,7 +40,7 @@ namespace {
 
 // The second copy of the program: a request store of its own on ./db.
 struct OtherCopy {
-    FileStore store;
+    std::unique_ptr<RequestStore> store = makeRequestStore();
 };
 
 const QString WriteFailed = u"Ошибка записи данных в БД!"_s;
@@ -60,22 +60,13 @@ bool withinBusyTimeouts(qint64 elapsed, int timeouts)
     return elapsed >= 0 && elapsed < timeouts * BusyTimeoutMs + MarginMs;
 }
 
-RequestValues request(const QString& partNumber)
-{
-    RequestValues values;
-    values.partNumber = partNumber;
-    values.name = u"Фильтр"_s;
-    values.statusIndex = 0;
-    return values;
-}
-
 WriteFailure perform(RequestStore& store, Operation operation)
 {
     switch (operation) {
     case Operation::Insert:
-        return insertRequest(store, request(u"B1"_s));
+        return insertRequest(store, typedRequest(u"B1"_s));
     case Operation::Update:
-        return updateRequest(store, request(u"B1"_s), ListedRequest{2, {}, {}});
+        return updateRequest(store, typedRequest(u"B1"_s), ListedRequest{2, {}, {}});
     case Operation::Delete:
         return deleteRequest(store, ListedRequest{2, {}, {}});
     }
@@ -143,7 +134,7 @@ void change(RequestStore& other, OtherChange change)
     case OtherChange::Nothing:
         return;
     case OtherChange::ChangedIt:
-        QCOMPARE(updateRequest(other, request(u"B3"_s), ListedRequest{3, {}, {}}),
+        QCOMPARE(updateRequest(other, typedRequest(u"B3"_s), ListedRequest{3, {}, {}}),
                  WriteFailure::None);
         return;
     case OtherChange::DeletedIt:
@@ -151,11 +142,11 @@ void change(RequestStore& other, OtherChange change)
         return;
     case OtherChange::ReplacedIt:
         QCOMPARE(deleteRequest(other, ListedRequest{3, {}, {}}), WriteFailure::None);
-        QCOMPARE(insertRequest(other, request(u"B3"_s)), WriteFailure::None);
+        QCOMPARE(insertRequest(other, typedRequest(u"B3"_s)), WriteFailure::None);
         QCOMPARE(scalar(u"select Number from T1 where Art = 'B3'"_s).toLongLong(), 3);
         return;
     case OtherChange::ChangedAnother:
-        QCOMPARE(updateRequest(other, request(u"B1"_s), ListedRequest{1, {}, {}}),
+        QCOMPARE(updateRequest(other, typedRequest(u"B1"_s), ListedRequest{1, {}, {}}),
                  WriteFailure::None);
         return;
     }
@@ -248,7 +239,7 @@ void TestTwoInstances::writeBesideAnIdleList()
     OtherCopy other;
 
     // Were the idle list holding its read, the other copy's commit would time out and fail.
-    QCOMPARE(perform(other.store, operation), WriteFailure::None);
+    QCOMPARE(perform(*other.store, operation), WriteFailure::None);
     QCOMPARE(storedArts(), listedAfter.join(u','));
 
     child<RadioGroup>(*fixture.window, u"statusFilter"_s)
@@ -291,7 +282,7 @@ void TestTwoInstances::deleteWhileTheFileIsHeld()
 
     // The idle window holds nothing the other copy waits for, and its own next delete lands.
     OtherCopy other;
-    QCOMPARE(insertRequest(other.store, request(u"B1"_s)), WriteFailure::None);
+    QCOMPARE(insertRequest(*other.store, typedRequest(u"B1"_s)), WriteFailure::None);
     QVERIFY(writeSucceeded(deleteRequest(*fixture.store, ListedRequest{2, {}, {}})));
     released.removeOne(u"A2"_s);
     released.append(u"B1"_s);
@@ -336,7 +327,8 @@ void TestTwoInstances::editorSaveWhileTheFileIsHeld()
                    child<QLineEdit>(editor, u"partNumberEdit"_s)->text() == u"W712"_s;
         holder.release();
         // While the user looks at the message, the other copy saves.
-        otherSavedMeanwhile = insertRequest(other.store, request(u"B1"_s)) == WriteFailure::None;
+        otherSavedMeanwhile =
+            insertRequest(*other.store, typedRequest(u"B1"_s)) == WriteFailure::None;
         child<QPushButton>(editor, u"okButton"_s)->click();
     });
 
@@ -395,7 +387,7 @@ void TestTwoInstances::editorSaveOverARequestDeletedAtTheLastMoment()
         RequestEditor& editor = editorOf(window);
         child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(u"W712"_s);
         const AfterNextStatement deleteIt(fixture.fileStore().connection.handle(), "select", [&] {
-            otherDeleted = deleteRequest(other.store, ListedRequest{3, {}, {}});
+            otherDeleted = deleteRequest(*other.store, ListedRequest{3, {}, {}});
         });
         child<QPushButton>(editor, u"okButton"_s)->click();
         closed = !window.isVisible();
@@ -443,7 +435,7 @@ void TestTwoInstances::commandOnARequestTheOtherCopyChanged()
     QCOMPARE(fixture.currentPosition(), 3);
     QCOMPARE(listedArts(fixture), (QStringList{u"A1"_s, u"A2"_s, u"A3"_s}));
     OtherCopy other;
-    change(other.store, otherChange);
+    change(*other.store, otherChange);
     QCOMPARE(storedArts(), storedAfterOther);
     fixture.dialogs.questionAnswers = {true};
     fixture.dialogs.modalScripts.append(
@@ -493,7 +485,7 @@ void TestTwoInstances::editorSaveOverARequestTheOtherCopyChanged()
         RequestEditor& editor = editorOf(window);
         takenOver = child<QLineEdit>(editor, u"partNumberEdit"_s)->text();
         child<QLineEdit>(editor, u"partNumberEdit"_s)->setText(u"W712"_s);
-        change(other.store, otherChange);
+        change(*other.store, otherChange);
         child<QPushButton>(editor, u"okButton"_s)->click();
         keptOpen = window.isVisible() &&
                    child<QLineEdit>(editor, u"partNumberEdit"_s)->text() == u"W712"_s;

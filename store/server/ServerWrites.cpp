@@ -205,7 +205,8 @@ void ServerWriteTransaction::commit(const WrittenRequest& written)
         m_server->execute("COMMIT");
         m_ended = true;
     } catch (const std::exception&) {
-        if (!m_server->isBroken() || !wasCommitted(written))
+        m_lostAtCommit = m_server->isBroken();
+        if (!m_lostAtCommit || !wasCommitted(written))
             throw;
         m_ended = true;
     }
@@ -220,7 +221,7 @@ void ServerWriteTransaction::rollBack()
 
 WriteFailure ServerWriteTransaction::failureOf(WriteFailure failure) const
 {
-    return m_server->isBroken() ? WriteFailure::ServerUnreachable : failure;
+    return m_lostAtCommit || m_server->isBroken() ? WriteFailure::ServerUnreachable : failure;
 }
 
 bool ServerWriteTransaction::wasCommitted(const WrittenRequest& written)

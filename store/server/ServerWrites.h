@@ -39,4 +39,6 @@ private:
     ServerStore& m_store;
     ServerConnection* m_server = nullptr;
     bool m_ended = false;
+    // The connection was lost at the commit; asking whether the commit was done connects again.
+    bool m_lostAtCommit = false;
 };

@@ -145,6 +145,45 @@ void insertRequests(const QList<Request>& requests)
     }
 }
 
+void insertOddRequests()
+{
+    insertRequests({
+        Request()
+            .with(&Request::partNumber, u"W 712/75"_s)
+            .with(&Request::name, u"Фильтр масляный"_s),
+        Request().with(&Request::partNumber, u"w71275"_s).with(&Request::name, u"Ёлка 100%"_s),
+        Request().with(&Request::partNumber, u"0-986.016"_s).with(&Request::name, u"o'reilly"_s),
+        Request().with(&Request::name, u"back\\slash_under"_s).with(&Request::status, 3),
+        Request().with(&Request::name, u"Apple"_s).with(&Request::customer, u"Иванов"_s),
+        Request().with(&Request::name, u"apple"_s).with(&Request::purchasePrice, 12.5),
+        Request().with(&Request::name, u"Яблоко"_s).with(&Request::status, 4),
+        Request().with(&Request::name, u"фильтр"_s).with(&Request::supplier, u"Склад"_s),
+    });
+    execSql(u"update T1 set ArtInd = 'ABC-1', Art = 'ABC-1' where Number = 5"_s);
+    execSql(u"update T1 set NameInd = NULL where Number = 6"_s);
+    execSql(u"update T1 set Flag1 = NULL where Number = 7"_s);
+    execSql(u"update T1 set PriceZ = '7,25', DateP = 40000 where Number = 2"_s);
+}
+
+void insertColumnValues(const QString& column, const QVariantList& values)
+{
+    if (values.isEmpty())
+        return;
+    insertRequests({Request()});
+    const QString columns = RequestColumns.mid(1).join(u',');
+    execSql(u"with recursive copies(copy) as (select 2 union all select copy + 1 from copies "
+            u"where copy < ?1) insert into T1 (%1) select %1 from T1, copies "
+            u"where Number = 1 and copy <= ?1"_s.arg(columns),
+            {values.size()});
+    QStringList keyedValues;
+    for (int at = 0; at < values.size(); ++at)
+        keyedValues.append(u"(%1, ?)"_s.arg(at + 1));
+    execSql(u"with keyed(request, value) as (values %1) "
+            u"update T1 set %2 = (select value from keyed where request = Number)"_s.arg(
+                keyedValues.join(u','), column),
+            values);
+}
+
 QVariant scalar(const QString& sql)
 {
     updateDbFromLog();

@@ -67,6 +67,14 @@ void execSql(const QString& sql, const QVariantList& values = {});
 void createRequestTable();
 // Inserts requests into ./db in order (their Number counts up from the last one).
 void insertRequests(const QList<Request>& requests);
+// Inserts requests 1 to 8, with what makes a filter, an order or a copy go wrong: letter cases,
+// separators, the wildcard and quote characters typed as text; and, as another program wrote
+// them, a search key in capitals (5), a NULL search key (6) and a NULL status (7), neither of which
+// any filter lists, a price stored as text with a decimal comma and a date as a day count (2).
+void insertOddRequests();
+// Inserts requests 1, 2... into the empty table, one for each value, each as Request() makes it
+// but for the column, which holds the value: in three statements, however many values.
+void insertColumnValues(const QString& column, const QVariantList& values);
 // A single value read straight from ./db.
 QVariant scalar(const QString& sql);
 

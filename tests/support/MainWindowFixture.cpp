@@ -24,10 +24,22 @@ bool MainWindowFixture::testsTheServer()
     return false;
 }
 
+namespace {
+
+// The log the windows of a test program open on the server: made at the first start and dropped
+// when the program ends.
+const QString& programLog()
+{
+    static TestServer server;
+    static const QString log = server.createEmptyLog();
+    return log;
+}
+
+} // namespace
+
 MainWindowFixture::~MainWindowFixture()
 {
-    if (server)
-        letDbStandFor({});
+    letDbStandFor({});
 }
 
 void MainWindowFixture::start()
@@ -37,8 +49,8 @@ void MainWindowFixture::start()
         startWindow();
         return;
     }
-    server.emplace();
-    const QString log = server->createLogFrom(u"db"_s);
+    const QString log = programLog();
+    TestServer::replaceLog(log, u"db"_s);
     store = makeRequestStore(log);
     QSignalSpy searchIndexRead(store.get(), &RequestStore::wholeListReady);
     startWindow();

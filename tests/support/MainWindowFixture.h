@@ -15,17 +15,15 @@
 #include "tests/support/UserInput.h"
 
 #include <memory>
-#include <optional>
 
 class QWidget;
 
 struct MainWindowFixture {
     WorkingDirectory directory;
     ScriptedDialogs dialogs;
-    // With TARVELO_TEST_BACKEND=server, start() copies ./db, as the test made it, to a database
-    // of its own on the test server and opens the window on it: the same test then checks the
-    // server mode.
-    std::optional<TestServer> server;
+    // With TARVELO_TEST_BACKEND=server, start() copies ./db, as the test made it, to the test
+    // program's database on the test server (made at the first start, emptied at each) and opens
+    // the window on it: the same test then checks the server mode.
     std::unique_ptr<RequestStore> store;
     std::unique_ptr<MainWindow> window;
 

@@ -1,10 +1,11 @@
 #include "tests/support/TestServer.h"
 
-#include "tools/newdb/FileCopy.h"
 #include "store/file/Connection.h"
+#include "store/file/Statement.h"
 #include "store/server/ServerColumns.h"
 #include "store/server/ServerValues.h"
-#include "store/file/Statement.h"
+#include "tools/newdb/FileCopy.h"
+#include "tools/newdb/ServerSchema.h"
 
 #include <libpq-fe.h>
 
@@ -54,6 +55,30 @@ QString TestServer::createLogFrom(const QString& requestFile)
     ServerConnection server(uri);
     makeLogFromFile(server, requestFile);
     return uri;
+}
+
+QString TestServer::createEmptyLog()
+{
+    const QString uri = createDatabase();
+    ServerConnection server(uri);
+    ServerSchema::createRequestTable(server);
+    ServerSchema::createIndexesAndNotification(server);
+    return uri;
+}
+
+void TestServer::replaceLog(const QString& uri, const QString& requestFile)
+{
+    ServerConnection log(uri);
+    log.execute("BEGIN");
+    try {
+        log.execute(u"TRUNCATE %1 RESTART IDENTITY"_s.arg(ServerColumns::table()).toUtf8());
+        copyRequestsFromFile(log, requestFile, [](qint64, qint64) {});
+        ServerSchema::moveKeySequencePastStoredKeys(log);
+        log.execute("COMMIT");
+    } catch (...) {
+        log.rollBackQuietly();
+        throw;
+    }
 }
 
 void TestServer::copyLogToFile(const QString& uri, const QString& requestFile)

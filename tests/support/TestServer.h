@@ -1,7 +1,8 @@
 // The PostgreSQL server scripts/test starts for the tests (TARVELO_TEST_SERVER): databases made
 // for a test and dropped after it, and a request log made on one from a request file as
-// tarvelo-new-db --server --from makes it. Without a server the tests are skipped, unless
-// TARVELO_REQUIRE_SERVER says they must run.
+// tarvelo-new-db --server --from makes it, or made once for a test program and filled anew for
+// each of its cases. Without a server the tests are skipped, unless TARVELO_REQUIRE_SERVER says
+// they must run.
 #pragma once
 
 #include "store/server/ServerConnection.h"
@@ -26,6 +27,13 @@ public:
     QString createDatabase();
     // A new database holding the request log copied from the request file.
     QString createLogFrom(const QString& requestFile);
+    // A new database holding an empty request log, as tarvelo-new-db --server makes it.
+    QString createEmptyLog();
+    // Makes the log hold the file's requests and nothing else, in one transaction, as a log
+    // tarvelo-new-db --from has just made: its keys those of the file, and the next key the one
+    // the file would give next (1 for an empty table). Throws FileCopyError, leaving the log as
+    // it was, when the server cannot hold a value of the file as it is.
+    static void replaceLog(const QString& uri, const QString& requestFile);
     // Makes the file's request table hold the log's requests, keys and values as the program
     // would have written them to a file.
     static void copyLogToFile(const QString& uri, const QString& requestFile);
