@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Schema {
 
@@ -33,4 +34,13 @@ inline const QString Status = u"Flag1"_s;         // status code
 inline QString quotedName(const QString& name)
 {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// Column names quoted for a statement's text, comma-separated.
+inline QString quotedNames(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted.append(quotedName(name));
+    return quoted.join(u", ");
 }

@@ -34,18 +34,10 @@ QString choiceStatement(ChoiceList list)
     return u"SELECT DISTINCT Valuta FROM T1 order by Valuta;"_s;
 }
 
-QString quotedList(const QStringList& columns)
-{
-    QStringList quoted;
-    for (const QString& column : columns)
-        quoted.append(quotedName(column));
-    return quoted.join(u',');
-}
-
 // Selects the listed columns of one request by its key, bound to ?1.
 QString rowByKeyStatement(const QStringList& columns)
 {
-    return u"select %1 from %2 where %3 = ?1"_s.arg(quotedList(columns), Schema::RequestTable,
+    return u"select %1 from %2 where %3 = ?1"_s.arg(quotedNames(columns), Schema::RequestTable,
                                                     Schema::Number);
 }
 
@@ -53,7 +45,7 @@ QString rowByKeyStatement(const QStringList& columns)
 QString rowsByKeyRangeStatement(const QStringList& columns)
 {
     return u"select %1 from %2 where %3 between ?1 and ?2 order by %3"_s.arg(
-        quotedList(columns), Schema::RequestTable, Schema::Number);
+        quotedNames(columns), Schema::RequestTable, Schema::Number);
 }
 
 } // namespace

@@ -10,14 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString quotedList(const QStringList& columns)
-{
-    QStringList quoted;
-    for (const QString& column : columns)
-        quoted.append(quotedName(column));
-    return quoted.join(u',');
-}
-
 Statement requestByKey(const Connection& connection, qint64 key, const QString& selected)
 {
     Statement statement(connection.handle(), u"select %1 from %2 where %3 = :ID"_s.arg(
@@ -46,14 +38,14 @@ StoredValues storedRow(const Connection& connection, qint64 key)
 
 StoredValues storedColumns(const Connection& connection, qint64 key, const QStringList& columns)
 {
-    Statement statement = requestByKey(connection, key, quotedList(columns));
+    Statement statement = requestByKey(connection, key, quotedNames(columns));
     return storedValuesOf(statement, columns);
 }
 
 std::optional<QVariantList> exactValuesInTransaction(const Connection& connection, qint64 key,
                                                      const QStringList& columns)
 {
-    Statement statement = requestByKey(connection, key, quotedList(columns));
+    Statement statement = requestByKey(connection, key, quotedNames(columns));
     const ResultRows rows = ResultRows::readAll(statement);
     if (rows.count() == 0)
         return std::nullopt;

@@ -15,14 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString quotedList(const QStringList& columns)
-{
-    QStringList quoted;
-    for (const QString& column : columns)
-        quoted.append(quotedName(column));
-    return quoted.join(u", "_s);
-}
-
 QByteArray keyParameter(qint64 key)
 {
     return QByteArray::number(key);
@@ -33,7 +25,7 @@ ServerResult selectRequest(ServerConnection& server, qint64 key, const QStringLi
                            bool locked)
 {
     const QString sql = u"SELECT %1 FROM %2 WHERE %3 = $1%4"_s.arg(
-        quotedList(columns), ServerColumns::table(), quotedName(Schema::Number),
+        quotedNames(columns), ServerColumns::table(), quotedName(Schema::Number),
         locked ? u" FOR UPDATE"_s : QString());
     return server.execute(sql.toUtf8(), {keyParameter(key)});
 }
@@ -101,7 +93,7 @@ qint64 insertRow(ServerConnection& server, const BoundColumns& columns)
     for (int index = 1; index <= columns.names.size(); ++index)
         placeholders.append(u"$"_s + QString::number(index));
     const QString sql = u"INSERT INTO %1 (%2) VALUES (%3) RETURNING %4"_s.arg(
-        ServerColumns::table(), quotedList(columns.names), placeholders.join(u", "_s),
+        ServerColumns::table(), quotedNames(columns.names), placeholders.join(u", "_s),
         quotedName(Schema::Number));
     const ServerResult inserted = server.execute(sql.toUtf8(), columns.parameters);
     return QByteArrayView(PQgetvalue(inserted.get(), 0, 0)).toLongLong();
