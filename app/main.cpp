@@ -2,8 +2,8 @@
 // translations, the data module, then the main window, whose creation opens the request file or
 // connects to the server and lists the requests, and last the day's backup of a request file.
 #include "app/CommandLine.h"
-#include "app/backup/DailyBackup.h"
 #include "app/MainWindow.h"
+#include "app/backup/DailyBackup.h"
 #include "store/MemoryUse.h"
 #include "store/RequestStore.h"
 

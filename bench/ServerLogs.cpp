@@ -1,8 +1,8 @@
 #include "bench/ServerLogs.h"
 
+#include "store/server/ServerConnection.h"
 #include "tools/newdb/FileCopy.h"
 #include "tools/newdb/ServerSchema.h"
-#include "store/server/ServerConnection.h"
 
 #include <QTextStream>
 #include <QUrl>

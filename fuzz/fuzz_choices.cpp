@@ -99,8 +99,7 @@ StoredValues storedChoices(sqlite3* database, qint64 number)
     if (!row.step())
         return values;
     for (int column = 0; column < int(Lists.size()); ++column)
-        values.insert(ChoiceLists::columnOf(Lists[size_t(column)]),
-                      row.storedValue(column));
+        values.insert(ChoiceLists::columnOf(Lists[size_t(column)]), row.storedValue(column));
     return values;
 }
 

@@ -12,8 +12,8 @@
 //   text: "n" NULL, "i" an integer, "r" a real number, "t" a text, "b" a blob; a value of
 //   another letter is a text as it stands, and a missing one is NULL.
 #include "fuzz/FuzzCheck.h"
-#include "store/file/Connection.h"
 #include "store/DbError.h"
+#include "store/file/Connection.h"
 #include "store/file/KeyedRows.h"
 #include "store/file/ResultRows.h"
 #include "store/file/Statement.h"

@@ -8,15 +8,15 @@
 // and by the whole table's ranks looked up by key; both must give the order of a plain stable
 // sort that compares the values as the grid shows them.
 #include "fuzz/FuzzCheck.h"
-#include "store/FilterPatterns.h"
-#include "store/sort/ColumnRanks.h"
 #include "store/DbError.h"
-#include "store/search/LikeMatching.h"
+#include "store/FilterPatterns.h"
 #include "store/file/ListStatement.h"
 #include "store/file/ResultRows.h"
-#include "store/search/SearchIndex.h"
 #include "store/file/SearchableTable.h"
 #include "store/file/Statement.h"
+#include "store/search/LikeMatching.h"
+#include "store/search/SearchIndex.h"
+#include "store/sort/ColumnRanks.h"
 #include "store/sort/ValueRanking.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,7 +1,7 @@
 #include "store/ListedRequests.h"
 
-#include "store/file/ResultRows.h"
 #include "store/Schema.h"
+#include "store/file/ResultRows.h"
 #include "store/sort/SortedRows.h"
 
 ListedRequests::ListedRequests() : m_rows(std::make_unique<ResultRows>()) {}

@@ -3,8 +3,8 @@
 // values are first asked for; any other table's list is kept whole.
 #pragma once
 
-#include "store/values/FieldValue.h"
 #include "store/Rows.h"
+#include "store/values/FieldValue.h"
 
 #include <QStringList>
 

@@ -6,10 +6,10 @@
 // it knows which kind it has.
 #pragma once
 
-#include "store/choices/ChoiceList.h"
 #include "store/ListOrder.h"
 #include "store/ListedRequests.h"
 #include "store/RequestFilter.h"
+#include "store/choices/ChoiceList.h"
 #include "store/values/StoredValue.h"
 
 #include <QObject>

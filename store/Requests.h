@@ -8,9 +8,9 @@
 #pragma once
 
 #include "store/ListedRequest.h"
-#include "store/values/StoredValue.h"
 #include "store/WriteFailure.h"
 #include "store/WrittenRequest.h"
+#include "store/values/StoredValue.h"
 
 #include <QDate>
 #include <QList>

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "store/RequestColumns.h"
-#include "store/values/StoredValue.h"
 #include "store/WriteFailure.h"
 #include "store/WrittenRequest.h"
+#include "store/values/StoredValue.h"
 
 #include <QStringList>
 #include <QVariantList>

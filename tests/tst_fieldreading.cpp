@@ -3,8 +3,8 @@
 #include "store/DbError.h"
 #include "store/file/FileStore.h"
 #include "store/file/ResultRows.h"
-#include "store/values/SearchKey.h"
 #include "store/file/Statement.h"
+#include "store/values/SearchKey.h"
 #include "tests/support/Fixture.h"
 
 #include <QDir>

@@ -2,11 +2,11 @@
 // rows for every kind of stored value, fresh after the program's own writes and after those of
 // any other program, and the statement alone where the table is not of the index's shape.
 #include "common/RadioGroup.h"
+#include "store/Requests.h"
 #include "store/file/Connection.h"
 #include "store/file/FileIdentity.h"
 #include "store/file/IndexReading.h"
 #include "store/file/ListStatement.h"
-#include "store/Requests.h"
 #include "store/file/Statement.h"
 #include "tests/support/Controls.h"
 #include "tests/support/MainWindowFixture.h"

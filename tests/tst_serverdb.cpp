@@ -4,8 +4,8 @@
 #include "store/Schema.h"
 #include "store/file/ReadOnlyFile.h"
 #include "store/file/ResultRows.h"
-#include "store/server/ServerConnection.h"
 #include "store/file/Statement.h"
+#include "store/server/ServerConnection.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/TestServer.h"
 

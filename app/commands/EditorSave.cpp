@@ -1,8 +1,8 @@
 // The saves of the record commands: the write, the list read again and its cursor.
 #include "app/commands/EditorSave.h"
 
-#include "app/list/ListCursor.h"
 #include "app/commands/UndoHistory.h"
+#include "app/list/ListCursor.h"
 #include "common/Dialogs.h"
 #include "common/WriteFailureMessages.h"
 #include "store/ListedRequest.h"

@@ -3,19 +3,19 @@
 #include "app/commands/RequestCommands.h"
 
 #include "app/commands/EditorSave.h"
+#include "app/commands/UndoHistory.h"
 #include "app/list/ListCursor.h"
 #include "app/list/RequestList.h"
 #include "app/list/RequestListModel.h"
-#include "app/commands/UndoHistory.h"
 #include "common/Dialogs.h"
 #include "common/WriteFailureMessages.h"
 #include "editor/RequestEditor.h"
 #include "store/DbError.h"
-#include "store/values/FieldValue.h"
 #include "store/ListedRequest.h"
 #include "store/RequestStore.h"
 #include "store/Requests.h"
 #include "store/Schema.h"
+#include "store/values/FieldValue.h"
 
 #include <optional>
 

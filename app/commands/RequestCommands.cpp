@@ -2,8 +2,8 @@
 // that start them.
 #include "app/commands/RequestCommands.h"
 
-#include "app/list/RequestGrid.h"
 #include "app/commands/UndoHistory.h"
+#include "app/list/RequestGrid.h"
 #include "common/ErrorGuard.h"
 #include "common/Placement.h"
 

@@ -2,9 +2,9 @@
 // cursor on the request it concerned.
 #include "app/commands/RequestCommands.h"
 
+#include "app/commands/UndoHistory.h"
 #include "app/list/ListCursor.h"
 #include "app/list/RequestList.h"
-#include "app/commands/UndoHistory.h"
 #include "common/Dialogs.h"
 #include "common/WriteFailureMessages.h"
 #include "store/UndoWrite.h"

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "app/list/GridColumns.h"
-#include "store/values/FieldValue.h"
 #include "store/ListOrder.h"
 #include "store/ListedRequest.h"
 #include "store/ListedRequests.h"
 #include "store/RequestFilter.h"
+#include "store/values/FieldValue.h"
 
 #include <QAbstractTableModel>
 #include <QTimer>

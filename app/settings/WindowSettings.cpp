@@ -1,8 +1,8 @@
 #include "app/settings/WindowSettings.h"
 
-#include "app/list/GridColumns.h"
 #include "app/HighlightPanel.h"
 #include "app/MainWindowDesign.h"
+#include "app/list/GridColumns.h"
 #include "app/list/RequestGrid.h"
 #include "app/list/RequestList.h"
 #include "app/list/RequestListModel.h"

@@ -3,9 +3,9 @@
 // change them.
 #pragma once
 
+#include "store/WrittenRequest.h"
 #include "store/choices/ChoiceColumn.h"
 #include "store/choices/ChoiceList.h"
-#include "store/WrittenRequest.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "store/file/DatabaseCopy.h"
 
-#include "store/file/Connection.h"
 #include "store/DbError.h"
+#include "store/file/Connection.h"
 
 #include <QFile>
 

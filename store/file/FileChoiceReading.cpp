@@ -1,9 +1,9 @@
 #include "store/file/FileChoiceReading.h"
 
-#include "store/values/FieldType.h"
 #include "store/Schema.h"
 #include "store/file/SearchableTable.h"
 #include "store/file/Statement.h"
+#include "store/values/FieldType.h"
 
 #include <sqlite3.h>
 

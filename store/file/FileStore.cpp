@@ -1,16 +1,16 @@
 #include "store/file/FileStore.h"
 
 #include "store/DbError.h"
+#include "store/ListedRequest.h"
+#include "store/Schema.h"
+#include "store/file/FileState.h"
+#include "store/file/FileWrites.h"
 #include "store/file/KeyedRows.h"
 #include "store/file/ListStatement.h"
 #include "store/file/ResultRows.h"
-#include "store/Schema.h"
 #include "store/file/SearchableTable.h"
 #include "store/file/Statement.h"
-#include "store/file/FileWrites.h"
-#include "store/file/FileState.h"
 #include "store/file/StoredRow.h"
-#include "store/ListedRequest.h"
 
 #include <sqlite3.h>
 
@@ -102,7 +102,7 @@ ListedRequests FileStore::list(const RequestFilter& filter, const ListOrder& ord
 }
 
 std::optional<ListedRequests> FileStore::newestRequests(const RequestFilter& filter,
-                                                           const ListOrder& order, int count)
+                                                        const ListOrder& order, int count)
 {
     if (!order.isStored() || search.isReady())
         return std::nullopt;
@@ -140,8 +140,8 @@ bool FileStore::isLongSearchableTable()
 // Keys alone, answered by the search index when it can, when the table is keyed by integers;
 // every value otherwise.
 std::unique_ptr<Rows> FileStore::listedRows(Statement& statement, const RequestFilter& filter,
-                                               const QStringList& columns,
-                                               const QList<FieldType>& types)
+                                            const QStringList& columns,
+                                            const QList<FieldType>& types)
 {
     const int keyColumn = int(columns.indexOf(Schema::Number));
     std::optional<Statement> rowByKey;
@@ -227,9 +227,9 @@ SortSource::State FileStore::tableState()
 
 std::optional<ColumnRanks> FileStore::columnRanks(const QString& column)
 {
-    Statement statement(connection.handle(), u"select %1, %2 from %3"_s.arg(
-                                                 Schema::Number, quotedName(column),
-                                                 Schema::RequestTable));
+    Statement statement(
+        connection.handle(),
+        u"select %1, %2 from %3"_s.arg(Schema::Number, quotedName(column), Schema::RequestTable));
     ResultRows row(statement.columnTypes());
     if (row.type(0) != FieldType::Integer)
         return std::nullopt;

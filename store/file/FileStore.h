@@ -4,8 +4,8 @@
 #pragma once
 
 #include "store/RequestStore.h"
-#include "store/file/FileChoices.h"
 #include "store/file/Connection.h"
+#include "store/file/FileChoices.h"
 #include "store/file/ListSearch.h"
 #include "store/file/Transaction.h"
 #include "store/sort/ListSorter.h"
@@ -21,8 +21,7 @@ class FileStore : public RequestStore, private SortSource
     Q_OBJECT
 
 public:
-    explicit FileStore(const QString& fileName = QStringLiteral("./db"),
-                       QObject* parent = nullptr);
+    explicit FileStore(const QString& fileName = QStringLiteral("./db"), QObject* parent = nullptr);
     ~FileStore() override;
 
     void open() override;

@@ -1,8 +1,8 @@
 #include "store/file/FileWrites.h"
 
 #include "store/Schema.h"
-#include "store/file/FileChoices.h"
 #include "store/file/Connection.h"
+#include "store/file/FileChoices.h"
 #include "store/file/Statement.h"
 #include "store/file/StoredRow.h"
 #include "store/file/Transaction.h"

@@ -2,8 +2,8 @@
 
 #include "store/DbError.h"
 #include "store/file/SameFileReading.h"
-#include "store/search/SearchIndex.h"
 #include "store/file/SearchableTable.h"
+#include "store/search/SearchIndex.h"
 
 IndexReading readIndex(const QByteArray& fileName, FileIdentity file, SearchLimits limits,
                        const std::atomic_bool& cancelled)

@@ -1,7 +1,7 @@
 #include "store/file/KeyedRows.h"
 
-#include "store/file/Connection.h"
 #include "store/DbError.h"
+#include "store/file/Connection.h"
 
 #include <QScopeGuard>
 

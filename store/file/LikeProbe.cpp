@@ -1,8 +1,8 @@
 #include "store/file/LikeProbe.h"
 
 #include "store/DbError.h"
-#include "store/search/LikeMatching.h"
 #include "store/file/Statement.h"
+#include "store/search/LikeMatching.h"
 
 #include <QStringList>
 

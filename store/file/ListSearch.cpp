@@ -1,15 +1,15 @@
-#include "store/FilterPatterns.h"
 #include "store/file/ListSearch.h"
+#include "store/FilterPatterns.h"
 
 #include "store/MemoryUse.h"
 
 #include "store/DbError.h"
+#include "store/Schema.h"
 #include "store/file/IndexReading.h"
 #include "store/file/LikeProbe.h"
 #include "store/file/ListStatement.h"
-#include "store/Schema.h"
-#include "store/search/SearchIndex.h"
 #include "store/file/Statement.h"
+#include "store/search/SearchIndex.h"
 
 #include <QThread>
 

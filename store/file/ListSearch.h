@@ -6,10 +6,10 @@
 // lists the requests.
 #pragma once
 
-#include "store/file/Connection.h"
-#include "store/file/FileIdentity.h"
 #include "store/ListedKeys.h"
 #include "store/RequestFilter.h"
+#include "store/file/Connection.h"
+#include "store/file/FileIdentity.h"
 #include "store/search/SearchLimits.h"
 
 #include <QHash>

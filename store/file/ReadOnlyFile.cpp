@@ -1,7 +1,7 @@
 #include "store/file/ReadOnlyFile.h"
 
-#include "store/file/Connection.h"
 #include "store/DbError.h"
+#include "store/file/Connection.h"
 
 #include <sqlite3.h>
 

@@ -3,8 +3,8 @@
 // the text it holds.
 #pragma once
 
-#include "store/values/FieldValue.h"
 #include "store/Rows.h"
+#include "store/values/FieldValue.h"
 
 #include <QByteArray>
 #include <QList>

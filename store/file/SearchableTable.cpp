@@ -1,7 +1,7 @@
 #include "store/file/SearchableTable.h"
 
-#include "store/file/ListStatement.h"
 #include "store/Schema.h"
+#include "store/file/ListStatement.h"
 #include "store/file/Statement.h"
 
 #include <QStringList>

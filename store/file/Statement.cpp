@@ -49,11 +49,11 @@ int bindStoredValue(sqlite3_stmt* statement, int parameter, const StoredValue& v
     // An empty QByteArray still gives a pointer, which keeps an empty text or blob from being
     // bound as NULL.
     case Storage::Text:
-        return sqlite3_bind_text(statement, parameter, value.bytes.constData(), int(value.bytes.size()),
-                                 SQLITE_TRANSIENT);
+        return sqlite3_bind_text(statement, parameter, value.bytes.constData(),
+                                 int(value.bytes.size()), SQLITE_TRANSIENT);
     case Storage::Blob:
-        return sqlite3_bind_blob(statement, parameter, value.bytes.constData(), int(value.bytes.size()),
-                                 SQLITE_TRANSIENT);
+        return sqlite3_bind_blob(statement, parameter, value.bytes.constData(),
+                                 int(value.bytes.size()), SQLITE_TRANSIENT);
     }
     return sqlite3_bind_null(statement, parameter);
 }

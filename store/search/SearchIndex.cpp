@@ -1,9 +1,9 @@
 #include "store/search/SearchIndex.h"
 
-#include "store/search/LikeMatching.h"
-#include "store/values/PartNumberSeparators.h"
 #include "store/Schema.h"
 #include "store/file/Statement.h"
+#include "store/search/LikeMatching.h"
+#include "store/values/PartNumberSeparators.h"
 
 #include <sqlite3.h>
 

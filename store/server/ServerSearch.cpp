@@ -1,9 +1,9 @@
-#include "store/FilterPatterns.h"
 #include "store/server/ServerSearch.h"
+#include "store/FilterPatterns.h"
 
 #include "store/MemoryUse.h"
-#include "store/file/SameFileReading.h"
 #include "store/Schema.h"
+#include "store/file/SameFileReading.h"
 #include "store/search/SearchIndex.h"
 #include "store/server/ServerColumns.h"
 #include "store/server/ServerConnection.h"

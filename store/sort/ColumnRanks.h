@@ -3,8 +3,8 @@
 // it. Ranks order as ValueRanking orders.
 #pragma once
 
-#include "store/values/FieldValue.h"
 #include "store/sort/ValueRanking.h"
+#include "store/values/FieldValue.h"
 
 #include <QString>
 

@@ -3,10 +3,10 @@
 // until the table changes; a short one by its own values.
 #pragma once
 
-#include "store/sort/ColumnRanks.h"
-#include "store/sort/SortSource.h"
 #include "store/ListOrder.h"
 #include "store/ListedRequests.h"
+#include "store/sort/ColumnRanks.h"
+#include "store/sort/SortSource.h"
 
 #include <optional>
 

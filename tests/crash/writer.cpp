@@ -8,8 +8,8 @@
 // renames an earlier request to "u<seq>". Once a write has succeeded, one line is appended to
 // DIRECTORY/journal and synced ("I <seq>" or "U <Number> <seq>"), so the journal never names a
 // write the file does not hold. "ready" on standard output tells that the writes begin.
-#include "store/file/FileStore.h"
 #include "store/Requests.h"
+#include "store/file/FileStore.h"
 #include "store/file/ResultRows.h"
 #include "store/file/Statement.h"
 

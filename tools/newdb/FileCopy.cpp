@@ -1,14 +1,14 @@
 #include "tools/newdb/FileCopy.h"
 
-#include "tools/newdb/CopyText.h"
-#include "tools/newdb/ServerSchema.h"
 #include "store/DbError.h"
+#include "store/Schema.h"
 #include "store/file/ReadOnlyFile.h"
 #include "store/file/ResultRows.h"
-#include "store/Schema.h"
+#include "store/file/Statement.h"
 #include "store/server/ServerColumns.h"
 #include "store/server/ServerConnection.h"
-#include "store/file/Statement.h"
+#include "tools/newdb/CopyText.h"
+#include "tools/newdb/ServerSchema.h"
 
 #include <libpq-fe.h>
 

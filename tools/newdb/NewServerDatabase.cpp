@@ -1,9 +1,9 @@
 // Makes the request table of a shared log on a PostgreSQL server, and copies a request file into
 // it when asked to; all in one transaction, so a failure leaves the server as it was. Run by
 // tarvelo-new-db --server URL [--from FILE], under that name (exec -a).
+#include "store/server/ServerConnection.h"
 #include "tools/newdb/FileCopy.h"
 #include "tools/newdb/ServerSchema.h"
-#include "store/server/ServerConnection.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
