@@ -8,15 +8,16 @@
 // and by the whole table's ranks looked up by key; both must give the order of a plain stable
 // sort that compares the values as the grid shows them.
 #include "fuzz/FuzzCheck.h"
-#include "store/FilterPatterns.h"
-#include "store/sort/ColumnRanks.h"
 #include "store/DbError.h"
-#include "store/search/LikeMatching.h"
+#include "store/FilterPatterns.h"
+#include "store/file/FileIndexRows.h"
 #include "store/file/ListStatement.h"
 #include "store/file/ResultRows.h"
-#include "store/search/SearchIndex.h"
 #include "store/file/SearchableTable.h"
 #include "store/file/Statement.h"
+#include "store/search/LikeMatching.h"
+#include "store/search/SearchIndex.h"
+#include "store/sort/ColumnRanks.h"
 #include "store/sort/ValueRanking.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -362,8 +363,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     SearchIndex index(randomLimits(input));
     try {
-        if (!isSearchableTable(opened) || !index.read(opened, std::atomic_bool(false)))
+        if (!isSearchableTable(opened) ||
+            !FileIndexRows::appendAll(opened, index, std::atomic_bool(false)))
             return 0;
+        index.finishReading();
     } catch (const ShapeError&) {
         return 0;
     } catch (const SearchLimitError&) {
@@ -389,7 +392,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             writeRow(opened, randomNumber(input), input);
         try {
             for (const qint64 rowid : changed)
-                index.reread(opened, rowid);
+                FileIndexRows::reread(opened, index, rowid);
         } catch (const ShapeError&) {
             return 0;
         } catch (const SearchLimitError&) {

@@ -99,6 +99,31 @@ QList<qint64> listedKeys(const ListedRequests& list)
     return keys;
 }
 
+// The keys the search keys in memory list for the filter, in their order.
+QList<qint64> keysInMemory(const ServerSearch& search, const RequestFilter& filter)
+{
+    QList<qint64> keys;
+    if (const std::optional<ListedKeys> listed = search.listedKeys(filter)) {
+        for (int row = 0; row < listed->count(); ++row)
+            keys.append(listed->at(row));
+    }
+    return keys;
+}
+
+// Filters on every searched column, with letter cases and separators either side.
+QList<RequestFilter> filtersOnEveryColumn()
+{
+    QList<RequestFilter> filters(8);
+    filters[1].partNumber = u"x12"_s;
+    filters[2].partNumber = u"W-712 75"_s;
+    filters[3].name = u"APPLE"_s;
+    filters[4].name = u"фильтр"_s;
+    filters[5].customer = u"иван"_s;
+    filters[6].supplier = u"склад"_s;
+    filters[7].status = 2;
+    return filters;
+}
+
 QAction* action(const MainWindowFixture& fixture, const QString& name)
 {
     return child<QAction>(*fixture.window, name);
@@ -180,6 +205,7 @@ private Q_SLOTS:
 
     void listsAsTheFileDoes_data();
     void listsAsTheFileDoes();
+    void theSearchKeysInMemoryListAsTheServersStatements();
     void theUsersWritesEndAsInTheFile();
     void startsWithTheNewestWhileTheSearchKeysAreRead();
     void anotherDesksChangesShowWithoutAKeystroke();
@@ -258,6 +284,41 @@ void ServerModeTest::listsAsTheFileDoes()
     QTRY_VERIFY(search.isReady());
     QCOMPARE(listedValues(onServer, filter, order), fromFile);
     QVERIFY(filter.name.isEmpty() || fromFile.size() < 9);
+}
+
+// The search keys held in memory list what the server's statements list: once read, and read
+// again request by request after another desk emptied a request's search keys, changed
+// another's, deleted one and added one.
+void ServerModeTest::theSearchKeysInMemoryListAsTheServersStatements()
+{
+    WorkingDirectory directory;
+    createRequestTable();
+    insertOddRequests();
+    TestServer server;
+    const QString log = server.createLogFrom(u"db"_s);
+    ServerConnection otherDesk(log);
+    RequestStore desk(log);
+    desk.open();
+    ServerSearch& search = desk.server()->search();
+    QTRY_VERIFY(search.isReady());
+    RequestStore statements(log);
+    statements.open();
+    statements.server()->search().drop();
+    for (const RequestFilter& filter : filtersOnEveryColumn())
+        QCOMPARE(keysInMemory(search, filter), listedKeys(statements.list(filter)));
+
+    otherDesk.execute(R"(UPDATE "T1" SET "ArtInd" = NULL, "NameInd" = NULL, "WhoInd" = NULL,
+                         "GdeInd" = NULL, "Flag1" = NULL WHERE "Number" = 1)");
+    otherDesk.execute(
+        R"(UPDATE "T1" SET "ArtInd" = 'X-1 2', "NameInd" = 'Фильтр APPLE' WHERE "Number" = 3)");
+    otherDesk.execute(R"(DELETE FROM "T1" WHERE "Number" = 4)");
+    otherDesk.execute(R"(INSERT INTO "T1" ("Number", "NameInd", "WhoInd", "Flag1")
+                         VALUES (100, 'apple', 'ИВАНОВ', 2))");
+    for (const qint64 key : {1, 3, 4, 100, 200})
+        search.requestChanged(key);
+    QVERIFY(search.isReady());
+    for (const RequestFilter& filter : filtersOnEveryColumn())
+        QCOMPARE(keysInMemory(search, filter), listedKeys(statements.list(filter)));
 }
 
 // The same work in a window on the file and in one on a server copied from it ends with the same

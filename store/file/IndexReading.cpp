@@ -1,9 +1,10 @@
 #include "store/file/IndexReading.h"
 
 #include "store/DbError.h"
+#include "store/file/FileIndexRows.h"
 #include "store/file/SameFileReading.h"
-#include "store/search/SearchIndex.h"
 #include "store/file/SearchableTable.h"
+#include "store/search/SearchIndex.h"
 
 IndexReading readIndex(const QByteArray& fileName, FileIdentity file, SearchLimits limits,
                        const std::atomic_bool& cancelled)
@@ -19,8 +20,9 @@ IndexReading readIndex(const QByteArray& fileName, FileIdentity file, SearchLimi
         if (!isSearchableTable(opened))
             return {Outcome::Unsuitable, nullptr};
         auto index = std::make_shared<SearchIndex>(limits);
-        if (!index->read(opened, cancelled))
+        if (!FileIndexRows::appendAll(opened, *index, cancelled))
             return {Outcome::Cancelled, nullptr};
+        index->finishReading();
         return {Outcome::Read, std::move(index)};
     } catch (const ShapeError&) {
         return {Outcome::Unsuitable, nullptr};

@@ -4,6 +4,7 @@
 #include "store/MemoryUse.h"
 
 #include "store/DbError.h"
+#include "store/file/FileIndexRows.h"
 #include "store/file/IndexReading.h"
 #include "store/file/LikeProbe.h"
 #include "store/file/ListStatement.h"
@@ -136,7 +137,7 @@ bool ListSearch::followOwnChanges()
     try {
         while (!m_changedRows.isEmpty()) {
             const qint64 rowid = *m_changedRows.cbegin();
-            m_index->reread(database, rowid);
+            FileIndexRows::reread(database, *m_index, rowid);
             m_changedRows.remove(rowid);
         }
     } catch (const ShapeError&) {

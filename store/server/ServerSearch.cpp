@@ -1,17 +1,16 @@
-#include "store/FilterPatterns.h"
 #include "store/server/ServerSearch.h"
+#include "store/FilterPatterns.h"
 
 #include "store/MemoryUse.h"
-#include "store/file/SameFileReading.h"
 #include "store/Schema.h"
 #include "store/search/SearchIndex.h"
 #include "store/server/ServerColumns.h"
 #include "store/server/ServerConnection.h"
+#include "store/server/ServerValues.h"
 
 #include <QThread>
 
 #include <libpq-fe.h>
-#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,6 +19,11 @@ namespace {
 constexpr int RowsPerFetch = 50000;
 // SQLite's own limit on a LIKE pattern, past which the index cannot say what the file would.
 constexpr qsizetype LongestPattern = 50000;
+
+// The key, then the searched values in the index's order.
+constexpr int KeyColumn = 0;
+constexpr int FirstSearchedColumn = 1;
+constexpr int ColumnCount = FirstSearchedColumn + SearchIndex::ColumnCount;
 
 QString searchedColumns()
 {
@@ -30,51 +34,41 @@ QString searchedColumns()
     return quoted.join(u", "_s);
 }
 
-// The searched columns in an SQLite table of their own, from which the index reads them as it
-// reads the file's.
-OwnedDatabase searchTable()
+QByteArray rowSql()
 {
-    sqlite3* opened = nullptr;
-    sqlite3_open_v2(":memory:", &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    OwnedDatabase table(opened);
-    const QByteArray create =
-        u"CREATE TABLE %1 (%2 INTEGER PRIMARY KEY, %3 TEXT, %4 TEXT, %5 TEXT, %6 TEXT, %7 INTEGER)"_s
-            .arg(Schema::RequestTable, Schema::Number, Schema::PartNumberKey, Schema::NameKey,
-                 Schema::CustomerKey, Schema::SupplierKey, Schema::Status)
-            .toUtf8();
-    if (!opened || sqlite3_exec(opened, create.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw DbError(u"no memory for the search table"_s);
-    return table;
+    return u"SELECT %1 FROM %2 WHERE %3 = $1"_s
+        .arg(searchedColumns(), ServerColumns::table(), quotedName(Schema::Number))
+        .toUtf8();
 }
 
-// Copies the server's rows of searched columns into the table.
-void insertRows(sqlite3* table, const pg_result* rows)
+// A result of other columns than asked for cannot be read as the searched ones.
+void checkColumns(const pg_result* rows)
 {
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(table, "INSERT INTO T1 VALUES (?1, ?2, ?3, ?4, ?5, ?6)", -1, &insert,
-                       nullptr);
-    for (int row = 0; row < PQntuples(rows); ++row) {
-        for (int column = 0; column < 6; ++column) {
-            const int parameter = column + 1;
-            if (PQgetisnull(rows, row, column)) {
-                sqlite3_bind_null(insert, parameter);
-                continue;
-            }
-            const char* value = PQgetvalue(rows, row, column);
-            if (column == 0 || column == 5)
-                sqlite3_bind_int64(insert, parameter, QByteArrayView(value).toLongLong());
-            else
-                sqlite3_bind_text(insert, parameter, value, PQgetlength(rows, row, column),
-                                  SQLITE_STATIC);
-        }
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
+    if (PQnfields(rows) != ColumnCount)
+        throw ServerError(u"the search keys came in %1 columns"_s.arg(PQnfields(rows)));
 }
 
-// The whole table's searched columns, as of one moment, a fetch at a time, each in a table of
-// its own: one table of a million requests would cost more memory than the index.
+qint64 keyAt(const pg_result* rows, int row)
+{
+    bool isNumber = false;
+    const qint64 key =
+        QByteArrayView(PQgetvalue(rows, row, KeyColumn), PQgetlength(rows, row, KeyColumn))
+            .toLongLong(&isNumber);
+    if (!isNumber)
+        throw ServerError(u"a request's key came as no number"_s);
+    return key;
+}
+
+IndexedRow indexedRow(const pg_result* rows, int row)
+{
+    IndexedRow values;
+    for (size_t index = 0; index < values.size(); ++index)
+        values[index] = serverLikeValue(rows, row, FirstSearchedColumn + int(index));
+    return values;
+}
+
+// The whole table's searched columns, as of one moment, a fetch at a time, each row put into the
+// index as it comes: the whole table's result at once would cost more memory than the index.
 std::shared_ptr<SearchIndex> readIndex(const QString& connectionText,
                                        const std::atomic_bool& cancelled)
 {
@@ -86,15 +80,15 @@ std::shared_ptr<SearchIndex> readIndex(const QString& connectionText,
     auto index = std::make_shared<SearchIndex>();
     const QByteArray fetch = "FETCH " + QByteArray::number(RowsPerFetch) + " FROM requests";
     for (;;) {
-        const ServerResult rows = server.execute(fetch);
-        if (PQntuples(rows.get()) == 0)
-            break;
-        const OwnedDatabase table = searchTable();
-        sqlite3_exec(table.get(), "BEGIN", nullptr, nullptr, nullptr);
-        insertRows(table.get(), rows.get());
-        sqlite3_exec(table.get(), "COMMIT", nullptr, nullptr, nullptr);
-        if (!index->append(table.get(), cancelled))
+        if (cancelled)
             return nullptr;
+        const ServerResult rows = server.execute(fetch);
+        checkColumns(rows.get());
+        const int count = PQntuples(rows.get());
+        if (count == 0)
+            break;
+        for (int row = 0; row < count; ++row)
+            index->appendRow(keyAt(rows.get(), row), indexedRow(rows.get(), row));
     }
     server.execute("COMMIT");
     index->finishReading();
@@ -156,7 +150,7 @@ void ServerSearch::indexRead(std::shared_ptr<SearchIndex> index)
     m_reader->wait();
     delete m_reader;
     m_reader = nullptr;
-    // The reading's own table and results are gone from the worker's heap.
+    // The reading's results are gone from the worker's heap.
     releaseFreedMemory();
     m_index = std::move(index);
     for (const qint64 key : std::exchange(m_changedWhileReading, {}))
@@ -197,12 +191,10 @@ void ServerSearch::requestChanged(qint64 key)
 
 void ServerSearch::rereadChanged(qint64 key)
 {
-    const ServerResult row = m_connection().execute(
-        u"SELECT %1 FROM %2 WHERE %3 = $1"_s
-            .arg(searchedColumns(), ServerColumns::table(), quotedName(Schema::Number))
-            .toUtf8(),
-        {QByteArray::number(key)});
-    const OwnedDatabase table = searchTable();
-    insertRows(table.get(), row.get());
-    m_index->reread(table.get(), key);
+    const ServerResult rows = m_connection().execute(rowSql(), {QByteArray::number(key)});
+    checkColumns(rows.get());
+    if (PQntuples(rows.get()) == 0)
+        m_index->removeRow(key);
+    else
+        m_index->putRow(keyAt(rows.get(), 0), indexedRow(rows.get(), 0));
 }

@@ -1,9 +1,9 @@
 // The server's search keys and statuses held in memory, in the file's search index
-// (store/SearchIndex.h), which then answers the filters in a few milliseconds: read on a worker
-// thread over a connection of its own once the store is open, kept up to date request by request
-// from the program's own writes and the server's word of every other desk's change, and dropped
-// when the connection is lost, since the changes meanwhile are unknown, to be read again. Until
-// it is ready, the server's own statements list the requests.
+// (store/search/SearchIndex.h), which then answers the filters in a few milliseconds: read on a
+// worker thread over a connection of its own once the store is open, kept up to date request by
+// request from the program's own writes and the server's word of every other desk's change, and
+// dropped when the connection is lost, since the changes meanwhile are unknown, to be read again.
+// Until it is ready, the server's own statements list the requests.
 #pragma once
 
 #include "store/ListedKeys.h"

@@ -88,6 +88,13 @@ StoredValue serverStoredValue(const pg_result* result, int row, int column, Fiel
     return value;
 }
 
+LikeValue serverLikeValue(const pg_result* result, int row, int column)
+{
+    if (PQgetisnull(result, row, column))
+        return {};
+    return LikeValue::text(textAt(result, row, column));
+}
+
 QByteArray serverParameter(const StoredValue& value)
 {
     switch (value.storage) {

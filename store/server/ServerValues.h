@@ -4,6 +4,7 @@
 
 #include "store/FieldValue.h"
 #include "store/StoredValue.h"
+#include "store/search/IndexedRow.h"
 
 #include <QByteArray>
 
@@ -14,5 +15,8 @@ struct pg_result;
 FieldValue serverFieldValue(const pg_result* result, int row, int column, FieldType type);
 // The same value as a write takes it back: a number as a number, a text or a date as its text.
 StoredValue serverStoredValue(const pg_result* result, int row, int column, FieldType type);
+// The same value as the file's LIKE reads it: NULL, or its text, which for a search key's text
+// and for a bigint status is what SQLite writes out for the same value in the file.
+LikeValue serverLikeValue(const pg_result* result, int row, int column);
 // A stored value as a statement's parameter text; NULL as a null QByteArray.
 QByteArray serverParameter(const StoredValue& value);
