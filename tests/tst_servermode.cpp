@@ -31,6 +31,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -107,6 +108,17 @@ QList<qint64> keysInMemory(const ServerSearch& search, const RequestFilter& filt
         for (int row = 0; row < listed->count(); ++row)
             keys.append(listed->at(row));
     }
+    return keys;
+}
+
+// The keys in the order the server holds the requests, which a plain scan reads them in (the
+// key alone could be read from its index, in key order).
+QList<qint64> keysAsStored(ServerConnection& server)
+{
+    const ServerResult rows = server.execute(R"(SELECT "Number", "Srok" FROM "T1")");
+    QList<qint64> keys;
+    for (int row = 0; row < PQntuples(rows.get()); ++row)
+        keys.append(QByteArrayView(PQgetvalue(rows.get(), row, 0)).toLongLong());
     return keys;
 }
 
@@ -206,6 +218,7 @@ private Q_SLOTS:
     void listsAsTheFileDoes_data();
     void listsAsTheFileDoes();
     void theSearchKeysInMemoryListAsTheServersStatements();
+    void anEmptyLogsSearchKeysFollowItsFirstRequest();
     void theUsersWritesEndAsInTheFile();
     void startsWithTheNewestWhileTheSearchKeysAreRead();
     void anotherDesksChangesShowWithoutAKeystroke();
@@ -286,9 +299,9 @@ void ServerModeTest::listsAsTheFileDoes()
     QVERIFY(filter.name.isEmpty() || fromFile.size() < 9);
 }
 
-// The search keys held in memory list what the server's statements list: once read, and read
-// again request by request after another desk emptied a request's search keys, changed
-// another's, deleted one and added one.
+// The search keys held in memory list what the server's statements list: read from a table the
+// server holds out of key order, and read again request by request after another desk emptied a
+// request's search keys, changed another's, deleted one and added one.
 void ServerModeTest::theSearchKeysInMemoryListAsTheServersStatements()
 {
     WorkingDirectory directory;
@@ -297,6 +310,10 @@ void ServerModeTest::theSearchKeysInMemoryListAsTheServersStatements()
     TestServer server;
     const QString log = server.createLogFrom(u"db"_s);
     ServerConnection otherDesk(log);
+    // An updated request's new version comes after the others in the table.
+    otherDesk.execute(R"(UPDATE "T1" SET "Srok" = 'позже' WHERE "Number" <= 2)");
+    const QList<qint64> stored = keysAsStored(otherDesk);
+    QVERIFY(!std::is_sorted(stored.cbegin(), stored.cend()));
     RequestStore desk(log);
     desk.open();
     ServerSearch& search = desk.server()->search();
@@ -319,6 +336,26 @@ void ServerModeTest::theSearchKeysInMemoryListAsTheServersStatements()
     QVERIFY(search.isReady());
     for (const RequestFilter& filter : filtersOnEveryColumn())
         QCOMPARE(keysInMemory(search, filter), listedKeys(statements.list(filter)));
+}
+
+// An empty log's search keys are read as none, and its first request is read by its key.
+void ServerModeTest::anEmptyLogsSearchKeysFollowItsFirstRequest()
+{
+    WorkingDirectory directory;
+    createRequestTable();
+    TestServer server;
+    const QString log = server.createLogFrom(u"db"_s);
+    RequestStore desk(log);
+    desk.open();
+    ServerSearch& search = desk.server()->search();
+    QTRY_VERIFY(search.isReady());
+    QCOMPARE(keysInMemory(search, {}), QList<qint64>());
+
+    ServerConnection otherDesk(log);
+    otherDesk.execute(R"(INSERT INTO "T1" ("Number", "ArtInd", "NameInd", "WhoInd", "GdeInd",
+                         "Flag1") VALUES (7, 'a', 'b', 'c', 'd', 0))");
+    search.requestChanged(7);
+    QCOMPARE(keysInMemory(search, {}), QList<qint64>{7});
 }
 
 // The same work in a window on the file and in one on a server copied from it ends with the same

@@ -156,6 +156,15 @@ void SearchColumn::removeRow(qsizetype row)
     m_rows.remove(row * m_width, m_width);
 }
 
+void SearchColumn::reorderRows(const std::vector<quint32>& order)
+{
+    QByteArray reordered(m_rows.size(), Qt::Uninitialized);
+    for (size_t row = 0; row < order.size(); ++row)
+        std::memcpy(reordered.data() + qsizetype(row) * m_width,
+                    m_rows.constData() + qsizetype(order[row]) * m_width, size_t(m_width));
+    m_rows = std::move(reordered);
+}
+
 // Ids are kept little-endian in their first bytes, so a narrower copy of each is its head.
 void SearchColumn::widenRowsFor(quint32 value)
 {

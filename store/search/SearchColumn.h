@@ -32,6 +32,9 @@ public:
     void insertRow(qsizetype row, quint32 value);
     void setRow(qsizetype row, quint32 value);
     void removeRow(qsizetype row);
+    // Puts the rows in this order: the row at each place is the one that was at the position
+    // given for it.
+    void reorderRows(const std::vector<quint32>& order);
     bool hasNulls() const { return m_nullRows > 0; }
     qsizetype valueCount() const { return m_starts.size(); }
 

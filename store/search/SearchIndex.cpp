@@ -3,6 +3,9 @@
 #include "store/PartNumberSeparators.h"
 #include "store/search/LikeMatching.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 // The part number comes first among the statement's conditions.
@@ -19,16 +22,39 @@ SearchIndex::SearchIndex(SearchLimits limits) : m_rowLimit(limits.rows)
 void SearchIndex::appendRow(qint64 key, const IndexedRow& row)
 {
     if (rowCount() > 0 && key <= m_rowIds->at(rowCount() - 1))
-        throw ShapeError();
+        m_inKeyOrder = false;
     setRow(rowCount(), row, true);
     ownRowIds().insert(rowCount(), key);
 }
 
 void SearchIndex::finishReading()
 {
+    if (!m_inKeyOrder)
+        putInKeyOrder();
     for (SearchColumn& column : m_columns)
         column.finishBuilding();
     m_rowIds->squeeze();
+}
+
+// Requests read in another order are put in key order, which the list statement lists them in.
+void SearchIndex::putInKeyOrder()
+{
+    const RowIdList& keys = *m_rowIds;
+    std::vector<quint32> order(static_cast<size_t>(rowCount()));
+    std::iota(order.begin(), order.end(), 0U);
+    std::sort(order.begin(), order.end(),
+              [&keys](quint32 one, quint32 other) { return keys.at(one) < keys.at(other); });
+    auto sorted = std::make_shared<RowIdList>();
+    for (const quint32 position : order) {
+        const qint64 key = keys.at(position);
+        if (sorted->size() > 0 && sorted->at(sorted->size() - 1) == key)
+            throw ShapeError();
+        sorted->insert(sorted->size(), key);
+    }
+    for (SearchColumn& column : m_columns)
+        column.reorderRows(order);
+    m_rowIds = std::move(sorted);
+    m_inKeyOrder = true;
 }
 
 void SearchIndex::putRow(qint64 key, const IndexedRow& row)

@@ -26,10 +26,11 @@ public:
 
     explicit SearchIndex(SearchLimits limits = SearchLimits());
 
-    // While the table is read, in key order: the request after every one read so far. Throws
-    // ShapeError when its key does not come after theirs, and SearchLimitError when the table
-    // is past the limits. finishReading() ends the reading.
+    // While the table is read: one more request, in any order, though one read in key order
+    // costs no sorting. Throws SearchLimitError when the table is past the limits.
     void appendRow(qint64 key, const IndexedRow& row);
+    // Ends the reading, with the requests put in key order. Throws ShapeError when two have the
+    // same key.
     void finishReading();
 
     // Once read, the request of that key as it now is, added or updated, or deleted. Throws
@@ -49,6 +50,7 @@ public:
     std::vector<quint32> positionsMatching(const Patterns& patterns) const;
 
 private:
+    void putInKeyOrder();
     void setRow(qsizetype position, const IndexedRow& row, bool isNew);
     quint32 searchedValue(int index, const LikeValue& value);
     quint32 partNumberValue(const LikeValue& value);
@@ -57,11 +59,13 @@ private:
     qsizetype m_rowLimit;
     std::shared_ptr<RowIdList> m_rowIds = std::make_shared<RowIdList>();
     std::array<SearchColumn, ColumnCount> m_columns;
+    // While reading: whether every key so far came after the one before.
+    bool m_inKeyOrder = true;
     // The part number being read, without its separators; kept to save an allocation a row.
     QByteArray m_partNumber;
 };
 
-// The table is not of the shape the index needs: its keys do not come in order, or in the file
+// The table is not of the shape the index needs: two requests have the same key, or in the file
 // a request's key is not its rowid.
 struct ShapeError {
 };

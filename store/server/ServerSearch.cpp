@@ -4,6 +4,7 @@
 #include "store/MemoryUse.h"
 #include "store/Schema.h"
 #include "store/search/SearchIndex.h"
+#include "store/server/CopiedRows.h"
 #include "store/server/ServerColumns.h"
 #include "store/server/ServerConnection.h"
 #include "store/server/ServerValues.h"
@@ -16,7 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int RowsPerFetch = 50000;
 // SQLite's own limit on a LIKE pattern, past which the index cannot say what the file would.
 constexpr qsizetype LongestPattern = 50000;
 
@@ -25,13 +25,23 @@ constexpr int KeyColumn = 0;
 constexpr int FirstSearchedColumn = 1;
 constexpr int ColumnCount = FirstSearchedColumn + SearchIndex::ColumnCount;
 
+// The key and the searched values of a request as texts, the numbers too; nothing for NULL.
+using SearchedTexts = std::array<std::optional<QByteArrayView>, ColumnCount>;
+
 QString searchedColumns()
 {
-    QStringList quoted;
+    QStringList texts;
     for (const QString& column : {Schema::Number, Schema::PartNumberKey, Schema::NameKey,
                                   Schema::CustomerKey, Schema::SupplierKey, Schema::Status})
-        quoted.append(quotedName(column));
-    return quoted.join(u", "_s);
+        texts.append(quotedName(column) + u"::text"_s);
+    return texts.join(u", "_s);
+}
+
+QByteArray copySql()
+{
+    return u"COPY (SELECT %1 FROM %2) TO STDOUT (FORMAT binary)"_s
+        .arg(searchedColumns(), ServerColumns::table())
+        .toUtf8();
 }
 
 QByteArray rowSql()
@@ -41,56 +51,62 @@ QByteArray rowSql()
         .toUtf8();
 }
 
-// A result of other columns than asked for cannot be read as the searched ones.
-void checkColumns(const pg_result* rows)
+SearchedTexts copiedRow(const CopiedRows& rows)
+{
+    SearchedTexts texts;
+    for (int column = 0; column < ColumnCount; ++column)
+        texts[size_t(column)] = rows.field(column);
+    return texts;
+}
+
+// The first row of a result of the searched columns.
+SearchedTexts firstRow(const pg_result* rows)
 {
     if (PQnfields(rows) != ColumnCount)
         throw ServerError(u"the search keys came in %1 columns"_s.arg(PQnfields(rows)));
+    SearchedTexts texts;
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (!PQgetisnull(rows, 0, column))
+            texts[size_t(column)] =
+                QByteArrayView(PQgetvalue(rows, 0, column), PQgetlength(rows, 0, column));
+    }
+    return texts;
 }
 
-qint64 keyAt(const pg_result* rows, int row)
+qint64 keyOf(const SearchedTexts& texts)
 {
     bool isNumber = false;
-    const qint64 key =
-        QByteArrayView(PQgetvalue(rows, row, KeyColumn), PQgetlength(rows, row, KeyColumn))
-            .toLongLong(&isNumber);
+    const std::optional<QByteArrayView> key = texts[KeyColumn];
+    const qint64 number = key ? key->toLongLong(&isNumber) : 0;
     if (!isNumber)
         throw ServerError(u"a request's key came as no number"_s);
-    return key;
+    return number;
 }
 
-IndexedRow indexedRow(const pg_result* rows, int row)
+IndexedRow indexedRow(const SearchedTexts& texts)
 {
     IndexedRow values;
     for (size_t index = 0; index < values.size(); ++index)
-        values[index] = serverLikeValue(rows, row, FirstSearchedColumn + int(index));
+        values[index] = serverLikeValue(texts[FirstSearchedColumn + index]);
     return values;
 }
 
-// The whole table's searched columns, as of one moment, a fetch at a time, each row put into the
-// index as it comes: the whole table's result at once would cost more memory than the index.
+// The whole table's searched columns, as of one moment, each row put into the index as it comes:
+// the whole table's rows at once would cost more memory than the index. They come in the order
+// the table holds them, which the server reads about three times as fast as in key order, and
+// the index sorts them.
 std::shared_ptr<SearchIndex> readIndex(const QString& connectionText,
                                        const std::atomic_bool& cancelled)
 {
     ServerConnection server(connectionText);
-    server.execute("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-    server.execute(u"DECLARE requests NO SCROLL CURSOR FOR SELECT %1 FROM %2 ORDER BY %3"_s
-                       .arg(searchedColumns(), ServerColumns::table(), quotedName(Schema::Number))
-                       .toUtf8());
+    CopiedRows rows(server, copySql(), ColumnCount);
     auto index = std::make_shared<SearchIndex>();
-    const QByteArray fetch = "FETCH " + QByteArray::number(RowsPerFetch) + " FROM requests";
-    for (;;) {
+    while (rows.next()) {
         if (cancelled)
             return nullptr;
-        const ServerResult rows = server.execute(fetch);
-        checkColumns(rows.get());
-        const int count = PQntuples(rows.get());
-        if (count == 0)
-            break;
-        for (int row = 0; row < count; ++row)
-            index->appendRow(keyAt(rows.get(), row), indexedRow(rows.get(), row));
+        const SearchedTexts texts = copiedRow(rows);
+        index->appendRow(keyOf(texts), indexedRow(texts));
     }
-    server.execute("COMMIT");
     index->finishReading();
     return index;
 }
@@ -192,9 +208,10 @@ void ServerSearch::requestChanged(qint64 key)
 void ServerSearch::rereadChanged(qint64 key)
 {
     const ServerResult rows = m_connection().execute(rowSql(), {QByteArray::number(key)});
-    checkColumns(rows.get());
-    if (PQntuples(rows.get()) == 0)
+    if (PQntuples(rows.get()) == 0) {
         m_index->removeRow(key);
-    else
-        m_index->putRow(keyAt(rows.get(), 0), indexedRow(rows.get(), 0));
+        return;
+    }
+    const SearchedTexts texts = firstRow(rows.get());
+    m_index->putRow(keyOf(texts), indexedRow(texts));
 }

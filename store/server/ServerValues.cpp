@@ -88,11 +88,9 @@ StoredValue serverStoredValue(const pg_result* result, int row, int column, Fiel
     return value;
 }
 
-LikeValue serverLikeValue(const pg_result* result, int row, int column)
+LikeValue serverLikeValue(std::optional<QByteArrayView> text)
 {
-    if (PQgetisnull(result, row, column))
-        return {};
-    return LikeValue::text(textAt(result, row, column));
+    return text ? LikeValue::text(*text) : LikeValue();
 }
 
 QByteArray serverParameter(const StoredValue& value)
