@@ -1,6 +1,6 @@
 // The rows a COPY ... TO STDOUT (FORMAT binary) sends, read one at a time as they come: the
-// server streams them without a fetch for each part, several times faster than a cursor gives
-// the same rows.
+// server streams them without a fetch for each part, two to three times as fast as a cursor
+// gives the same rows (a million requests' search keys: 0.9 to 1.3 s against 3.0 to 3.3 s).
 #pragma once
 
 #include <QByteArray>
