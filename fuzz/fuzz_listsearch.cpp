@@ -10,6 +10,8 @@
 #include "fuzz/FuzzCheck.h"
 #include "store/DbError.h"
 #include "store/FilterPatterns.h"
+#include "store/file/FileColumnRanks.h"
+#include "store/file/FileIndexRows.h"
 #include "store/file/ListStatement.h"
 #include "store/file/ResultRows.h"
 #include "store/file/SearchableTable.h"
@@ -334,7 +336,7 @@ void compareSorting(sqlite3* database, const Filters& filters, FuzzedDataProvide
             "a list sorted by its own values sorts as a plain stable sort",
             sortingText(*listed, column, sorted, descending, expected));
 
-    const std::optional<ColumnRanks> table = ColumnRanks::read(database, column);
+    const std::optional<ColumnRanks> table = readColumnRanks(database, column);
     if (!table || listed->type(0) != FieldType::Integer)
         return;
     std::vector<quint32> ranks;
@@ -362,8 +364,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     SearchIndex index(randomLimits(input));
     try {
-        if (!isSearchableTable(opened) || !index.read(opened, std::atomic_bool(false)))
+        if (!isSearchableTable(opened) ||
+            !FileIndexRows::appendAll(opened, index, std::atomic_bool(false)))
             return 0;
+        index.finishReading();
     } catch (const ShapeError&) {
         return 0;
     } catch (const SearchLimitError&) {
@@ -389,7 +393,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             writeRow(opened, randomNumber(input), input);
         try {
             for (const qint64 rowid : changed)
-                index.reread(opened, rowid);
+                FileIndexRows::reread(opened, index, rowid);
         } catch (const ShapeError&) {
             return 0;
         } catch (const SearchLimitError&) {

@@ -10,6 +10,8 @@
 #include "store/ListedRequest.h"
 #include "store/RequestStore.h"
 #include "store/Requests.h"
+#include "store/server/ServerConnection.h"
+#include "store/server/ServerSearch.h"
 #include "tests/support/Controls.h"
 #include "tests/support/CuttingProxy.h"
 #include "tests/support/EditorInput.h"
@@ -31,6 +33,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +53,38 @@ QList<QVariantList> listedValues(RequestStore& store, const RequestFilter& filte
     for (int row = 0; row < list.count(); ++row)
         rows.append(listedRequest(list, row).values);
     return rows;
+}
+
+// The keys the search keys in memory list for the filter, in their order.
+QList<qint64> keysInMemory(const ServerSearch& search, const RequestFilter& filter)
+{
+    QList<qint64> keys;
+    if (const std::optional<ListedKeys> listed = search.listedKeys(filter)) {
+        for (int row = 0; row < listed->count(); ++row)
+            keys.append(listed->at(row));
+    }
+    return keys;
+}
+
+// Filters on every searched column, with letter cases and separators either side.
+QList<RequestFilter> filtersOnEveryColumn()
+{
+    QList<RequestFilter> filters(8);
+    filters[1].partNumber = u"x12"_s;
+    filters[2].partNumber = u"W-712 75"_s;
+    filters[3].name = u"APPLE"_s;
+    filters[4].name = u"фильтр"_s;
+    filters[5].customer = u"иван"_s;
+    filters[6].supplier = u"склад"_s;
+    filters[7].status = 2;
+    return filters;
+}
+
+// The same statement on the log and on ./db.
+void executeOnBoth(ServerConnection& log, const char* sql)
+{
+    log.execute(sql);
+    execSql(QString::fromUtf8(sql));
 }
 
 QAction* action(const MainWindowFixture& fixture, const QString& name)
@@ -137,6 +172,8 @@ class ServerModeTest : public QObject
 private Q_SLOTS:
     void initTestCase();
 
+    void theSearchKeysInMemoryListAsTheFileDoes();
+    void anEmptyLogsSearchKeysFollowItsFirstRequest();
     void theUsersWritesEndAsInTheFile();
     void startsWithTheNewestWhileTheSearchKeysAreRead();
     void anotherDesksChangesShowWithoutAKeystroke();
@@ -162,6 +199,59 @@ void ServerModeTest::initTestCase()
         return;
     m_server.emplace();
     m_log = m_server->createEmptyLog();
+}
+
+// The search keys read from the server list as the file's statement does, the rows read in the
+// order the server holds them; and so they go on after changes read request by request.
+void ServerModeTest::theSearchKeysInMemoryListAsTheFileDoes()
+{
+    WorkingDirectory directory;
+    createRequestTable();
+    insertOddRequests();
+    copyDbToLog();
+    ServerConnection otherDesk(m_log);
+    // An updated request's new version comes after the others in the table.
+    executeOnBoth(otherDesk, R"(UPDATE "T1" SET "Srok" = 'позже' WHERE "Number" <= 2)");
+    const QList<qint64> asStored = TestServer::keysAsStored(otherDesk);
+    QVERIFY(!std::is_sorted(asStored.cbegin(), asStored.cend()));
+    ServerSearch search(m_log, [&otherDesk]() -> ServerConnection& { return otherDesk; });
+    search.read();
+    QTRY_VERIFY(search.isReady());
+    const auto file = openStore(u"./db"_s);
+    for (const RequestFilter& filter : filtersOnEveryColumn())
+        QCOMPARE(keysInMemory(search, filter), listedKeys(file->list(filter)));
+
+    executeOnBoth(otherDesk, R"(UPDATE "T1" SET "ArtInd" = NULL, "NameInd" = NULL,
+                                "WhoInd" = NULL, "GdeInd" = NULL, "Flag1" = NULL
+                                WHERE "Number" = 1)");
+    executeOnBoth(otherDesk, R"(UPDATE "T1" SET "ArtInd" = 'X-1 2', "NameInd" = 'Фильтр APPLE'
+                                WHERE "Number" = 3)");
+    executeOnBoth(otherDesk, R"(DELETE FROM "T1" WHERE "Number" = 4)");
+    executeOnBoth(otherDesk, R"(INSERT INTO "T1" ("Number", "NameInd", "WhoInd", "Flag1")
+                                VALUES (100, 'apple', 'ИВАНОВ', 2))");
+    for (const qint64 key : {1, 3, 4, 100, 200})
+        search.requestChanged(key);
+    QVERIFY(search.isReady());
+    for (const RequestFilter& filter : filtersOnEveryColumn())
+        QCOMPARE(keysInMemory(search, filter), listedKeys(file->list(filter)));
+}
+
+// An empty log's search keys are read as none, and its first request is read by its key.
+void ServerModeTest::anEmptyLogsSearchKeysFollowItsFirstRequest()
+{
+    WorkingDirectory directory;
+    createRequestTable();
+    copyDbToLog();
+    ServerConnection otherDesk(m_log);
+    ServerSearch search(m_log, [&otherDesk]() -> ServerConnection& { return otherDesk; });
+    search.read();
+    QTRY_VERIFY(search.isReady());
+    QCOMPARE(keysInMemory(search, {}), QList<qint64>());
+
+    otherDesk.execute(R"(INSERT INTO "T1" ("Number", "ArtInd", "NameInd", "WhoInd", "GdeInd",
+                         "Flag1") VALUES (7, 'a', 'b', 'c', 'd', 0))");
+    search.requestChanged(7);
+    QCOMPARE(keysInMemory(search, {}), QList<qint64>{7});
 }
 
 // The same work in a window on the file and in one on a server copied from it ends with the same

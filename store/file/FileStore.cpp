@@ -3,6 +3,7 @@
 #include "store/DbError.h"
 #include "store/ListedRequest.h"
 #include "store/Schema.h"
+#include "store/file/FileColumnRanks.h"
 #include "store/file/FileState.h"
 #include "store/file/FileWrites.h"
 #include "store/file/KeyedRows.h"
@@ -227,17 +228,5 @@ SortSource::State FileStore::tableState()
 
 std::optional<ColumnRanks> FileStore::columnRanks(const QString& column)
 {
-    Statement statement(
-        connection.handle(),
-        u"select %1, %2 from %3"_s.arg(Schema::Number, quotedName(column), Schema::RequestTable));
-    ResultRows row(statement.columnTypes());
-    if (row.type(0) != FieldType::Integer)
-        return std::nullopt;
-    ColumnRanks::Builder ranks(row.type(1));
-    while (statement.step()) {
-        row.clear();
-        row.append(statement.handle());
-        ranks.add(row.value(0, 0).integer, row.value(0, 1));
-    }
-    return ranks.finish();
+    return readColumnRanks(connection.handle(), column);
 }

@@ -1,6 +1,7 @@
 #include "store/file/IndexReading.h"
 
 #include "store/DbError.h"
+#include "store/file/FileIndexRows.h"
 #include "store/file/SameFileReading.h"
 #include "store/file/SearchableTable.h"
 #include "store/search/SearchIndex.h"
@@ -19,8 +20,9 @@ IndexReading readIndex(const QByteArray& fileName, FileIdentity file, SearchLimi
         if (!isSearchableTable(opened))
             return {Outcome::Unsuitable, nullptr};
         auto index = std::make_shared<SearchIndex>(limits);
-        if (!index->read(opened, cancelled))
+        if (!FileIndexRows::appendAll(opened, *index, cancelled))
             return {Outcome::Cancelled, nullptr};
+        index->finishReading();
         return {Outcome::Read, std::move(index)};
     } catch (const ShapeError&) {
         return {Outcome::Unsuitable, nullptr};

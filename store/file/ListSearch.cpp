@@ -5,13 +5,12 @@
 
 #include "store/DbError.h"
 #include "store/Schema.h"
+#include "store/file/FileIndexRows.h"
 #include "store/file/IndexReading.h"
 #include "store/file/LikeProbe.h"
 #include "store/file/ListStatement.h"
 #include "store/file/Statement.h"
 #include "store/search/SearchIndex.h"
-
-#include <QThread>
 
 #include <sqlite3.h>
 
@@ -27,11 +26,7 @@ ListSearch::ListSearch(Connection& connection, QObject* parent)
 ListSearch::~ListSearch()
 {
     m_connection.setChangeListener(nullptr);
-    m_cancelled = true;
-    if (m_reader) {
-        m_reader->wait();
-        delete m_reader;
-    }
+    m_reading.cancel();
 }
 
 std::optional<ListedKeys> ListSearch::listedKeys(const RequestFilter& filter)
@@ -57,7 +52,7 @@ std::optional<ListedKeys> ListSearch::listedKeys(const RequestFilter& filter)
 
 void ListSearch::statementListed(qint64 tableRows)
 {
-    if (m_index || m_reader || isWaitingForQuiet() || tableRows < m_minimumRows)
+    if (m_index || m_reading.isRunning() || isWaitingForQuiet() || tableRows < m_minimumRows)
         return;
     Source source;
     try {
@@ -136,7 +131,7 @@ bool ListSearch::followOwnChanges()
     try {
         while (!m_changedRows.isEmpty()) {
             const qint64 rowid = *m_changedRows.cbegin();
-            m_index->reread(database, rowid);
+            FileIndexRows::reread(database, *m_index, rowid);
             m_changedRows.remove(rowid);
         }
     } catch (const ShapeError&) {
@@ -153,24 +148,17 @@ void ListSearch::startReading(Source source, FileIdentity file)
 {
     const QByteArray fileName(sqlite3_db_filename(m_connection.handle(), "main"));
     m_changedWhileReading = m_rowsInTransaction;
-    m_cancelled = false;
-    m_reader = QThread::create([this, fileName, file, limits = m_limits, source] {
-        const IndexReading read = readIndex(fileName, file, limits, m_cancelled);
-        QMetaObject::invokeMethod(
-            this,
-            [this, read, source] {
-                indexRead(read.index, read.outcome == IndexReading::Outcome::Unsuitable, source);
-            },
-            Qt::QueuedConnection);
-    });
-    m_reader->start();
+    m_reading.start(
+        [fileName, file, limits = m_limits](const std::atomic_bool& cancelled) {
+            return readIndex(fileName, file, limits, cancelled);
+        },
+        [this, source](const IndexReading& read) {
+            indexRead(read.index, read.outcome == IndexReading::Outcome::Unsuitable, source);
+        });
 }
 
 void ListSearch::indexRead(std::shared_ptr<SearchIndex> index, bool unsuitable, Source source)
 {
-    m_reader->wait();
-    delete m_reader;
-    m_reader = nullptr;
     if (unsuitable)
         m_unsuitableSource = source;
     if (!index || source.opening != m_connection.openings()) {
@@ -190,14 +178,14 @@ void ListSearch::rowChanged(const char* table, qint64 rowid)
         return;
     m_changedRows.insert(rowid);
     m_rowsInTransaction.insert(rowid);
-    if (m_reader)
+    if (m_reading.isRunning())
         m_changedWhileReading.insert(rowid);
 }
 
 void ListSearch::rolledBack()
 {
     m_changedRows.unite(m_rowsInTransaction);
-    if (m_reader)
+    if (m_reading.isRunning())
         m_changedWhileReading.unite(m_rowsInTransaction);
     m_rowsInTransaction.clear();
 }

@@ -6,6 +6,7 @@
 // lists the requests.
 #pragma once
 
+#include "store/BackgroundWork.h"
 #include "store/ListedKeys.h"
 #include "store/RequestFilter.h"
 #include "store/file/Connection.h"
@@ -19,11 +20,9 @@
 #include <QTimer>
 
 #include <array>
-#include <atomic>
 #include <memory>
 #include <optional>
 
-class QThread;
 class SearchIndex;
 
 class ListSearch : public QObject, private RowChangeListener
@@ -48,7 +47,7 @@ public:
     void statementListed(qint64 tableRows);
 
     bool isReady() const { return m_index != nullptr; }
-    bool isReading() const { return m_reader != nullptr; }
+    bool isReading() const { return m_reading.isRunning(); }
     // The index was dropped for another program's commit and waits for the file to be quiet.
     bool isWaitingForQuiet() const { return m_quietTimer.isActive(); }
     // How many lists the index has answered.
@@ -104,11 +103,11 @@ private:
     // While the index is read: rows changed since, which it may have missed.
     QSet<qint64> m_changedWhileReading;
     quint64 m_answeredLists = 0;
-    QThread* m_reader = nullptr;
-    std::atomic_bool m_cancelled = false;
     // A table found not to suit the index is not read again until the file changes.
     std::optional<Source> m_unsuitableSource;
     // While waiting for the file to be quiet: what it was at the last look.
     QTimer m_quietTimer;
     Source m_lastSeenSource;
+    // Last, so that a reading under way is cancelled before the rest is gone.
+    BackgroundWork m_reading;
 };

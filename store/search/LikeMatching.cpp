@@ -54,13 +54,12 @@ qsizetype plainSequenceLength(QByteArrayView bytes)
 
 } // namespace
 
-QByteArray comparedBytes(QByteArrayView text)
+void setComparedBytes(QByteArrayView text, QByteArray& compared)
 {
     const qsizetype end = text.indexOf('\0');
-    QByteArray bytes = text.first(end < 0 ? text.size() : end).toByteArray();
-    for (char& byte : bytes)
-        byte = foldedAscii(byte);
-    return bytes;
+    const QByteArrayView kept = text.first(end < 0 ? text.size() : end);
+    compared.resize(kept.size());
+    std::transform(kept.begin(), kept.end(), compared.data(), foldedAscii);
 }
 
 bool isPlainUtf8(QByteArrayView bytes)
@@ -81,13 +80,21 @@ std::optional<QByteArray> containedText(const QByteArray& pattern)
     const QByteArray text = pattern.sliced(1, pattern.size() - 2);
     if (text.contains('%') || text.contains('_') || !isPlainUtf8(text))
         return std::nullopt;
-    return comparedBytes(text);
+    QByteArray compared;
+    setComparedBytes(text, compared);
+    return compared;
 }
 
 bool matchesEveryText(const QByteArray& pattern)
 {
     return !pattern.isEmpty() &&
            std::all_of(pattern.cbegin(), pattern.cend(), [](char byte) { return byte == '%'; });
+}
+
+bool matchesBlobs()
+{
+    static const bool matches = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") == 0;
+    return matches;
 }
 
 bool likeMatches(const char* pattern, const char* text)

@@ -11,8 +11,9 @@
 
 namespace LikeMatching {
 
-// The bytes of a text that LIKE compares (up to the first NUL), A to Z folded to a to z.
-QByteArray comparedBytes(QByteArrayView text);
+// The bytes of a text that LIKE compares (up to the first NUL), A to Z folded to a to z. Written
+// over `compared`, whose memory then serves the next text too.
+void setComparedBytes(QByteArrayView text, QByteArray& compared);
 
 // True when SQLite reads the bytes as the very characters they encode: well-formed UTF-8
 // without NUL, overlong forms, surrogates, U+FFFE or U+FFFF.
@@ -24,6 +25,10 @@ std::optional<QByteArray> containedText(const QByteArray& pattern);
 
 // True for a pattern that every text matches: percent signs alone.
 bool matchesEveryText(const QByteArray& pattern);
+
+// Whether LIKE matches a blob at all: an SQLite built with LIKE_DOESNT_MATCH_BLOBS, as Debian
+// builds it, matches none.
+bool matchesBlobs();
 
 // SQLite's LIKE without an escape character; both texts end at their first NUL.
 bool likeMatches(const char* pattern, const char* text);

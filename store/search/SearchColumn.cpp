@@ -36,42 +36,59 @@ int widthFor(quint32 value)
 
 } // namespace
 
-SearchColumn::SearchColumn() : m_valuesByHash(FirstHashSlots, Null)
+SearchColumn::SearchColumn() : m_valuesByHash(FirstHashSlots)
 {
     m_starts.append(0);
     m_texts.append('\0');
 }
 
-quint32 SearchColumn::addText(const char* text, int size)
+quint32 SearchColumn::addText(QByteArrayView text)
 {
-    const QByteArray compared = LikeMatching::comparedBytes(QByteArrayView(text, size));
+    LikeMatching::setComparedBytes(text, m_compared);
     if (m_valuesByHash.empty()) {
-        const quint32 held = valueHolding(compared);
-        return held != Null ? held : appendText(compared);
+        const quint32 held = valueHolding(m_compared);
+        return held != Null ? held : appendText(m_compared);
     }
+    return valueByHash(m_compared);
+}
+
+quint32 SearchColumn::valueByHash(const QByteArray& compared)
+{
     if (size_t(valueCount()) * 2 >= m_valuesByHash.size())
         growValuesByHash();
+    const quint32 hash = quint32(qHash(compared));
     const size_t mask = m_valuesByHash.size() - 1;
-    for (size_t slot = qHash(compared) & mask;; slot = (slot + 1) & mask) {
-        quint32& value = m_valuesByHash[slot];
-        if (value == Null)
-            return value = appendText(compared);
-        if (compared == textOf(value))
-            return value;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        HashSlot& held = m_valuesByHash[slot];
+        if (held.value == Null) {
+            held = {appendText(compared), hash};
+            return held.value;
+        }
+        if (held.hash == hash && textViewOf(held.value) == compared)
+            return held.value;
     }
 }
 
 void SearchColumn::growValuesByHash()
 {
-    std::vector<quint32> grown(m_valuesByHash.size() * 2, Null);
+    std::vector<HashSlot> grown(m_valuesByHash.size() * 2);
     const size_t mask = grown.size() - 1;
-    for (quint32 value = 1; value < quint32(valueCount()); ++value) {
-        size_t slot = qHash(QByteArrayView(textOf(value))) & mask;
-        while (grown[slot] != Null)
+    for (const HashSlot& held : m_valuesByHash) {
+        if (held.value == Null)
+            continue;
+        size_t slot = held.hash & mask;
+        while (grown[slot].value != Null)
             slot = (slot + 1) & mask;
-        grown[slot] = value;
+        grown[slot] = held;
     }
     m_valuesByHash = std::move(grown);
+}
+
+QByteArrayView SearchColumn::textViewOf(quint32 value) const
+{
+    const quint32 end =
+        value + 1 < quint32(m_starts.size()) ? m_starts[value + 1] : quint32(m_texts.size());
+    return QByteArrayView(textOf(value), qsizetype(end - m_starts[value]) - 1);
 }
 
 // Once built, without the hash: one search through all the texts. Every text is followed, and so
@@ -137,6 +154,15 @@ void SearchColumn::removeRow(qsizetype row)
     if (valueOf(row) == Null)
         --m_nullRows;
     m_rows.remove(row * m_width, m_width);
+}
+
+void SearchColumn::reorderRows(const std::vector<quint32>& order)
+{
+    QByteArray reordered(m_rows.size(), Qt::Uninitialized);
+    for (size_t row = 0; row < order.size(); ++row)
+        std::memcpy(reordered.data() + qsizetype(row) * m_width,
+                    m_rows.constData() + qsizetype(order[row]) * m_width, size_t(m_width));
+    m_rows = std::move(reordered);
 }
 
 // Ids are kept little-endian in their first bytes, so a narrower copy of each is its head.
@@ -232,7 +258,8 @@ void SearchColumn::keepRowsWith(const ValueBits& values, ValueBits& rows) const
 
 void SearchColumn::finishBuilding()
 {
-    m_valuesByHash = std::vector<quint32>();
+    m_valuesByHash = std::vector<HashSlot>();
+    m_compared = QByteArray();
     m_texts.squeeze();
     m_starts.squeeze();
     m_rows.squeeze();

@@ -22,9 +22,9 @@ public:
 
     // The most bytes the distinct texts may take; more throws SearchLimitError.
     void setTextLimit(qsizetype bytes) { m_textLimit = bytes; }
-    // The value for a stored text (its bytes as SQLite gives them): equal texts share a value.
-    // Throws SearchLimitError when a new text would pass the limit.
-    quint32 addText(const char* text, int size);
+    // The value for a stored text (the bytes LIKE reads of it): texts LIKE compares alike share
+    // a value. Throws SearchLimitError when a new text would pass the limit.
+    quint32 addText(QByteArrayView text);
 
     qsizetype rowCount() const { return m_rows.size() / m_width; }
     quint32 valueOf(qsizetype row) const;
@@ -32,6 +32,9 @@ public:
     void insertRow(qsizetype row, quint32 value);
     void setRow(qsizetype row, quint32 value);
     void removeRow(qsizetype row);
+    // Puts the rows in this order: the row at each place is the one that was at the position
+    // given for it.
+    void reorderRows(const std::vector<quint32>& order);
     bool hasNulls() const { return m_nullRows > 0; }
     qsizetype valueCount() const { return m_starts.size(); }
 
@@ -45,7 +48,16 @@ public:
     void finishBuilding();
 
 private:
+    // While building: a value and the hash of its text, so that a look-up compares texts only
+    // when the hashes are equal.
+    struct HashSlot {
+        quint32 value = Null;
+        quint32 hash = 0;
+    };
+
     const char* textOf(quint32 value) const { return m_texts.constData() + m_starts[value]; }
+    QByteArrayView textViewOf(quint32 value) const;
+    quint32 valueByHash(const QByteArray& compared);
     quint32 valueHolding(const QByteArray& compared) const;
     quint32 appendText(const QByteArray& compared);
     void growValuesByHash();
@@ -66,5 +78,7 @@ private:
     qsizetype m_textLimit = SearchLimits().textBytes;
     mutable std::vector<std::pair<QByteArray, ValueBits>> m_recentMatches;
     // While building: every value by the hash of its text, open addressing, at most half full.
-    std::vector<quint32> m_valuesByHash;
+    std::vector<HashSlot> m_valuesByHash;
+    // The text being added as LIKE compares it; kept to save an allocation a text.
+    QByteArray m_compared;
 };

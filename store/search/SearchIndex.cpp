@@ -1,50 +1,13 @@
 #include "store/search/SearchIndex.h"
 
-#include "store/Schema.h"
-#include "store/file/Statement.h"
 #include "store/search/LikeMatching.h"
 #include "store/values/PartNumberSeparators.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <limits>
+#include <numeric>
 
 namespace {
 
-// Requests read under one lock on the file: some tens of milliseconds of reading.
-constexpr int SliceRows = 50000;
-
-QString searchedColumns()
-{
-    return QStringLiteral("rowid, %1, %2, %3, %4, %5, %6 from %7")
-        .arg(Schema::Number, Schema::PartNumberKey, Schema::NameKey, Schema::CustomerKey,
-             Schema::SupplierKey, Schema::Status, Schema::RequestTable);
-}
-
-// The rows from rowid ?1 on, in the table's order.
-QString sliceSql()
-{
-    return QStringLiteral("select %1 where rowid >= ?1 order by rowid limit %2")
-        .arg(searchedColumns())
-        .arg(SliceRows);
-}
-
-QString rowSql()
-{
-    return QStringLiteral("select %1 where rowid = ?1").arg(searchedColumns());
-}
-
-// Whether this SQLite's LIKE is false for every blob, as Debian builds it.
-bool blobsNeverMatch()
-{
-    static const bool never = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") != 0;
-    return never;
-}
-
-constexpr int RowIdColumn = 0;
-constexpr int NumberColumn = 1;
-constexpr int FirstSearchedColumn = 2;
 // The part number comes first among the statement's conditions.
 constexpr int PartNumberIndex = 0;
 
@@ -56,104 +19,100 @@ SearchIndex::SearchIndex(SearchLimits limits) : m_rowLimit(limits.rows)
         column.setTextLimit(limits.textBytes);
 }
 
-bool SearchIndex::read(sqlite3* database, const std::atomic_bool& cancelled)
+void SearchIndex::appendRow(qint64 key, const IndexedRow& row)
 {
-    if (!append(database, cancelled))
-        return false;
-    finishReading();
-    return true;
-}
-
-bool SearchIndex::append(sqlite3* database, const std::atomic_bool& cancelled)
-{
-    Statement slice(database, sliceSql());
-    qint64 from = std::numeric_limits<qint64>::min();
-    for (;;) {
-        if (cancelled)
-            return false;
-        sqlite3_bind_int64(slice.handle(), 1, from);
-        int read = 0;
-        while (slice.step()) {
-            putRow(slice.handle(), rowCount(), true);
-            ++read;
-        }
-        sqlite3_reset(slice.handle());
-        const qint64 last = rowCount() > 0 ? m_rowIds->at(rowCount() - 1) : 0;
-        if (read < SliceRows || last == std::numeric_limits<qint64>::max())
-            break;
-        from = last + 1;
-    }
-    return true;
+    if (rowCount() > 0 && key <= m_rowIds->at(rowCount() - 1))
+        m_inKeyOrder = false;
+    setRow(rowCount(), row, true);
+    ownRowIds().insert(rowCount(), key);
 }
 
 void SearchIndex::finishReading()
 {
+    if (!m_inKeyOrder)
+        putInKeyOrder();
     for (SearchColumn& column : m_columns)
         column.finishBuilding();
     m_rowIds->squeeze();
 }
 
-void SearchIndex::reread(sqlite3* database, qint64 rowid)
+// Requests read in another order are put in key order, which the list statement lists them in.
+void SearchIndex::putInKeyOrder()
 {
-    Statement row(database, rowSql());
-    sqlite3_bind_int64(row.handle(), 1, rowid);
-    const qsizetype position = m_rowIds->lowerBound(rowid);
-    const bool listed = position < rowCount() && m_rowIds->at(position) == rowid;
-    if (row.step()) {
-        putRow(row.handle(), position, !listed);
-    } else if (listed) {
-        ownRowIds().remove(position);
-        for (SearchColumn& column : m_columns)
-            column.removeRow(position);
+    const RowIdList& keys = *m_rowIds;
+    std::vector<quint32> order(static_cast<size_t>(rowCount()));
+    std::iota(order.begin(), order.end(), 0U);
+    std::sort(order.begin(), order.end(),
+              [&keys](quint32 one, quint32 other) { return keys.at(one) < keys.at(other); });
+    auto sorted = std::make_shared<RowIdList>();
+    for (const quint32 position : order) {
+        const qint64 key = keys.at(position);
+        if (sorted->size() > 0 && sorted->at(sorted->size() - 1) == key)
+            throw ShapeError();
+        sorted->insert(sorted->size(), key);
     }
+    for (SearchColumn& column : m_columns)
+        column.reorderRows(order);
+    m_rowIds = std::move(sorted);
+    m_inKeyOrder = true;
 }
 
-// The list keeps a request's key, and the key must be the rowid that orders the table.
-void SearchIndex::putRow(sqlite3_stmt* statement, qsizetype position, bool isNew)
+void SearchIndex::putRow(qint64 key, const IndexedRow& row)
 {
-    const qint64 rowid = sqlite3_column_int64(statement, RowIdColumn);
-    if (sqlite3_column_type(statement, NumberColumn) != SQLITE_INTEGER ||
-        sqlite3_column_int64(statement, NumberColumn) != rowid)
-        throw ShapeError();
+    const qsizetype position = m_rowIds->lowerBound(key);
+    const bool listed = position < rowCount() && m_rowIds->at(position) == key;
+    setRow(position, row, !listed);
+    if (!listed)
+        ownRowIds().insert(position, key);
+}
+
+void SearchIndex::removeRow(qint64 key)
+{
+    const qsizetype position = m_rowIds->lowerBound(key);
+    if (position == rowCount() || m_rowIds->at(position) != key)
+        return;
+    ownRowIds().remove(position);
+    for (SearchColumn& column : m_columns)
+        column.removeRow(position);
+}
+
+// The values of the row at the position, inserted there or in place of the row held there. A
+// failure leaves every row as it was.
+void SearchIndex::setRow(qsizetype position, const IndexedRow& row, bool isNew)
+{
     if (isNew && rowCount() >= m_rowLimit)
         throw SearchLimitError();
-    if (isNew)
-        ownRowIds().insert(position, rowid);
+    std::array<quint32, ColumnCount> values;
+    for (int index = 0; index < ColumnCount; ++index)
+        values[size_t(index)] = searchedValue(index, row[size_t(index)]);
     for (int index = 0; index < ColumnCount; ++index) {
         SearchColumn& column = m_columns[size_t(index)];
-        const int field = FirstSearchedColumn + index;
-        const quint32 value = index == PartNumberIndex ? partNumberValue(column, statement, field)
-                                                       : searchedValue(column, statement, field);
         if (isNew)
-            column.insertRow(position, value);
+            column.insertRow(position, values[size_t(index)]);
         else
-            column.setRow(position, value);
+            column.setRow(position, values[size_t(index)]);
     }
 }
 
-// What LIKE reads of a value: numbers and blobs as text, nothing when SQLite cannot convert it.
-// A value that never matches is kept as NULL is.
-quint32 SearchIndex::searchedValue(SearchColumn& column, sqlite3_stmt* statement, int field)
+// What LIKE compares of a value; one that never matches is kept as NULL is.
+quint32 SearchIndex::searchedValue(int index, const LikeValue& value)
 {
-    const int storage = sqlite3_column_type(statement, field);
-    if (storage == SQLITE_NULL || (storage == SQLITE_BLOB && blobsNeverMatch()))
+    if (index == PartNumberIndex)
+        return partNumberValue(value);
+    if (value.kind == LikeValue::Kind::Null ||
+        (value.kind == LikeValue::Kind::Blob && !LikeMatching::matchesBlobs()))
         return SearchColumn::Null;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, field));
-    return text ? column.addText(text, sqlite3_column_bytes(statement, field)) : SearchColumn::Null;
+    return m_columns[size_t(index)].addText(value.bytes);
 }
 
 // What the statement's part-number condition compares: replace() reads every value but NULL as
 // text, a blob too, and gives it back without the separators.
-quint32 SearchIndex::partNumberValue(SearchColumn& column, sqlite3_stmt* statement, int field)
+quint32 SearchIndex::partNumberValue(const LikeValue& value)
 {
-    if (sqlite3_column_type(statement, field) == SQLITE_NULL)
+    if (value.kind == LikeValue::Kind::Null)
         return SearchColumn::Null;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, field));
-    if (!text)
-        return SearchColumn::Null;
-    const QByteArray compared = PartNumberSeparators::removedFromBytes(
-        QByteArrayView(text, sqlite3_column_bytes(statement, field)));
-    return column.addText(compared.constData(), int(compared.size()));
+    PartNumberSeparators::removeFromBytes(value.bytes, m_partNumber);
+    return m_columns[PartNumberIndex].addText(m_partNumber);
 }
 
 qsizetype SearchIndex::textCount() const

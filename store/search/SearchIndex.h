@@ -1,9 +1,11 @@
-// The request table's search columns held in memory: the rowid of every request in the table's
-// order, and for each its four search keys and its status, each as the list statement compares
-// it (the part number's without its separators). The list's five patterns are decided here with
-// exactly the list statement's result, in a few milliseconds for a million requests.
+// The request table's search columns held in memory: the key of every request in the table's
+// order (the file's rowid), and for each its four search keys and its status, each as the list
+// statement compares it (the part number's without its separators). The list's five patterns are
+// decided here with exactly the list statement's result, in a few milliseconds for a million
+// requests.
 #pragma once
 
+#include "store/search/IndexedRow.h"
 #include "store/search/RowIdList.h"
 #include "store/search/SearchColumn.h"
 #include "store/search/SearchLimits.h"
@@ -12,36 +14,29 @@
 #include <QList>
 
 #include <array>
-#include <atomic>
 #include <memory>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 class SearchIndex
 {
 public:
     // The searched columns in the order of the list statement's conditions.
-    static constexpr int ColumnCount = 5;
+    static constexpr int ColumnCount = std::tuple_size_v<IndexedRow>;
     using Patterns = std::array<QByteArray, ColumnCount>;
 
     explicit SearchIndex(SearchLimits limits = SearchLimits());
 
-    // Reads every request of the table, a slice at a time so that no lock on the file is held
-    // for long. Throws DbError when the file cannot be read, ShapeError when a request's key is
-    // not its rowid, and SearchLimitError when the table is past the limits; gives up,
-    // returning false, when `cancelled` is set.
-    bool read(sqlite3* database, const std::atomic_bool& cancelled);
-    // The same for a table read in parts, each from a database of its own whose rowids all come
-    // after the part before; finishReading() ends the reading.
-    bool append(sqlite3* database, const std::atomic_bool& cancelled);
+    // While the table is read: one more request, in any order, though one read in key order
+    // costs no sorting. Throws SearchLimitError when the table is past the limits.
+    void appendRow(qint64 key, const IndexedRow& row);
+    // Ends the reading, with the requests put in key order. Throws ShapeError when two have the
+    // same key.
     void finishReading();
 
-    // Reads one request again by its rowid after the program changed it: updated, inserted or
-    // deleted. Throws DbError when it cannot be read, and SearchLimitError when the change
-    // takes the table past the limits.
-    void reread(sqlite3* database, qint64 rowid);
+    // Once read, the request of that key as it now is, added or updated, or deleted. Throws
+    // SearchLimitError when the change takes the table past the limits.
+    void putRow(qint64 key, const IndexedRow& row);
+    void removeRow(qint64 key);
 
     qsizetype rowCount() const { return m_rowIds->size(); }
     // How many distinct texts the columns hold together.
@@ -55,16 +50,22 @@ public:
     std::vector<quint32> positionsMatching(const Patterns& patterns) const;
 
 private:
-    void putRow(sqlite3_stmt* statement, qsizetype position, bool isNew);
-    static quint32 searchedValue(SearchColumn& column, sqlite3_stmt* statement, int field);
-    static quint32 partNumberValue(SearchColumn& column, sqlite3_stmt* statement, int field);
+    void putInKeyOrder();
+    void setRow(qsizetype position, const IndexedRow& row, bool isNew);
+    quint32 searchedValue(int index, const LikeValue& value);
+    quint32 partNumberValue(const LikeValue& value);
     RowIdList& ownRowIds();
 
     qsizetype m_rowLimit;
     std::shared_ptr<RowIdList> m_rowIds = std::make_shared<RowIdList>();
     std::array<SearchColumn, ColumnCount> m_columns;
+    // While reading: whether every key so far came after the one before.
+    bool m_inKeyOrder = true;
+    // The part number being read, without its separators; kept to save an allocation a row.
+    QByteArray m_partNumber;
 };
 
-// The table is not of the shape the index needs: a request's key is not its rowid.
+// The table is not of the shape the index needs: two requests have the same key, or in the file
+// a request's key is not its rowid.
 struct ShapeError {
 };

@@ -3,100 +3,108 @@
 
 #include "store/MemoryUse.h"
 #include "store/Schema.h"
-#include "store/file/SameFileReading.h"
 #include "store/search/SearchIndex.h"
+#include "store/server/CopiedRows.h"
 #include "store/server/ServerColumns.h"
 #include "store/server/ServerConnection.h"
-
-#include <QThread>
+#include "store/server/ServerValues.h"
 
 #include <libpq-fe.h>
-#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int RowsPerFetch = 50000;
 // SQLite's own limit on a LIKE pattern, past which the index cannot say what the file would.
 constexpr qsizetype LongestPattern = 50000;
 
+// The key, then the searched values in the index's order.
+constexpr int KeyColumn = 0;
+constexpr int FirstSearchedColumn = 1;
+constexpr int ColumnCount = FirstSearchedColumn + SearchIndex::ColumnCount;
+
+// The key and the searched values of a request as texts, the numbers too; nothing for NULL.
+using SearchedTexts = std::array<std::optional<QByteArrayView>, ColumnCount>;
+
 QString searchedColumns()
 {
-    QStringList quoted;
+    QStringList texts;
     for (const QString& column : {Schema::Number, Schema::PartNumberKey, Schema::NameKey,
                                   Schema::CustomerKey, Schema::SupplierKey, Schema::Status})
-        quoted.append(quotedName(column));
-    return quoted.join(u", "_s);
+        texts.append(quotedName(column) + u"::text"_s);
+    return texts.join(u", "_s);
 }
 
-// The searched columns in an SQLite table of their own, from which the index reads them as it
-// reads the file's.
-OwnedDatabase searchTable()
+QByteArray copySql()
 {
-    sqlite3* opened = nullptr;
-    sqlite3_open_v2(":memory:", &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    OwnedDatabase table(opened);
-    const QByteArray create =
-        u"CREATE TABLE %1 (%2 INTEGER PRIMARY KEY, %3 TEXT, %4 TEXT, %5 TEXT, %6 TEXT, %7 INTEGER)"_s
-            .arg(Schema::RequestTable, Schema::Number, Schema::PartNumberKey, Schema::NameKey,
-                 Schema::CustomerKey, Schema::SupplierKey, Schema::Status)
-            .toUtf8();
-    if (!opened || sqlite3_exec(opened, create.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw DbError(u"no memory for the search table"_s);
-    return table;
+    return u"COPY (SELECT %1 FROM %2) TO STDOUT (FORMAT binary)"_s
+        .arg(searchedColumns(), ServerColumns::table())
+        .toUtf8();
 }
 
-// Copies the server's rows of searched columns into the table.
-void insertRows(sqlite3* table, const pg_result* rows)
+QByteArray rowSql()
 {
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(table, "INSERT INTO T1 VALUES (?1, ?2, ?3, ?4, ?5, ?6)", -1, &insert,
-                       nullptr);
-    for (int row = 0; row < PQntuples(rows); ++row) {
-        for (int column = 0; column < 6; ++column) {
-            const int parameter = column + 1;
-            if (PQgetisnull(rows, row, column)) {
-                sqlite3_bind_null(insert, parameter);
-                continue;
-            }
-            const char* value = PQgetvalue(rows, row, column);
-            if (column == 0 || column == 5)
-                sqlite3_bind_int64(insert, parameter, QByteArrayView(value).toLongLong());
-            else
-                sqlite3_bind_text(insert, parameter, value, PQgetlength(rows, row, column),
-                                  SQLITE_STATIC);
-        }
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
+    return u"SELECT %1 FROM %2 WHERE %3 = $1"_s
+        .arg(searchedColumns(), ServerColumns::table(), quotedName(Schema::Number))
+        .toUtf8();
+}
+
+SearchedTexts copiedRow(const CopiedRows& rows)
+{
+    SearchedTexts texts;
+    for (int column = 0; column < ColumnCount; ++column)
+        texts[size_t(column)] = rows.field(column);
+    return texts;
+}
+
+// The first row of a result of the searched columns.
+SearchedTexts firstRow(const pg_result* rows)
+{
+    if (PQnfields(rows) != ColumnCount)
+        throw ServerError(u"the search keys came in %1 columns"_s.arg(PQnfields(rows)));
+    SearchedTexts texts;
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (!PQgetisnull(rows, 0, column))
+            texts[size_t(column)] =
+                QByteArrayView(PQgetvalue(rows, 0, column), PQgetlength(rows, 0, column));
     }
-    sqlite3_finalize(insert);
+    return texts;
 }
 
-// The whole table's searched columns, as of one moment, a fetch at a time, each in a table of
-// its own: one table of a million requests would cost more memory than the index.
+qint64 keyOf(const SearchedTexts& texts)
+{
+    bool isNumber = false;
+    const std::optional<QByteArrayView> key = texts[KeyColumn];
+    const qint64 number = key ? key->toLongLong(&isNumber) : 0;
+    if (!isNumber)
+        throw ServerError(u"a request's key came as no number"_s);
+    return number;
+}
+
+IndexedRow indexedRow(const SearchedTexts& texts)
+{
+    IndexedRow values;
+    for (size_t index = 0; index < values.size(); ++index)
+        values[index] = serverLikeValue(texts[FirstSearchedColumn + index]);
+    return values;
+}
+
+// The whole table's searched columns, as of one moment, each row put into the index as it comes:
+// the whole table's rows at once would cost more memory than the index. They come in the order
+// the table holds them, which the server reads about three times as fast as in key order, and
+// the index sorts them.
 std::shared_ptr<SearchIndex> readIndex(const QString& connectionText,
                                        const std::atomic_bool& cancelled)
 {
     ServerConnection server(connectionText);
-    server.execute("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-    server.execute(u"DECLARE requests NO SCROLL CURSOR FOR SELECT %1 FROM %2 ORDER BY %3"_s
-                       .arg(searchedColumns(), ServerColumns::table(), quotedName(Schema::Number))
-                       .toUtf8());
+    CopiedRows rows(server, copySql(), ColumnCount);
     auto index = std::make_shared<SearchIndex>();
-    const QByteArray fetch = "FETCH " + QByteArray::number(RowsPerFetch) + " FROM requests";
-    for (;;) {
-        const ServerResult rows = server.execute(fetch);
-        if (PQntuples(rows.get()) == 0)
-            break;
-        const OwnedDatabase table = searchTable();
-        sqlite3_exec(table.get(), "BEGIN", nullptr, nullptr, nullptr);
-        insertRows(table.get(), rows.get());
-        sqlite3_exec(table.get(), "COMMIT", nullptr, nullptr, nullptr);
-        if (!index->append(table.get(), cancelled))
+    while (rows.next()) {
+        if (cancelled)
             return nullptr;
+        const SearchedTexts texts = copiedRow(rows);
+        index->appendRow(keyOf(texts), indexedRow(texts));
     }
-    server.execute("COMMIT");
     index->finishReading();
     return index;
 }
@@ -110,53 +118,32 @@ ServerSearch::ServerSearch(QString connectionText, std::function<ServerConnectio
 {
 }
 
-ServerSearch::~ServerSearch()
-{
-    drop();
-}
-
 void ServerSearch::read()
 {
-    if (m_index || m_reader)
+    if (m_index || m_reading.isRunning())
         return;
     m_changedWhileReading.clear();
-    auto cancelled = std::make_shared<std::atomic_bool>(false);
-    m_cancelled = cancelled;
-    m_reader = QThread::create([this, text = m_connectionText, cancelled] {
-        std::shared_ptr<SearchIndex> index;
-        try {
-            index = readIndex(text, *cancelled);
-        } catch (...) {
-            // A table the index cannot hold, or a server gone: the statements list alone.
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, index, cancelled] {
-                if (!*cancelled)
-                    indexRead(index);
-            },
-            Qt::QueuedConnection);
-    });
-    m_reader->start();
+    m_reading.start(
+        [text = m_connectionText](const std::atomic_bool& cancelled) {
+            try {
+                return readIndex(text, cancelled);
+            } catch (...) {
+                // A table the index cannot hold, or a server gone: the statements list alone.
+                return std::shared_ptr<SearchIndex>();
+            }
+        },
+        [this](std::shared_ptr<SearchIndex> index) { indexRead(std::move(index)); });
 }
 
 void ServerSearch::drop()
 {
     m_index.reset();
-    if (!m_reader)
-        return;
-    *m_cancelled = true;
-    m_reader->wait();
-    delete m_reader;
-    m_reader = nullptr;
+    m_reading.cancel();
 }
 
 void ServerSearch::indexRead(std::shared_ptr<SearchIndex> index)
 {
-    m_reader->wait();
-    delete m_reader;
-    m_reader = nullptr;
-    // The reading's own table and results are gone from the worker's heap.
+    // The reading's results are gone from the worker's heap.
     releaseFreedMemory();
     m_index = std::move(index);
     for (const qint64 key : std::exchange(m_changedWhileReading, {}))
@@ -181,7 +168,7 @@ std::optional<ListedKeys> ServerSearch::listedKeys(const RequestFilter& filter) 
 
 void ServerSearch::requestChanged(qint64 key)
 {
-    if (m_reader) {
+    if (m_reading.isRunning()) {
         m_changedWhileReading.append(key);
         return;
     }
@@ -197,12 +184,11 @@ void ServerSearch::requestChanged(qint64 key)
 
 void ServerSearch::rereadChanged(qint64 key)
 {
-    const ServerResult row = m_connection().execute(
-        u"SELECT %1 FROM %2 WHERE %3 = $1"_s
-            .arg(searchedColumns(), ServerColumns::table(), quotedName(Schema::Number))
-            .toUtf8(),
-        {QByteArray::number(key)});
-    const OwnedDatabase table = searchTable();
-    insertRows(table.get(), row.get());
-    m_index->reread(table.get(), key);
+    const ServerResult rows = m_connection().execute(rowSql(), {QByteArray::number(key)});
+    if (PQntuples(rows.get()) == 0) {
+        m_index->removeRow(key);
+        return;
+    }
+    const SearchedTexts texts = firstRow(rows.get());
+    m_index->putRow(keyOf(texts), indexedRow(texts));
 }

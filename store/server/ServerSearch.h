@@ -1,11 +1,12 @@
 // The server's search keys and statuses held in memory, in the file's search index
-// (store/SearchIndex.h), which then answers the filters in a few milliseconds: read on a worker
-// thread over a connection of its own once the store is open, kept up to date request by request
-// from the program's own writes and the server's word of every other desk's change, and dropped
-// when the connection is lost, since the changes meanwhile are unknown, to be read again. Until
-// it is ready, the server's own statements list the requests.
+// (store/search/SearchIndex.h), which then answers the filters in a few milliseconds: read on a
+// worker thread over a connection of its own once the store is open, kept up to date request by
+// request from the program's own writes and the server's word of every other desk's change, and
+// dropped when the connection is lost, since the changes meanwhile are unknown, to be read again.
+// Until it is ready, the server's own statements list the requests.
 #pragma once
 
+#include "store/BackgroundWork.h"
 #include "store/ListedKeys.h"
 #include "store/RequestFilter.h"
 
@@ -13,12 +14,10 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QThread;
 class SearchIndex;
 class ServerConnection;
 
@@ -30,15 +29,13 @@ public:
     // `connection` gives the store's connection, made again when it was lost, for the changes.
     ServerSearch(QString connectionText, std::function<ServerConnection&()> connection,
                  QObject* parent = nullptr);
-    // A reading under way is stopped.
-    ~ServerSearch() override;
 
     // Starts reading the index unless it is ready or being read.
     void read();
     // Forgets the index, and a reading under way.
     void drop();
     bool isReady() const { return m_index != nullptr; }
-    bool isReading() const { return m_reader != nullptr; }
+    bool isReading() const { return m_reading.isRunning(); }
 
     // The keys the server would list for the filter in key order, or nothing when the index
     // cannot say.
@@ -59,8 +56,8 @@ private:
     QString m_connectionText;
     std::function<ServerConnection&()> m_connection;
     std::shared_ptr<SearchIndex> m_index;
-    QThread* m_reader = nullptr;
-    std::shared_ptr<std::atomic_bool> m_cancelled;
     // Changed while the index was read: each is read again once it is.
     QList<qint64> m_changedWhileReading;
+    // Last, so that a reading under way is cancelled before the rest is gone.
+    BackgroundWork m_reading;
 };

@@ -88,6 +88,11 @@ StoredValue serverStoredValue(const pg_result* result, int row, int column, Fiel
     return value;
 }
 
+LikeValue serverLikeValue(std::optional<QByteArrayView> text)
+{
+    return text ? LikeValue::text(*text) : LikeValue();
+}
+
 QByteArray serverParameter(const StoredValue& value)
 {
     switch (value.storage) {

@@ -1,5 +1,7 @@
 #include "store/values/PartNumberSeparators.h"
 
+#include <algorithm>
+
 namespace PartNumberSeparators {
 
 namespace {
@@ -17,11 +19,12 @@ QString removedFromText(QString text)
     return text;
 }
 
-QByteArray removedFromBytes(QByteArrayView bytes)
+void removeFromBytes(QByteArrayView bytes, QByteArray& kept)
 {
-    QByteArray kept = bytes.toByteArray();
-    kept.removeIf([](char byte) { return isSeparator(uchar(byte)); });
-    return kept;
+    kept.resize(bytes.size());
+    const char* end = std::remove_copy_if(bytes.begin(), bytes.end(), kept.data(),
+                                          [](char byte) { return isSeparator(uchar(byte)); });
+    kept.resize(end - kept.constData());
 }
 
 } // namespace PartNumberSeparators

@@ -13,7 +13,8 @@ namespace PartNumberSeparators {
 // A filter text without the separators.
 QString removedFromText(QString text);
 // Stored bytes without the separators, byte by byte as SQLite's replace() drops them, whether or
-// not the bytes are UTF-8: no byte of a longer UTF-8 sequence is ASCII.
-QByteArray removedFromBytes(QByteArrayView bytes);
+// not the bytes are UTF-8: no byte of a longer UTF-8 sequence is ASCII. Written over `kept`,
+// whose memory then serves the next value too.
+void removeFromBytes(QByteArrayView bytes, QByteArray& kept);
 
 } // namespace PartNumberSeparators

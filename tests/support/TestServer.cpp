@@ -134,3 +134,13 @@ QString TestServer::databaseOf(const QString& uri)
 {
     return QUrl(uri).path().mid(1);
 }
+
+QList<qint64> TestServer::keysAsStored(ServerConnection& log)
+{
+    // A column beside the key, which alone could be read from its index, in key order.
+    const ServerResult rows = log.execute(R"(SELECT "Number", "Srok" FROM "T1")");
+    QList<qint64> keys;
+    for (int row = 0; row < PQntuples(rows.get()); ++row)
+        keys.append(QByteArrayView(PQgetvalue(rows.get(), row, 0)).toLongLong());
+    return keys;
+}

@@ -46,6 +46,9 @@ public:
     ServerConnection& administration() { return *m_administration; }
     // The database's name in a URI this server gave.
     static QString databaseOf(const QString& uri);
+    // The log's keys in the order the server holds its requests, which a plain scan reads them
+    // in.
+    static QList<qint64> keysAsStored(ServerConnection& log);
 
 private:
     QUrl m_maintenance;
