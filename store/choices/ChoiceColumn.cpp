@@ -1,7 +1,5 @@
 #include "store/choices/ChoiceColumn.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <string_view>
 
@@ -40,20 +38,20 @@ void ChoiceColumn::Counted::appendHeld(std::vector<QByteArrayView>& held) const
     std::sort(held.begin() + qsizetype(first), held.end(), byBytes);
 }
 
-void ChoiceColumn::addRead(int storage, const void* bytes, int size)
+void ChoiceColumn::addRead(StoredValue::Storage storage, QByteArrayView bytes)
 {
     switch (storage) {
-    case SQLITE_TEXT:
-        m_texts.count(QByteArrayView(static_cast<const char*>(bytes), size), 1);
+    case StoredValue::Storage::Text:
+        m_texts.count(bytes, 1);
         break;
-    case SQLITE_BLOB:
-        m_blobs.count(QByteArrayView(static_cast<const char*>(bytes), size), 1);
+    case StoredValue::Storage::Blob:
+        m_blobs.count(bytes, 1);
         break;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
+    case StoredValue::Storage::Integer:
+    case StoredValue::Storage::Real:
         ++m_numbers;
         break;
-    default:
+    case StoredValue::Storage::Null:
         break;
     }
 }

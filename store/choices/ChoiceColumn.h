@@ -18,8 +18,9 @@ class ChoiceColumn
 public:
     void add(const StoredValue& value, qint64 requests = 1) { count(value, requests); }
     void remove(const StoredValue& value) { count(value, -1); }
-    // While reading: one value of the column as SQLite gives it, without a copy of its bytes.
-    void addRead(int storage, const void* bytes, int size);
+    // While reading: one value of the column by its storage class and its bytes (of a text or a
+    // blob), without a copy of them.
+    void addRead(StoredValue::Storage storage, QByteArrayView bytes);
 
     // The texts offered, in order; nothing while the column holds a number, whose order among
     // equal numbers of the other kind (1 and 1.0) only the statement knows.

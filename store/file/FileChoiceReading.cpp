@@ -76,9 +76,11 @@ std::optional<ChoiceLists> readFileChoices(sqlite3* database, const std::atomic_
             for (ChoiceList list : AllChoiceLists) {
                 // After the rowid, the lists' columns in the lists' order.
                 const int field = int(list) + 1;
-                const int storage = sqlite3_column_type(row, field);
-                choices.column(list).addRead(storage, sqlite3_column_blob(row, field),
-                                             sqlite3_column_bytes(row, field));
+                // Asking for the blob first keeps a text's bytes as they are.
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, field));
+                choices.column(list).addRead(
+                    slice.storageOf(field),
+                    QByteArrayView(bytes, sqlite3_column_bytes(row, field)));
             }
             ++read;
         }

@@ -7,30 +7,44 @@
 
 namespace {
 
+StoredValue::Storage storageClassOf(sqlite3_stmt* statement, int column)
+{
+    using Storage = StoredValue::Storage;
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return Storage::Integer;
+    case SQLITE_FLOAT:
+        return Storage::Real;
+    case SQLITE_TEXT:
+        return Storage::Text;
+    case SQLITE_BLOB:
+        return Storage::Blob;
+    default:
+        return Storage::Null;
+    }
+}
+
 StoredValue storedValueOf(sqlite3_stmt* statement, int column)
 {
     StoredValue value;
     using Storage = StoredValue::Storage;
-    const int storage = sqlite3_column_type(statement, column);
-    switch (storage) {
-    case SQLITE_INTEGER:
-        value.storage = Storage::Integer;
+    value.storage = storageClassOf(statement, column);
+    switch (value.storage) {
+    case Storage::Integer:
         value.integer = sqlite3_column_int64(statement, column);
         break;
-    case SQLITE_FLOAT:
-        value.storage = Storage::Real;
+    case Storage::Real:
         value.real = sqlite3_column_double(statement, column);
         break;
-    case SQLITE_TEXT:
-    case SQLITE_BLOB: {
+    case Storage::Text:
+    case Storage::Blob: {
         // Asking for the blob first keeps the bytes as they are, with no conversion of the text.
         const void* bytes = sqlite3_column_blob(statement, column);
         const int size = sqlite3_column_bytes(statement, column);
-        value.storage = storage == SQLITE_TEXT ? Storage::Text : Storage::Blob;
         value.bytes = QByteArray(static_cast<const char*>(bytes), size);
         break;
     }
-    default:
+    case Storage::Null:
         break;
     }
     return value;
@@ -137,4 +151,9 @@ QList<FieldType> Statement::columnTypes() const
 StoredValue Statement::storedValue(int column) const
 {
     return storedValueOf(handle(), column);
+}
+
+StoredValue::Storage Statement::storageOf(int column) const
+{
+    return storageClassOf(handle(), column);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "store/values/FieldType.h"
+#include "store/values/StoredValue.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +12,6 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
-struct StoredValue;
 
 class Statement
 {
@@ -32,6 +32,8 @@ public:
     QList<FieldType> columnTypes() const;
     // A column of the current row exactly as stored.
     StoredValue storedValue(int column) const;
+    // Its storage class alone.
+    StoredValue::Storage storageOf(int column) const;
 
     sqlite3_stmt* handle() const { return m_statement.get(); }
 
