@@ -234,6 +234,19 @@ double sortClickMs(MainWindow& window, const QString& column, int runs)
         });
 }
 
+// A click on each sorted column's title, against SQLite's ORDER BY in the file.
+QList<Figure> sortClickFigures(MainWindow& window, const QString& directory, int rows, int runs,
+                               const QString& prefix, const QString& target)
+{
+    QList<Figure> figures;
+    for (const QString& column : SortedColumns) {
+        figures.append({rows, prefix + u"click on a title: sort by "_s + column,
+                        sortClickMs(window, column, runs), sortFloorMs(directory, column, runs),
+                        u"ms"_s, target});
+    }
+    return figures;
+}
+
 // The write a measured command made, taken back before the next run so that the request file
 // stays as it was made.
 class WriteTakenBack
@@ -607,11 +620,8 @@ QList<Figure> measureSize(const QString& directory, const QString& empty, int ro
                             wholeTable ? u"at most 0.3 x floor"_s
                                        : u"at most 0.1 x floor at 1M, 0.2 x at 100k"_s});
         }
-        for (const QString& column : SortedColumns) {
-            figures.append({rows, u"click on a title: sort by "_s + column,
-                            sortClickMs(window, column, runs), sortFloorMs(directory, column, runs),
-                            u"ms"_s, u"at most 0.3 x SQLite's ORDER BY at 1M"_s});
-        }
+        figures.append(sortClickFigures(window, directory, rows, runs, {},
+                                        u"at most 0.3 x SQLite's ORDER BY at 1M"_s));
         window.findChild<RequestList*>(u"requestList"_s)->sortBy({Schema::Name, false});
         for (const FilterCase& filterCase : {filterCases().at(0), filterCases().at(5)}) {
             figures.append({rows, filterCase.measure + u", sorted by name"_s,
@@ -679,6 +689,8 @@ QList<Figure> measureServerSize(const QString& directory, const QString& log,
                             floorMs(directory, filterCase, runs), u"ms"_s,
                             u"at most 0.1 x the file's SQLite scan"_s});
         }
+        figures.append(sortClickFigures(window, directory, rows, runs, u"server: "_s,
+                                        u"(the file's: at most 0.3 x at 1M)"_s));
         const double listFloor = floorMs(directory, filterCases().at(1), runs);
         figures.append({rows, u"server: ОК of an edit: saved, list painted"_s,
                         editSaveMs(window, store, runs), listFloor, u"ms"_s,
