@@ -11,7 +11,7 @@
 // are made once in DIR (bench-data by default) and kept.
 #include "bench/Measurements.h"
 #include "bench/RequestGenerator.h"
-#include "bench/ServerLogs.h"
+#include "bench/server/ServerLogs.h"
 #include "store/MemoryUse.h"
 
 #include <QApplication>

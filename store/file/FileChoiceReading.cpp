@@ -1,7 +1,7 @@
 #include "store/file/FileChoiceReading.h"
 
 #include "store/Schema.h"
-#include "store/file/SearchableTable.h"
+#include "store/file/index/SearchableTable.h"
 #include "store/file/Statement.h"
 #include "store/values/FieldType.h"
 

@@ -11,7 +11,7 @@
 #include "store/search/SearchLimits.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TestServer.h"
+#include "tests/support/server/TestServer.h"
 #include "tests/support/UserInput.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "store/RequestStore.h"
-#include "tests/support/TestServer.h"
+#include "tests/support/server/TestServer.h"
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "store/file/Statement.h"
 #include "store/server/ServerConnection.h"
 #include "tests/support/Fixture.h"
-#include "tests/support/TestServer.h"
+#include "tests/support/server/TestServer.h"
 
 #include <QProcess>
 #include <QTest>

@@ -1,9 +1,9 @@
-#include "store/file/IndexReading.h"
+#include "store/file/index/IndexReading.h"
 
 #include "store/DbError.h"
-#include "store/file/FileIndexRows.h"
+#include "store/file/index/FileIndexRows.h"
 #include "store/file/SameFileReading.h"
-#include "store/file/SearchableTable.h"
+#include "store/file/index/SearchableTable.h"
 #include "store/search/SearchIndex.h"
 
 IndexReading readIndex(const QByteArray& fileName, FileIdentity file, SearchLimits limits,

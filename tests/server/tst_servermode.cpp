@@ -18,7 +18,7 @@
 #include "tests/support/Fixture.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/StoreCases.h"
-#include "tests/support/TestServer.h"
+#include "tests/support/server/TestServer.h"
 #include "tests/support/UserInput.h"
 
 #include <QAction>

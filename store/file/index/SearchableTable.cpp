@@ -1,4 +1,4 @@
-#include "store/file/SearchableTable.h"
+#include "store/file/index/SearchableTable.h"
 
 #include "store/Schema.h"
 #include "store/file/ListStatement.h"

@@ -5,7 +5,7 @@
 #include "store/Requests.h"
 #include "store/file/Connection.h"
 #include "store/file/FileIdentity.h"
-#include "store/file/IndexReading.h"
+#include "store/file/index/IndexReading.h"
 #include "store/file/ListStatement.h"
 #include "store/file/Statement.h"
 #include "tests/support/Controls.h"

@@ -1,4 +1,4 @@
-#include "bench/ServerLogs.h"
+#include "bench/server/ServerLogs.h"
 
 #include "store/server/ServerConnection.h"
 #include "tools/newdb/FileCopy.h"

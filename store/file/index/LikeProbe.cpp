@@ -1,4 +1,4 @@
-#include "store/file/LikeProbe.h"
+#include "store/file/index/LikeProbe.h"
 
 #include "store/DbError.h"
 #include "store/file/Statement.h"

@@ -1,4 +1,4 @@
-#include "tests/support/TestServer.h"
+#include "tests/support/server/TestServer.h"
 
 #include "store/file/Connection.h"
 #include "store/file/Statement.h"

@@ -1,4 +1,4 @@
-#include "store/file/FileIndexRows.h"
+#include "store/file/index/FileIndexRows.h"
 
 #include "store/Schema.h"
 #include "store/file/Statement.h"
