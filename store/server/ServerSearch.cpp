@@ -1,6 +1,6 @@
 #include "store/server/ServerSearch.h"
-#include "store/FilterPatterns.h"
 
+#include "store/FilterPatterns.h"
 #include "store/MemoryUse.h"
 #include "store/Schema.h"
 #include "store/search/SearchIndex.h"

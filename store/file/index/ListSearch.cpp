@@ -1,15 +1,14 @@
 #include "store/file/index/ListSearch.h"
-#include "store/FilterPatterns.h"
-
-#include "store/MemoryUse.h"
 
 #include "store/DbError.h"
+#include "store/FilterPatterns.h"
+#include "store/MemoryUse.h"
 #include "store/Schema.h"
+#include "store/file/ListStatement.h"
+#include "store/file/Statement.h"
 #include "store/file/index/FileIndexRows.h"
 #include "store/file/index/IndexReading.h"
 #include "store/file/index/LikeProbe.h"
-#include "store/file/ListStatement.h"
-#include "store/file/Statement.h"
 #include "store/search/SearchIndex.h"
 
 #include <sqlite3.h>
