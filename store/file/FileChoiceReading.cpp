@@ -1,8 +1,8 @@
 #include "store/file/FileChoiceReading.h"
 
 #include "store/Schema.h"
-#include "store/file/index/SearchableTable.h"
 #include "store/file/Statement.h"
+#include "store/file/index/SearchableTable.h"
 #include "store/values/FieldType.h"
 
 #include <sqlite3.h>

@@ -9,9 +9,9 @@
 #include "store/file/KeyedRows.h"
 #include "store/file/ListStatement.h"
 #include "store/file/ResultRows.h"
-#include "store/file/index/SearchableTable.h"
 #include "store/file/Statement.h"
 #include "store/file/StoredRow.h"
+#include "store/file/index/SearchableTable.h"
 
 #include <sqlite3.h>
 

@@ -6,8 +6,8 @@
 #include "store/RequestStore.h"
 #include "store/file/Connection.h"
 #include "store/file/FileChoices.h"
-#include "store/file/index/ListSearch.h"
 #include "store/file/Transaction.h"
+#include "store/file/index/ListSearch.h"
 #include "store/sort/ListSorter.h"
 #include "store/sort/SortSource.h"
 

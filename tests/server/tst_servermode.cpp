@@ -18,8 +18,8 @@
 #include "tests/support/Fixture.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/StoreCases.h"
-#include "tests/support/server/TestServer.h"
 #include "tests/support/UserInput.h"
+#include "tests/support/server/TestServer.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "store/Requests.h"
 #include "store/file/Connection.h"
 #include "store/file/FileIdentity.h"
-#include "store/file/index/IndexReading.h"
 #include "store/file/ListStatement.h"
 #include "store/file/Statement.h"
+#include "store/file/index/IndexReading.h"
 #include "tests/support/Controls.h"
 #include "tests/support/MainWindowFixture.h"
 

@@ -11,8 +11,8 @@
 #include "store/search/SearchLimits.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/support/server/TestServer.h"
 #include "tests/support/UserInput.h"
+#include "tests/support/server/TestServer.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "store/file/index/IndexReading.h"
 
 #include "store/DbError.h"
-#include "store/file/index/FileIndexRows.h"
 #include "store/file/SameFileReading.h"
+#include "store/file/index/FileIndexRows.h"
 #include "store/file/index/SearchableTable.h"
 #include "store/search/SearchIndex.h"
 
