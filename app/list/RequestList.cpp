@@ -64,7 +64,7 @@ bool RequestList::listBy(const std::function<void()>& listing)
     try {
         m_store.beginReading();
     } catch (const StoreRefused&) {
-        return true;
+        // The listing meets it again, and leaves the list empty by the new filter.
     } catch (const std::exception&) {
         Dialogs::current().message(tr(" Не могу создать транзакцию"));
         return false;

@@ -31,7 +31,8 @@ bool mentionsCertificate(const QString& message)
 
 QByteArray sqlStateIn(const QString& verboseMessage)
 {
-    static const QRegularExpression severityAndState(u":\\s+([0-9A-Z]{5}):\\s"_s);
+    // "FATAL:  28P01: ": every SQLSTATE holds a digit, which tells it from a severity.
+    static const QRegularExpression severityAndState(u":\\s+((?=[A-Z]*[0-9])[0-9A-Z]{5}):\\s"_s);
     return severityAndState.match(verboseMessage).captured(1).toLatin1();
 }
 

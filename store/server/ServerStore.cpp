@@ -99,7 +99,11 @@ ServerStore::ServerStore(QString connectionText, QObject* parent)
     connect(&m_reconnection, &QTimer::timeout, this, &ServerStore::tryToReconnect);
     m_listAgain.setSingleShot(true);
     m_listAgain.setInterval(AskAgainAfterLockMs);
-    connect(&m_listAgain, &QTimer::timeout, this, &RequestStore::changedElsewhere);
+    connect(&m_listAgain, &QTimer::timeout, this, [this] {
+        if (m_refusal == StoreRefusal::LockedElsewhere)
+            m_refusal.reset();
+        Q_EMIT changedElsewhere();
+    });
 }
 
 ServerStore::~ServerStore() = default;
