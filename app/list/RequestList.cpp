@@ -3,6 +3,7 @@
 #include "app/list/RequestListModel.h"
 #include "common/Dialogs.h"
 #include "store/RequestStore.h"
+#include "store/StoreRefusal.h"
 
 #include <QApplication>
 
@@ -56,16 +57,22 @@ bool RequestList::listNewestFirst(const RequestFilter& filter)
     return listBy([this, &filter] { m_cursor.listNewestFirst(filter); });
 }
 
+// A refusal of the store is told by the store once, not at every keystroke; the list stays empty
+// until the store lists again.
 bool RequestList::listBy(const std::function<void()>& listing)
 {
     try {
         m_store.beginReading();
+    } catch (const StoreRefused&) {
+        // The listing meets it again, and leaves the list empty by the new filter.
     } catch (const std::exception&) {
         Dialogs::current().message(tr(" Не могу создать транзакцию"));
         return false;
     }
     try {
         listing();
+        return true;
+    } catch (const StoreRefused&) {
         return true;
     } catch (const std::exception&) {
         Dialogs::current().message(tr("Ошибка чтения данных из БД!"));
@@ -87,6 +94,8 @@ bool RequestList::refresh()
         return false;
     try {
         m_cursor.relistKeepingRequest();
+        return true;
+    } catch (const StoreRefused&) {
         return true;
     } catch (const std::exception&) {
         Dialogs::current().message(tr("Ошибка обновления списка!"));

@@ -17,6 +17,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int ReconnectEveryMs = 1000;
+// A refusal that takes someone's act to mend is asked about again no sooner than this; a table
+// locked by another connection, after a short wait.
+constexpr int AskAgainAfterRefusalMs = 60000;
+constexpr int AskAgainAfterLockMs = 5000;
 constexpr char ChangeChannel[] = "tarvelo_requests";
 
 // The conditions of a filter, each of the list statement's patterns compared as the file's
@@ -63,6 +67,16 @@ FilterConditions filterConditions(const RequestFilter& filter)
     return conditions;
 }
 
+int waitAfter(StoreRefusal refusal)
+{
+    return refusal == StoreRefusal::LockedElsewhere ? AskAgainAfterLockMs : AskAgainAfterRefusalMs;
+}
+
+bool holdsNul(const QString& text)
+{
+    return text.contains(QChar(u'\0'));
+}
+
 ListedKeys keysOf(const pg_result* result)
 {
     ListedKeys keys;
@@ -83,6 +97,13 @@ ServerStore::ServerStore(QString connectionText, QObject* parent)
     connect(&m_search, &ServerSearch::notRead, this, &RequestStore::wholeListReady);
     m_reconnection.setInterval(ReconnectEveryMs);
     connect(&m_reconnection, &QTimer::timeout, this, &ServerStore::tryToReconnect);
+    m_listAgain.setSingleShot(true);
+    m_listAgain.setInterval(AskAgainAfterLockMs);
+    connect(&m_listAgain, &QTimer::timeout, this, [this] {
+        if (m_refusal == StoreRefusal::LockedElsewhere)
+            m_refusal.reset();
+        Q_EMIT changedElsewhere();
+    });
 }
 
 ServerStore::~ServerStore() = default;
@@ -94,8 +115,6 @@ void ServerStore::open()
         connection();
         m_search.read();
     } catch (const ServerError& error) {
-        m_reconnection.start();
-        Q_EMIT connectionLost();
         throw StoreUnreachable(QString::fromUtf8(error.what()));
     }
 }
@@ -106,7 +125,9 @@ void ServerStore::close()
     m_search.drop();
     m_choices.drop();
     m_notifier.reset();
+    m_reconnecting.cancel();
     m_reconnection.stop();
+    m_listAgain.stop();
     m_connection.reset();
 }
 
@@ -114,21 +135,53 @@ ServerConnection& ServerStore::connection()
 {
     if (!m_opened)
         throw ServerError(u"the server is not connected"_s);
-    if (!m_connection || m_connection->isBroken())
-        establishConnection();
+    throwWhileRefused();
+    if (m_connection && !m_connection->isBroken())
+        return *m_connection;
+    if (m_reconnection.isActive())
+        throw ServerError(u"the server is not connected"_s);
+    connectNow();
     return *m_connection;
 }
 
-void ServerStore::establishConnection()
+void ServerStore::throwWhileRefused() const
+{
+    if (m_refusal && !m_refusedAt.hasExpired(waitAfter(*m_refusal)))
+        throw StoreRefused(*m_refusal, u"the server refused; it is asked again later"_s);
+}
+
+// The window waits for this one attempt, bounded by the connection timeout.
+void ServerStore::connectNow()
+{
+    try {
+        establishConnection(std::make_unique<ServerConnection>(
+            m_connectionText, ServerConnection::SessionUse::Window));
+    } catch (const ServerError& error) {
+        connectionFailed(error);
+        if (!error.refusal())
+            throw;
+        refuse(*error.refusal());
+        throw StoreRefused(*error.refusal(), QString::fromUtf8(error.what()));
+    }
+}
+
+// The connection object stays the same once made, so that the rows listed and a write under
+// way go on over the new one.
+void ServerStore::establishConnection(std::unique_ptr<ServerConnection> made)
 {
     const bool lost = m_connection || m_reconnection.isActive();
-    if (m_connection)
-        m_connection->reconnect();
-    else
-        m_connection = std::make_unique<ServerConnection>(m_connectionText);
-    m_connection->setAfterEachStatement([this] { readNotificationsSoon(); });
+    if (m_connection) {
+        m_connection->takeOver(*made);
+    } else {
+        m_connection = std::move(made);
+        m_connection->setAfterEachStatement([this] { readNotificationsSoon(); });
+        m_connection->setAfterFailure([this](const ServerError& error) { statementFailed(error); });
+    }
     listen();
     m_reconnection.stop();
+    m_reconnection.setInterval(ReconnectEveryMs);
+    m_refusal.reset();
+    m_toldRefusal.reset();
     ++m_connections;
     if (lost) {
         // What was committed while the connection was lost was told to nobody.
@@ -138,6 +191,55 @@ void ServerStore::establishConnection()
         QMetaObject::invokeMethod(this, &RequestStore::connectionRestored, Qt::QueuedConnection);
         QMetaObject::invokeMethod(this, &RequestStore::changedElsewhere, Qt::QueuedConnection);
     }
+}
+
+// A login the server refused is asked for again a minute later; a server that could not be
+// reached, every second.
+void ServerStore::connectionFailed(const ServerError& error)
+{
+    loseConnection();
+    if (error.refusal()) {
+        m_refusal = error.refusal();
+        m_refusedAt.start();
+        m_reconnection.setInterval(AskAgainAfterRefusalMs);
+        m_reconnection.start();
+    }
+}
+
+// A refusal met by a write is the write's to report; one met by a read is told once, and the
+// lists are read again, so that none shows rows it cannot read.
+void ServerStore::statementFailed(const ServerError& error)
+{
+    if (m_connection->isBroken()) {
+        loseConnectionSoon();
+        return;
+    }
+    if (error.refusal() && !m_connection->isInTransaction())
+        refuse(*error.refusal());
+}
+
+void ServerStore::refuse(StoreRefusal refusal)
+{
+    m_refusal = refusal;
+    m_refusedAt.start();
+    if (refusal == StoreRefusal::LockedElsewhere)
+        m_listAgain.start();
+    QMetaObject::invokeMethod(this, &RequestStore::changedElsewhere, Qt::QueuedConnection);
+    if (std::exchange(m_toldRefusal, refusal) != refusal)
+        QMetaObject::invokeMethod(
+            this, [this, refusal] { Q_EMIT refused(refusal); }, Qt::QueuedConnection);
+}
+
+// Once the statement that found the connection lost has ended.
+void ServerStore::loseConnectionSoon()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_connection && m_connection->isBroken())
+                loseConnection();
+        },
+        Qt::QueuedConnection);
 }
 
 void ServerStore::listen()
@@ -196,16 +298,44 @@ void ServerStore::loseConnection()
     }
 }
 
+// On a worker, so that a server that does not answer never holds up the window; the connection
+// made is handed over here.
 void ServerStore::tryToReconnect()
 {
+    if (m_reconnecting.isRunning())
+        return;
+    m_reconnecting.start(
+        [text = m_connectionText](const std::atomic_bool&) {
+            ConnectionAttempt attempt;
+            try {
+                attempt.made =
+                    std::make_unique<ServerConnection>(text, ServerConnection::SessionUse::Window);
+            } catch (const ServerError& error) {
+                attempt.failure = error;
+            }
+            return attempt;
+        },
+        [this](ConnectionAttempt attempt) { attemptEnded(std::move(attempt)); });
+}
+
+void ServerStore::attemptEnded(ConnectionAttempt attempt)
+{
+    if (attempt.failure) {
+        connectionFailed(*attempt.failure);
+        if (attempt.failure->refusal())
+            refuse(*attempt.failure->refusal());
+        return;
+    }
     try {
-        connection();
-    } catch (const ServerError&) {
+        establishConnection(std::move(attempt.made));
+    } catch (const ServerError& error) {
+        connectionFailed(error);
     }
 }
 
 void ServerStore::followWrite(const WrittenRequest& written)
 {
+    m_toldRefusal.reset();
     ++m_changesSeen;
     m_search.requestChanged(written.key);
     m_choices.follow(written);
@@ -284,6 +414,11 @@ StoredValues ServerStore::storedValues(qint64 key, const QStringList& columns)
 std::unique_ptr<WriteTransaction> ServerStore::beginWrite()
 {
     return std::make_unique<ServerWriteTransaction>(*this);
+}
+
+bool ServerStore::holdsText(const QString& text) const
+{
+    return !holdsNul(text) && QStringView(text).isValidUtf16();
 }
 
 bool ServerStore::isReadingInBackground() const
