@@ -32,12 +32,15 @@ constexpr int BulkTimeoutMs = 60000;
 // statement a request would be thousands.
 constexpr qint64 FewStatements = 40;
 
-// Requests of a few customers, suppliers and currencies, the part number's search key "old…".
+// Listed requests of a few customers, suppliers and currencies, the part numbers' search keys
+// starting with the prefix.
 QByteArray insertRequests(int count, const char* prefix)
 {
-    return QByteArray(R"(INSERT INTO "T1" ("Art", "ArtInd", "Who", "Gde", "Valuta", "Flag1")
+    return QByteArray(R"(INSERT INTO "T1" ("Art", "ArtInd", "NameInd", "Who", "WhoInd", "Gde",
+                                             "GdeInd", "Valuta", "Flag1")
                          SELECT 'P-' || n, ')") +
-           prefix + R"(' || n, 'Клиент ' || n % 7, 'Склад ' || n % 5, 'cur' || n % 3, 0
+           prefix + R"(' || n, 'n', 'Клиент ' || n % 7, 'к', 'Склад ' || n % 5, 'с',
+                                'cur' || n % 3, 0
                          FROM generate_series(1, )" +
            QByteArray::number(count) + ") AS n";
 }
@@ -104,6 +107,7 @@ private Q_SLOTS:
     void aBulkChangeReachesEveryDeskInAFewStatements_data();
     void aBulkChangeReachesEveryDeskInAFewStatements();
     void aSteadyStreamOfChangesShowsAsItGoesOn();
+    void theListFollowsAStoreThatNeverFallsSilent();
     void anEmptiedTableEmptiesTheList();
     void theChoiceListsFollowAnotherDesksChange_data();
     void theChoiceListsFollowAnotherDesksChange();
@@ -136,8 +140,8 @@ void OtherDesksTest::aBulkChangeReachesEveryDeskInAFewStatements_data()
     QTest::addColumn<QString>("partNumber");
     QTest::addColumn<int>("listed");
     QTest::newRow("100 000 inserted") << insertRequests(100000, "new") << u"new"_s << 100000;
-    QTest::newRow("10 000 deleted") << QByteArray(R"(DELETE FROM "T1" WHERE "Number" % 2 = 0)")
-                                    << QString() << 10000;
+    QTest::newRow("10 000 deleted")
+        << QByteArray(R"(DELETE FROM "T1" WHERE "Number" % 2 = 0)") << QString() << 10000;
     QTest::newRow("3 000 updated, each followed in place")
         << QByteArray(R"(UPDATE "T1" SET "ArtInd" = 'upd' || "Number", "Who" = 'Новый'
                          WHERE "Number" <= 3000)")
@@ -188,7 +192,8 @@ void OtherDesksTest::aSteadyStreamOfChangesShowsAsItGoesOn()
     QTimer stream;
     stream.setInterval(20);
     connect(&stream, &QTimer::timeout, this, [&] {
-        m_otherDesk->execute(R"(INSERT INTO "T1" ("Number", "Art") VALUES ($1, 'S'))",
+        m_otherDesk->execute(R"(INSERT INTO "T1" ("Number", "ArtInd", "NameInd", "WhoInd",
+                                "GdeInd", "Flag1") VALUES ($1, 's', 'n', 'к', 'с', 0))",
                              {QByteArray::number(FirstAdded + added)});
         ++added;
     });
@@ -200,6 +205,23 @@ void OtherDesksTest::aSteadyStreamOfChangesShowsAsItGoesOn()
     }
     stream.stop();
     QTRY_COMPARE(listedKeys(window.model().listed()), listedKeys(openDesk(m_log)->list({})));
+}
+
+// The store tells of a change every 20 ms, more often than the list waits for more: the list is
+// read again all the same, with the request another desk added meanwhile.
+void OtherDesksTest::theListFollowsAStoreThatNeverFallsSilent()
+{
+    m_otherDesk->execute(insertRequests(5, "old"));
+    MainWindowFixture window;
+    window.startOn(m_log);
+    QTRY_VERIFY(!window.store->isReadingInBackground());
+    QTimer telling;
+    telling.setInterval(20);
+    connect(&telling, &QTimer::timeout, window.store.get(), &RequestStore::changedElsewhere);
+    telling.start();
+
+    m_otherDesk->execute(insertRequests(1, "new"));
+    QTRY_COMPARE(window.model().rowCount(), 6);
 }
 
 // TRUNCATE runs no row's trigger: its own word empties the list, whose next listing shows none of
@@ -235,11 +257,9 @@ void OtherDesksTest::theChoiceListsFollowAnotherDesksChange_data()
         << QByteArray(R"(INSERT INTO "T1" ("Art") VALUES ('X'))");
     QTest::newRow("the last holder of a customer takes another")
         << QByteArray(R"(UPDATE "T1" SET "Who" = 'Иванов' WHERE "Who" = 'Петров')");
-    QTest::newRow("a supplier emptied everywhere")
-        << QByteArray(R"(UPDATE "T1" SET "Gde" = NULL)");
+    QTest::newRow("a supplier emptied everywhere") << QByteArray(R"(UPDATE "T1" SET "Gde" = NULL)");
     QTest::newRow("an empty text, which is offered") << QByteArray(R"(UPDATE "T1" SET "Gde" = '')");
-    QTest::newRow("another column alone")
-        << QByteArray(R"(UPDATE "T1" SET "Srok" = 'завтра')");
+    QTest::newRow("another column alone") << QByteArray(R"(UPDATE "T1" SET "Srok" = 'завтра')");
     QTest::newRow("a key changed") << QByteArray(R"(UPDATE "T1" SET "Number" = 100
                                                   WHERE "Valuta" = 'USD')");
     QTest::newRow("the last holder of a currency deleted")

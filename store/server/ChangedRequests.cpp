@@ -46,7 +46,8 @@ ChangedRequests::ChangedRequests(ServerConnection& server, QList<qint64> keys)
     : m_keys(std::move(keys)), m_rows(server.execute(batchSql(), {keyArray(m_keys)}))
 {
     if (PQnfields(m_rows.get()) != ColumnCount)
-        throw ServerError(u"the changed requests came in %1 columns"_s.arg(PQnfields(m_rows.get())));
+        throw ServerError(
+            u"the changed requests came in %1 columns"_s.arg(PQnfields(m_rows.get())));
     const int rows = PQntuples(m_rows.get());
     m_found.reserve(size_t(rows));
     for (int row = 0; row < rows; ++row)

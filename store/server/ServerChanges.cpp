@@ -57,8 +57,7 @@ void ServerChanges::add(const QList<qint64>& keys)
 
 void ServerChanges::changedHere(qint64 key)
 {
-    if (m_reading.isRunning() &&
-        std::binary_search(m_beingRead.cbegin(), m_beingRead.cend(), key))
+    if (m_reading.isRunning() && std::binary_search(m_beingRead.cbegin(), m_beingRead.cend(), key))
         add({key});
 }
 

@@ -30,7 +30,8 @@ std::optional<ChoiceLists> readServerChoices(const QString& connectionText,
         while (rows.next()) {
             if (cancelled)
                 return std::nullopt;
-            lists.addRequest(serverKey(rows.field(0)), {rows.field(1), rows.field(2), rows.field(3)});
+            lists.addRequest(serverKey(rows.field(0)),
+                             {rows.field(1), rows.field(2), rows.field(3)});
         }
         lists.finishReading();
         return lists;
