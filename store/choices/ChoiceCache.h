@@ -2,9 +2,9 @@
 // three statements over the whole table: read on a worker thread by the reader the backend gives,
 // then kept up to date by the program's own writes and by the changes a backend is told of by
 // key, and dropped by any other change, to be read again when next asked for; until then the
-// statements answer. The file's (store/file/
-// FileChoices.h) and the server's (store/server/ServerChoices.h) say when to read them and
-// whether those held are still the store's.
+// statements answer. The file's (store/file/FileChoices.h) and the server's
+// (store/server/ServerChoices.h) say when to read them and whether those held are still the
+// store's.
 #pragma once
 
 #include "store/BackgroundWork.h"

@@ -27,8 +27,12 @@ void RequestChoiceValues::append(qint64 key, const ChoiceValues& values)
     m_numbers.push_back(numbersOf(values));
 }
 
+// What the reading's growth left spare is given back: a million requests' keys and numbers are
+// 20 MB.
 void RequestChoiceValues::finishReading()
 {
+    m_keys.shrink_to_fit();
+    m_numbers.shrink_to_fit();
     if (std::is_sorted(m_keys.cbegin(), m_keys.cend()))
         return;
     std::vector<size_t> order(m_keys.size());
