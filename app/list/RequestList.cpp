@@ -9,7 +9,8 @@
 
 namespace {
 
-// Several changes told at once, a delete and an add say, are listed once.
+// Several changes told at once, a delete and an add say, are listed once. The wait starts at the
+// first and later ones never put it off, so a steady stream of changes shows as it goes on.
 constexpr int FollowOtherDesksAfterMs = 100;
 
 } // namespace
@@ -28,8 +29,10 @@ void RequestList::followOtherDesks()
 {
     m_othersChanged.setSingleShot(true);
     m_othersChanged.setInterval(FollowOtherDesksAfterMs);
-    connect(&m_store, &RequestStore::changedElsewhere, &m_othersChanged,
-            qOverload<>(&QTimer::start));
+    connect(&m_store, &RequestStore::changedElsewhere, this, [this] {
+        if (!m_othersChanged.isActive())
+            m_othersChanged.start();
+    });
     connect(&m_othersChanged, &QTimer::timeout, this, &RequestList::relistForOtherDesks);
 }
 

@@ -4,6 +4,7 @@
 #include "store/server/ServerWrites.h"
 
 #include "store/Schema.h"
+#include "store/server/ChangedRequests.h"
 #include "store/server/ServerColumns.h"
 #include "store/server/ServerRows.h"
 #include "store/server/ServerValues.h"
@@ -77,6 +78,23 @@ bool holdsNul(const QString& text)
     return text.contains(QChar(u'\0'));
 }
 
+// What the notifications read at once tell: the keys changed since the table was last emptied.
+struct ToldChanges {
+    QList<qint64> keys;
+    bool truncated = false;
+
+    // "I <key>", "U <key>", "D <key>", or "T" for the whole table emptied.
+    void add(QByteArrayView told)
+    {
+        if (told == "T") {
+            truncated = true;
+            keys.clear();
+        } else if (told.size() > 2) {
+            keys.append(told.sliced(2).toLongLong());
+        }
+    }
+};
+
 ListedKeys keysOf(const pg_result* result)
 {
     ListedKeys keys;
@@ -90,11 +108,18 @@ ListedKeys keysOf(const pg_result* result)
 ServerStore::ServerStore(QString connectionText, QObject* parent)
     : RequestStore(parent), m_connectionText(std::move(connectionText)),
       m_search(m_connectionText, [this]() -> ServerConnection& { return connection(); }),
-      m_choices(m_connectionText), m_sorter(*this)
+      m_choices(m_connectionText),
+      m_changes(
+          m_connectionText, [this](const ChangedRequests& changed) { followChanges(changed); },
+          [this] { readEverythingAgain(); }),
+      m_sorter(*this)
 {
     connect(&m_search, &ServerSearch::ready, &m_choices, &ServerChoices::readInBackground);
     connect(&m_search, &ServerSearch::ready, this, &RequestStore::wholeListReady);
     connect(&m_search, &ServerSearch::notRead, this, &RequestStore::wholeListReady);
+    connect(&m_search, &ServerSearch::renewed, this, &ServerStore::tellChangedElsewhere);
+    connect(&m_choices, &ServerChoices::changedWhileRead, &m_changes, &ServerChanges::add);
+    connect(this, &RequestStore::connectionLost, &m_changes, &ServerChanges::drop);
     m_reconnection.setInterval(ReconnectEveryMs);
     connect(&m_reconnection, &QTimer::timeout, this, &ServerStore::tryToReconnect);
     m_listAgain.setSingleShot(true);
@@ -122,6 +147,7 @@ void ServerStore::open()
 void ServerStore::close()
 {
     m_opened = false;
+    m_changes.drop();
     m_search.drop();
     m_choices.drop();
     m_notifier.reset();
@@ -250,8 +276,10 @@ void ServerStore::listen()
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &ServerStore::readNotifications);
 }
 
+// After each statement of the connection.
 void ServerStore::readNotificationsSoon()
 {
+    ++m_statementsSent;
     if (std::exchange(m_notificationsToRead, true))
         return;
     QMetaObject::invokeMethod(
@@ -264,7 +292,8 @@ void ServerStore::readNotificationsSoon()
         Qt::QueuedConnection);
 }
 
-// Only another desk's changes are told: the program lists its own writes again itself.
+// Only another desk's changes are told: the program lists its own writes again itself. They
+// come in the order they were committed: what was told before the table was emptied is gone.
 void ServerStore::readNotifications()
 {
     PGconn* server = m_connection->handle();
@@ -272,20 +301,42 @@ void ServerStore::readNotifications()
         loseConnection();
         return;
     }
-    QList<qint64> changedKeys;
+    ToldChanges told;
     while (PGnotify* notice = PQnotifies(server)) {
-        // "I <key>", "U <key>" or "D <key>".
         if (notice->be_pid != PQbackendPID(server))
-            changedKeys.append(QByteArray(notice->extra).mid(2).toLongLong());
+            told.add(notice->extra);
         PQfreemem(notice);
     }
-    for (const qint64 key : changedKeys)
-        m_search.requestChanged(key);
-    if (!changedKeys.isEmpty()) {
-        m_choices.drop();
-        ++m_changesSeen;
-        Q_EMIT changedElsewhere();
+    if (told.truncated) {
+        // The batches told before are of requests that are gone.
+        m_changes.drop();
+        readEverythingAgain();
     }
+    m_changes.add(told.keys);
+}
+
+void ServerStore::followChanges(const ChangedRequests& changed)
+{
+    m_choices.follow(changed);
+    // A batch too large to follow row by row is listed once the search keys are read again.
+    if (m_search.follow(changed))
+        tellChangedElsewhere();
+}
+
+// The table was emptied, or a batch could not be read and what the desk holds of its requests is
+// no longer known.
+void ServerStore::readEverythingAgain()
+{
+    m_search.drop();
+    m_search.read();
+    m_choices.drop();
+    tellChangedElsewhere();
+}
+
+void ServerStore::tellChangedElsewhere()
+{
+    ++m_changesSeen;
+    Q_EMIT changedElsewhere();
 }
 
 void ServerStore::loseConnection()
@@ -339,6 +390,7 @@ void ServerStore::followWrite(const WrittenRequest& written)
     ++m_changesSeen;
     m_search.requestChanged(written.key);
     m_choices.follow(written);
+    m_changes.changedHere(written.key);
 }
 
 void ServerStore::beginReading()

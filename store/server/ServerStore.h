@@ -1,11 +1,12 @@
 // The request log on a PostgreSQL server shared by a team: the connection, which comes back by
 // itself when the server does, the lists the filters and the titles ask for, the editor's choice
-// lists, and the server's word of every change another desk commits (LISTEN). Its writes are
-// in store/server/ServerWrites.h.
+// lists, and the server's word of every change another desk commits (LISTEN), followed in batches
+// (store/server/ServerChanges.h). Its writes are in store/server/ServerWrites.h.
 #pragma once
 
 #include "store/BackgroundWork.h"
 #include "store/RequestStore.h"
+#include "store/server/ServerChanges.h"
 #include "store/server/ServerChoices.h"
 #include "store/server/ServerConnection.h"
 #include "store/server/ServerSearch.h"
@@ -60,6 +61,9 @@ public:
     // The program committed the write: the search index, the choice lists and the ranks of a
     // sorted column follow it.
     void followWrite(const WrittenRequest& written);
+    // The statements sent on the store's connection and for the batches of other desks' changes
+    // since it was made.
+    qint64 statementCount() const { return m_statementsSent + m_changes.batchCount(); }
 
 private:
     State tableState() override;
@@ -81,6 +85,9 @@ private:
     void listen();
     void readNotifications();
     void readNotificationsSoon();
+    void followChanges(const ChangedRequests& changed);
+    void readEverythingAgain();
+    void tellChangedElsewhere();
     void tryToReconnect();
     void loseConnection();
     ServerResult listedKeys(const RequestFilter& filter, const QString& orderBy);
@@ -90,6 +97,7 @@ private:
     std::unique_ptr<ServerConnection> m_connection;
     ServerSearch m_search;
     ServerChoices m_choices;
+    ServerChanges m_changes;
     ListSorter m_sorter;
     std::unique_ptr<QSocketNotifier> m_notifier;
     QTimer m_reconnection;
@@ -103,6 +111,7 @@ private:
     // Counts the connections made and the changes known of, for the sorter's ranks.
     qint64 m_connections = 0;
     qint64 m_changesSeen = 0;
+    qint64 m_statementsSent = 0;
     bool m_opened = false;
     bool m_notificationsToRead = false;
     // Last, so that an attempt under way ends before the rest is gone.
