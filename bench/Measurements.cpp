@@ -756,7 +756,7 @@ QList<Figure> otherDesksFigures(MainWindow& window, RequestStore& store, const Q
     const double listedMs = outsideInsertsMs(window, other, insertMs, runs);
     figures.append({rows, u"server: 100 000 outside inserts, from commit to listed"_s, listedMs,
                     insertMs, u"ms"_s, u"(floor: the INSERT on the server)"_s});
-    const FilterCase& typing = filterCases().constLast();
+    const FilterCase typing = filterCases().constLast();
     const double quietMs = programMs(window, typing, runs);
     {
         UpdateStream stream(log, 200);
