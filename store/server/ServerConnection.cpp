@@ -1,10 +1,52 @@
 #include "store/server/ServerConnection.h"
 
 #include "store/server/PasswordMasking.h"
+#include "store/server/ServerRefusals.h"
+
+#include <QDeadlineTimer>
 
 #include <libpq-fe.h>
+#include <poll.h>
 
+#include <cerrno>
 #include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A server that has not let the program in by then is taken for unreachable.
+constexpr qint64 ConnectWithinMs = 5000;
+// A lock another desk holds is waited for about as long as a file's busy wait; a statement
+// of the window's gives up well before the user would think the program hung. A transaction
+// left open by a desk that stopped answering lets its locks go soon.
+constexpr char LockTimeout[] = "2s";
+constexpr char WindowStatementTimeout[] = "10s";
+constexpr char BackgroundStatementTimeout[] = "5min";
+constexpr char IdleInTransactionTimeout[] = "10s";
+// The program waits for an answer a little longer than the server's own timeout; past that the
+// server or the network between has gone silent.
+constexpr int WindowAnswerWithinMs = 12000;
+constexpr int BackgroundAnswerWithinMs = 305000;
+
+// Defaults before the connection text, which overrides any of them: a connection that cannot be
+// made gives up, and one whose peer vanished is found out by the kernel within seconds.
+pg_conn* startConnecting(const QByteArray& connectionText)
+{
+    const char* const keywords[] = {
+        "connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval",
+        "keepalives_count", "tcp_user_timeout", "dbname",          nullptr};
+    const char* const values[] = {"5",    "1", "10", "3", "3", "15000", connectionText.constData(),
+                                  nullptr};
+    return PQconnectStartParams(keywords, values, 1);
+}
+
+QString timedOut()
+{
+    return u"the server did not answer in time"_s;
+}
+
+} // namespace
 
 void ResultClearer::operator()(pg_result* result) const
 {
@@ -16,20 +58,43 @@ void ServerConnection::Closer::operator()(pg_conn* connection) const
     PQfinish(connection);
 }
 
-ServerConnection::ServerConnection(const QString& connectionText)
-    : m_connection(PQconnectdb(connectionText.toUtf8().constData())),
-      m_secrets(passwordsIn(connectionText))
+ServerConnection::ServerConnection(const QString& connectionText, SessionUse use)
+    : m_connection(startConnecting(connectionText.toUtf8())),
+      m_secrets(passwordsIn(connectionText)),
+      m_answerWithinMs(use == SessionUse::Window ? WindowAnswerWithinMs : BackgroundAnswerWithinMs)
 {
     if (!m_connection)
-        throw ServerError(QStringLiteral("out of memory for the connection"));
+        throw ServerError(u"out of memory for the connection"_s);
+    // The server's errors at login then carry their SQLSTATE, which tells a refused login from
+    // a server that cannot let anyone in just now.
+    PQsetErrorVerbosity(handle(), PQERRORS_VERBOSE);
+    waitUntilConnected();
+    PQsetErrorVerbosity(handle(), PQERRORS_DEFAULT);
+    prepareSession(use);
+}
+
+void ServerConnection::waitUntilConnected()
+{
+    const QDeadlineTimer deadline(ConnectWithinMs);
+    PostgresPollingStatusType polled = PGRES_POLLING_WRITING;
+    while (PQstatus(handle()) != CONNECTION_BAD && polled != PGRES_POLLING_OK &&
+           polled != PGRES_POLLING_FAILED) {
+        awaitSocket(polled == PGRES_POLLING_WRITING, deadline);
+        polled = PQconnectPoll(handle());
+    }
     if (PQstatus(handle()) != CONNECTION_OK)
-        throw ServerError(lastError());
-    prepareSession();
+        throw connectionError();
+}
+
+ServerError ServerConnection::connectionError() const
+{
+    const QString message = lastError();
+    return ServerError(message, loginRefusal(message));
 }
 
 // Texts travel as UTF-8, dates as "yyyy-mm-dd" and numbers in the shortest text that reads back
 // as the same double, whatever the server's or the user's defaults.
-void ServerConnection::prepareSession()
+void ServerConnection::prepareSession(SessionUse use)
 {
     // The server's notices (and libpq's own words about a lost connection) are not the user's
     // business, and the program has no console to write them to.
@@ -37,8 +102,13 @@ void ServerConnection::prepareSession()
         handle(), [](void*, const char*) {}, nullptr);
     if (PQsetClientEncoding(handle(), "UTF8") != 0)
         throw ServerError(lastError());
-    execute("SET DateStyle TO ISO");
-    execute("SET extra_float_digits TO 1");
+    execute("SELECT set_config('DateStyle', 'ISO', false), "
+            "set_config('extra_float_digits', '1', false), "
+            "set_config('lock_timeout', $1, false), set_config('statement_timeout', $2, false), "
+            "set_config('idle_in_transaction_session_timeout', $3, false)",
+            {LockTimeout,
+             use == SessionUse::Window ? WindowStatementTimeout : BackgroundStatementTimeout,
+             IdleInTransactionTimeout});
 }
 
 ServerConnection::~ServerConnection() = default;
@@ -46,6 +116,17 @@ ServerConnection::~ServerConnection() = default;
 void ServerConnection::setAfterEachStatement(std::function<void()> afterEachStatement)
 {
     m_afterEachStatement = std::move(afterEachStatement);
+}
+
+void ServerConnection::setAfterFailure(std::function<void(const ServerError&)> afterFailure)
+{
+    m_afterFailure = std::move(afterFailure);
+}
+
+bool ServerConnection::isInTransaction() const
+{
+    const PGTransactionStatusType status = PQtransactionStatus(handle());
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
 void ServerConnection::rollBackQuietly()
@@ -59,33 +140,99 @@ void ServerConnection::rollBackQuietly()
 
 bool ServerConnection::isBroken() const
 {
-    return PQstatus(handle()) != CONNECTION_OK;
+    return m_abandoned || PQstatus(handle()) != CONNECTION_OK;
 }
 
-void ServerConnection::reconnect()
+void ServerConnection::takeOver(ServerConnection& made)
 {
-    PQreset(handle());
-    if (isBroken())
-        throw ServerError(lastError());
-    prepareSession();
+    m_connection = std::move(made.m_connection);
+    m_abandoned = false;
 }
 
 ServerResult ServerConnection::execute(const QByteArray& sql, const QList<QByteArray>& parameters,
                                        ResultForm form)
 {
+    if (m_abandoned)
+        fail(ServerError(timedOut()));
     std::vector<const char*> values;
     values.reserve(size_t(parameters.size()));
     for (const QByteArray& parameter : parameters)
         values.push_back(parameter.isNull() ? nullptr : parameter.constData());
-    ServerResult result(PQexecParams(handle(), sql.constData(), int(values.size()), nullptr,
-                                     values.data(), nullptr, nullptr,
-                                     form == ResultForm::Binary ? 1 : 0));
+    if (PQsendQueryParams(handle(), sql.constData(), int(values.size()), nullptr, values.data(),
+                          nullptr, nullptr, form == ResultForm::Binary ? 1 : 0) == 0)
+        fail(ServerError(lastError()));
+    ServerResult result = awaitResult();
     if (m_afterEachStatement)
         m_afterEachStatement();
     const ExecStatusType status = PQresultStatus(result.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw ServerError(result ? errorOf(result.get()) : lastError());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        if (!result)
+            fail(ServerError(lastError()));
+        fail(ServerError(errorOf(result.get()),
+                         statementRefusal(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE))));
+    }
     return result;
+}
+
+// The statement's last result, as PQexec gives it, read from the socket as it comes so that
+// the wait ends at the deadline.
+ServerResult ServerConnection::awaitResult()
+{
+    const QDeadlineTimer deadline(m_answerWithinMs);
+    sendEverything(deadline);
+    ServerResult last;
+    for (;;) {
+        while (PQisBusy(handle())) {
+            awaitSocket(false, deadline);
+            if (PQconsumeInput(handle()) == 0)
+                return last;
+        }
+        ServerResult next(PQgetResult(handle()));
+        if (!next)
+            return last;
+        last = std::move(next);
+    }
+}
+
+void ServerConnection::sendEverything(QDeadlineTimer deadline)
+{
+    int unsent = 0;
+    while ((unsent = PQflush(handle())) == 1) {
+        awaitSocket(true, deadline);
+        // The server may be waiting for its own answers to be read before it reads more.
+        if (PQconsumeInput(handle()) == 0)
+            fail(ServerError(lastError()));
+    }
+    if (unsent != 0)
+        fail(ServerError(lastError()));
+}
+
+// Until the socket can be read (or written), or the deadline has passed: the connection is
+// then given up.
+void ServerConnection::awaitSocket(bool forWriting, QDeadlineTimer deadline)
+{
+    pollfd socket{PQsocket(handle()), short(forWriting ? POLLOUT | POLLIN : POLLIN), 0};
+    if (socket.fd < 0)
+        fail(ServerError(lastError()));
+    for (;;) {
+        const qint64 left = deadline.remainingTime();
+        const int ready = left == 0 ? 0 : poll(&socket, 1, int(left));
+        if (ready > 0)
+            return;
+        if (ready == 0) {
+            m_abandoned = true;
+            fail(ServerError(timedOut()));
+        }
+        if (errno != EINTR)
+            fail(ServerError(lastError()));
+    }
+}
+
+void ServerConnection::fail(const ServerError& error)
+{
+    if (m_afterFailure)
+        m_afterFailure(error);
+    throw error;
 }
 
 QString ServerConnection::lastError() const
