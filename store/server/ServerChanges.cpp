@@ -19,11 +19,13 @@ QList<qint64> distinct(QList<qint64> keys)
 // and the connection is then made anew for the next batch.
 std::shared_ptr<ChangedRequests> readChanged(const QString& connectionText,
                                              std::unique_ptr<ServerConnection>& reader,
-                                             QList<qint64> keys)
+                                             QList<qint64> keys, const std::atomic_bool& cancelled)
 {
     try {
         if (!reader || reader->isBroken())
-            reader = std::make_unique<ServerConnection>(connectionText);
+            reader = std::make_unique<ServerConnection>(
+                connectionText, ServerConnection::SessionUse::Background, &cancelled);
+        reader->giveUpWhen(&cancelled);
         return std::make_shared<ChangedRequests>(*reader, std::move(keys));
     } catch (const ServerError&) {
         reader.reset();
@@ -75,8 +77,9 @@ void ServerChanges::readBatch()
     m_beingRead = distinct(std::exchange(m_keys, {}));
     ++m_batches;
     m_reading.start(
-        [text = m_connectionText, reader = m_reader, keys = m_beingRead](const std::atomic_bool&) {
-            return readChanged(text, *reader, keys);
+        [text = m_connectionText, reader = m_reader,
+         keys = m_beingRead](const std::atomic_bool& cancelled) {
+            return readChanged(text, *reader, keys, cancelled);
         },
         [this](std::shared_ptr<ChangedRequests> changed) { batchRead(std::move(changed)); });
 }

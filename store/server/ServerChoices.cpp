@@ -24,7 +24,8 @@ std::optional<ChoiceLists> readServerChoices(const QString& connectionText,
                                              const std::atomic_bool& cancelled)
 {
     try {
-        ServerConnection server(connectionText);
+        ServerConnection server(connectionText, ServerConnection::SessionUse::Background,
+                                &cancelled);
         CopiedRows rows(server, copySql(), 1 + int(AllChoiceLists.size()));
         ChoiceLists lists = ChoiceLists::knowingEachRequest();
         while (rows.next()) {

@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -28,6 +29,8 @@ constexpr char IdleInTransactionTimeout[] = "10s";
 // server or the network between has gone silent.
 constexpr int WindowAnswerWithinMs = 12000;
 constexpr int BackgroundAnswerWithinMs = 305000;
+// How often a wait looks whether its worker was cancelled.
+constexpr qint64 LookForGivingUpEveryMs = 100;
 
 // Defaults before the connection text, which overrides any of them: a connection that cannot be
 // made gives up, and one whose peer vanished is found out by the kernel within seconds.
@@ -46,6 +49,11 @@ QString timedOut()
     return u"the server did not answer in time"_s;
 }
 
+QString givenUp()
+{
+    return u"the wait for the server was given up"_s;
+}
+
 } // namespace
 
 void ResultClearer::operator()(pg_result* result) const
@@ -58,10 +66,12 @@ void ServerConnection::Closer::operator()(pg_conn* connection) const
     PQfinish(connection);
 }
 
-ServerConnection::ServerConnection(const QString& connectionText, SessionUse use)
+ServerConnection::ServerConnection(const QString& connectionText, SessionUse use,
+                                   const std::atomic_bool* giveUp)
     : m_connection(startConnecting(connectionText.toUtf8())),
       m_secrets(passwordsIn(connectionText)),
-      m_answerWithinMs(use == SessionUse::Window ? WindowAnswerWithinMs : BackgroundAnswerWithinMs)
+      m_answerWithinMs(use == SessionUse::Window ? WindowAnswerWithinMs : BackgroundAnswerWithinMs),
+      m_giveUp(giveUp)
 {
     if (!m_connection)
         throw ServerError(u"out of memory for the connection"_s);
@@ -188,10 +198,47 @@ ServerResult ServerConnection::awaitResult()
                 return last;
         }
         ServerResult next(PQgetResult(handle()));
-        if (!next)
-            return last;
+        // A COPY's data comes next; its result after the data.
+        if (!next || PQresultStatus(next.get()) == PGRES_COPY_OUT)
+            return next ? std::move(next) : std::move(last);
         last = std::move(next);
     }
+}
+
+void ServerConnection::startCopyOut(const QByteArray& sql)
+{
+    if (m_abandoned)
+        fail(ServerError(timedOut()));
+    if (PQsendQuery(handle(), sql.constData()) == 0)
+        fail(ServerError(lastError()));
+    const ServerResult started = awaitResult();
+    if (PQresultStatus(started.get()) != PGRES_COPY_OUT)
+        fail(ServerError(started ? errorOf(started.get()) : lastError()));
+}
+
+int ServerConnection::nextCopyData(char** message)
+{
+    const QDeadlineTimer deadline(m_answerWithinMs);
+    for (;;) {
+        const int length = PQgetCopyData(handle(), message, 1);
+        if (length != 0)
+            return length;
+        awaitInput(deadline);
+    }
+}
+
+void ServerConnection::endCopy()
+{
+    const ServerResult ended = awaitResult();
+    if (PQresultStatus(ended.get()) != PGRES_COMMAND_OK)
+        fail(ServerError(ended ? errorOf(ended.get()) : lastError()));
+}
+
+void ServerConnection::awaitInput(QDeadlineTimer deadline)
+{
+    awaitSocket(false, deadline);
+    if (PQconsumeInput(handle()) == 0)
+        fail(ServerError(lastError()));
 }
 
 void ServerConnection::sendEverything(QDeadlineTimer deadline)
@@ -216,15 +263,20 @@ void ServerConnection::awaitSocket(bool forWriting, QDeadlineTimer deadline)
         fail(ServerError(lastError()));
     for (;;) {
         const qint64 left = deadline.remainingTime();
-        const int ready = left == 0 ? 0 : poll(&socket, 1, int(left));
+        const qint64 wait = m_giveUp ? std::min(left, LookForGivingUpEveryMs) : left;
+        const int ready = wait == 0 ? 0 : poll(&socket, 1, int(wait));
         if (ready > 0)
             return;
-        if (ready == 0) {
+        if (ready < 0 && errno != EINTR)
+            fail(ServerError(lastError()));
+        if (m_giveUp && *m_giveUp) {
+            m_abandoned = true;
+            fail(ServerError(givenUp()));
+        }
+        if (deadline.hasExpired()) {
             m_abandoned = true;
             fail(ServerError(timedOut()));
         }
-        if (errno != EINTR)
-            fail(ServerError(lastError()));
     }
 }
 

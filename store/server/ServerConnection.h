@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,8 +55,11 @@ public:
     // standard libpq ways (~/.pgpass, PGPASSWORD, a service file). The connection timeout and
     // keepalives are defaults the text may set otherwise. Throws ServerError, with the refusal
     // when the server answered and refused the login, the database or the certificate.
+    // A worker that may be cancelled gives its flag: once it is set, any wait on the server ends
+    // as a failure and the connection counts as lost.
     explicit ServerConnection(const QString& connectionText,
-                              SessionUse use = SessionUse::Background);
+                              SessionUse use = SessionUse::Background,
+                              const std::atomic_bool* giveUp = nullptr);
     ~ServerConnection();
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;
@@ -72,6 +76,18 @@ public:
     // connection broken.
     ServerResult execute(const QByteArray& sql, const QList<QByteArray>& parameters = {},
                          ResultForm form = ResultForm::Text);
+
+    // Starts a COPY ... TO STDOUT; its data then comes by nextCopyData() and its end by
+    // endCopy(). Throws ServerError.
+    void startCopyOut(const QByteArray& sql);
+    // The next message of the COPY under way, as PQgetCopyData gives it (-1 once the data
+    // ended), waiting for it no longer than a statement's answer. Throws ServerError.
+    int nextCopyData(char** message);
+    // Reads the COPY's result once its data has ended; throws ServerError when it failed.
+    void endCopy();
+    // Waits end once `giveUp` is set, as with the constructor's flag: a worker that keeps the
+    // connection from one run to the next gives each run's flag; none when it is handed on.
+    void giveUpWhen(const std::atomic_bool* giveUp) { m_giveUp = giveUp; }
 
     // Called after every statement: libpq may have read the server's notifications along with
     // its result, and the socket then no longer tells of them.
@@ -104,6 +120,7 @@ private:
     void waitUntilConnected();
     void prepareSession(SessionUse use);
     ServerResult awaitResult();
+    void awaitInput(QDeadlineTimer deadline);
     void sendEverything(QDeadlineTimer deadline);
     void awaitSocket(bool forWriting, QDeadlineTimer deadline);
     [[noreturn]] void fail(const ServerError& error);
@@ -115,6 +132,7 @@ private:
     int m_answerWithinMs = 0;
     // The server did not answer by the deadline: what it says later belongs to no statement.
     bool m_abandoned = false;
+    const std::atomic_bool* m_giveUp = nullptr;
     std::function<void()> m_afterEachStatement;
     std::function<void(const ServerError&)> m_afterFailure;
 };

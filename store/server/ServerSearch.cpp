@@ -44,7 +44,7 @@ IndexedRow copiedRow(const CopiedRows& rows)
 std::shared_ptr<SearchIndex> readIndex(const QString& connectionText,
                                        const std::atomic_bool& cancelled)
 {
-    ServerConnection server(connectionText);
+    ServerConnection server(connectionText, ServerConnection::SessionUse::Background, &cancelled);
     CopiedRows rows(server, copySql(), ColumnCount);
     auto index = std::make_shared<SearchIndex>();
     while (rows.next()) {

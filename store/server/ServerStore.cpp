@@ -356,11 +356,11 @@ void ServerStore::tryToReconnect()
     if (m_reconnecting.isRunning())
         return;
     m_reconnecting.start(
-        [text = m_connectionText](const std::atomic_bool&) {
+        [text = m_connectionText](const std::atomic_bool& cancelled) {
             ConnectionAttempt attempt;
             try {
-                attempt.made =
-                    std::make_unique<ServerConnection>(text, ServerConnection::SessionUse::Window);
+                attempt.made = std::make_unique<ServerConnection>(
+                    text, ServerConnection::SessionUse::Window, &cancelled);
             } catch (const ServerError& error) {
                 attempt.failure = error;
             }
@@ -378,6 +378,7 @@ void ServerStore::attemptEnded(ConnectionAttempt attempt)
         return;
     }
     try {
+        attempt.made->giveUpWhen(nullptr);
         establishConnection(std::move(attempt.made));
     } catch (const ServerError& error) {
         connectionFailed(error);

@@ -15,8 +15,8 @@
 #include "tests/support/EditorInput.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/MainWindowFixture.h"
-#include "tests/support/server/TestServer.h"
 #include "tests/support/UserInput.h"
+#include "tests/support/server/TestServer.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -28,6 +28,7 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -94,6 +95,13 @@ int connectionsOf(ServerConnection& administration, const QString& role)
     return QByteArray(PQgetvalue(count.get(), 0, 0)).toInt();
 }
 
+bool isServing(ServerConnection& administration, const QByteArray& backend)
+{
+    const ServerResult found =
+        administration.execute("SELECT 1 FROM pg_stat_activity WHERE pid = $1::int", {backend});
+    return PQntuples(found.get()) > 0;
+}
+
 } // namespace
 
 class ServerFaultsTest : public QObject
@@ -102,8 +110,12 @@ class ServerFaultsTest : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
 
     void aRequestAnotherDeskHoldsIsToldAndNotWritten();
+    void aDeskGoneSilentInItsWriteLetsTheRequestGo();
+    void aServerGoneSilentInASessionIsToldWithinItsDeadline();
+    void aWorkersReadingFromASilentServerEndsWhenCancelled();
     void aLockedTableIsToldOnceAndListedAgain();
     void aServerThatNeverAnswersIsToldAtStart();
     void aRefusalIsToldOnceAndNotAskedAgain_data();
@@ -136,6 +148,12 @@ void ServerFaultsTest::initTestCase()
     m_server->administration().execute(
         u"CREATE ROLE %1 LOGIN PASSWORD '%2'"_s.arg(m_role, QString::fromLatin1(DeskPassword))
             .toUtf8());
+}
+
+void ServerFaultsTest::cleanupTestCase()
+{
+    if (m_server)
+        m_server->dropRole(m_role);
 }
 
 void ServerFaultsTest::fillLog(const MainWindowFixture&)
@@ -191,6 +209,94 @@ void ServerFaultsTest::aRequestAnotherDeskHoldsIsToldAndNotWritten()
              QStringList{writeFailureMessage(WriteFailure::LockedElsewhere)});
     stalled.execute("ROLLBACK");
     QVERIFY(check->exactValues(key, {Schema::Name}) == stored);
+}
+
+// A desk whose network fell silent while it held a request for its write: the other desk is told
+// the request is held, and the server lets the request go by itself soon after, instead of when
+// the lost desk's connection would be found out hours later.
+void ServerFaultsTest::aDeskGoneSilentInItsWriteLetsTheRequestGo()
+{
+    MainWindowFixture desk;
+    fillLog(desk);
+    startShownOn(desk, m_log);
+    desk.moveCursorTo(1);
+    const qint64 key = desk.currentValue(Schema::Number).integer;
+    CuttingProxy proxy(m_log);
+    ServerConnection lost(proxy.uri(), ServerConnection::SessionUse::Window);
+    const QByteArray lostBackend = PQgetvalue(lost.execute("SELECT pg_backend_pid()").get(), 0, 0);
+    lost.execute("BEGIN");
+    lost.execute(lockRequestSql(key));
+    proxy.fallSilent();
+    desk.dialogs.shown.clear();
+
+    const auto saveName = [&desk](const QString& name) {
+        desk.dialogs.modalScripts.append([name](QDialog& editor) {
+            retype(child<QLineEdit>(editor, u"nameEdit"_s), name);
+            child<QPushButton>(editor, u"okButton"_s)->click();
+            if (editor.isVisible())
+                editor.reject();
+        });
+        action(desk, u"editRequestAction"_s)->trigger();
+    };
+    saveName(u"пока занят"_s);
+    QCOMPARE(messagesIn(desk.dialogs.shown),
+             QStringList{writeFailureMessage(WriteFailure::LockedElsewhere)});
+
+    QTRY_VERIFY_WITH_TIMEOUT(!isServing(m_server->administration(), lostBackend), 20000);
+    desk.dialogs.shown.clear();
+    saveName(u"записан"_s);
+    QCOMPARE(messagesIn(desk.dialogs.shown), QStringList{});
+    const std::unique_ptr<RequestStore> check = makeRequestStore(m_log);
+    check->open();
+    const std::optional<QVariantList> saved = check->exactValues(key, {Schema::Name});
+    QVERIFY(saved);
+    QCOMPARE(saved->value(0).toString(), u"записан"_s);
+}
+
+// A server that stops answering in the middle of a session: OK gives up at the program's
+// deadline and says the server cannot be reached, the title says so, and nothing is written.
+void ServerFaultsTest::aServerGoneSilentInASessionIsToldWithinItsDeadline()
+{
+    MainWindowFixture desk;
+    fillLog(desk);
+    CuttingProxy proxy(m_log);
+    startShownOn(desk, proxy.uri());
+    desk.moveCursorTo(1);
+    const qint64 key = desk.currentValue(Schema::Number).integer;
+    const std::unique_ptr<RequestStore> check = makeRequestStore(m_log);
+    check->open();
+    const std::optional<QVariantList> stored = check->exactValues(key, {Schema::Name});
+    QVERIFY(stored);
+    const QString title = desk.window->windowTitle();
+    desk.dialogs.shown.clear();
+
+    desk.dialogs.modalScripts.append([&proxy](QDialog& editor) {
+        retype(child<QLineEdit>(editor, u"nameEdit"_s), u"не дошло"_s);
+        proxy.fallSilent();
+        child<QPushButton>(editor, u"okButton"_s)->click();
+        if (editor.isVisible())
+            editor.reject();
+    });
+    action(desk, u"editRequestAction"_s)->trigger();
+
+    QCOMPARE(messagesIn(desk.dialogs.shown),
+             QStringList{writeFailureMessage(WriteFailure::ServerUnreachable)});
+    QTRY_VERIFY(desk.window->windowTitle() != title);
+    QVERIFY(check->exactValues(key, {Schema::Name}) == stored);
+}
+
+// A worker reading the whole table waits long for a server that works hard; once cancelled, as
+// when the window closes, it waits no more even for a server that has fallen silent.
+void ServerFaultsTest::aWorkersReadingFromASilentServerEndsWhenCancelled()
+{
+    CuttingProxy proxy(m_log);
+    std::atomic_bool cancelled = false;
+    ServerConnection reader(proxy.uri(), ServerConnection::SessionUse::Background, &cancelled);
+    proxy.fallSilent();
+    cancelled = true;
+    QVERIFY_THROWS_EXCEPTION(ServerError,
+                             reader.startCopyOut("COPY (SELECT 1) TO STDOUT (FORMAT binary)"));
+    QVERIFY(reader.isBroken());
 }
 
 // A table another connection holds whole: the list says so once, however often it is asked, and
