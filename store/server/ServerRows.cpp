@@ -1,6 +1,7 @@
 #include "store/server/ServerRows.h"
 
 #include "store/Schema.h"
+#include "store/StoreRefusal.h"
 #include "store/server/ServerColumns.h"
 #include "store/server/ServerValues.h"
 
@@ -102,6 +103,9 @@ ServerRows::Page ServerRows::readPage(int page) const
         read.result = m_server.execute(statement.constData(), {keys});
     } catch (const ServerError& error) {
         m_unreadable = true;
+        // The store tells a refusal once; the list shows no rows rather than asking again.
+        if (error.refusal())
+            throw StoreRefused(*error.refusal(), QString::fromUtf8(error.what()));
         throw RowReadError(QString::fromUtf8(error.what()));
     }
     for (int row = 0; row < PQntuples(read.result.get()); ++row)

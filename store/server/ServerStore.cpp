@@ -399,12 +399,27 @@ void ServerStore::beginReading()
     connection();
 }
 
+// A read the server refused for a cause that asking again at once will not mend is the store's
+// refusal, which the store tells once (statementFailed) and the window does not tell again.
+template <typename Read> auto ServerStore::refusalsTold(Read read)
+{
+    try {
+        return read();
+    } catch (const ServerError& error) {
+        if (error.refusal())
+            throw StoreRefused(*error.refusal(), QString::fromUtf8(error.what()));
+        throw;
+    }
+}
+
 ListedRequests ServerStore::list(const RequestFilter& filter, const ListOrder& order)
 {
-    std::optional<ListedKeys> keys = m_search.listedKeys(filter);
-    if (!keys)
-        keys = keysOf(listedKeys(filter, quotedName(Schema::Number)).get());
-    return m_sorter.sorted(listed(std::move(*keys)), order);
+    return refusalsTold([&] {
+        std::optional<ListedKeys> keys = m_search.listedKeys(filter);
+        if (!keys)
+            keys = keysOf(listedKeys(filter, quotedName(Schema::Number)).get());
+        return m_sorter.sorted(listed(std::move(*keys)), order);
+    });
 }
 
 std::optional<ListedRequests> ServerStore::newestRequests(const RequestFilter& filter,
@@ -412,8 +427,10 @@ std::optional<ListedRequests> ServerStore::newestRequests(const RequestFilter& f
 {
     if (!order.isStored() || !m_search.isReading())
         return std::nullopt;
-    const ServerResult newestFirst =
-        listedKeys(filter, quotedName(Schema::Number) + u" DESC LIMIT "_s + QString::number(count));
+    const ServerResult newestFirst = refusalsTold([&] {
+        return listedKeys(filter,
+                          quotedName(Schema::Number) + u" DESC LIMIT "_s + QString::number(count));
+    });
     ListedKeys keys;
     for (int row = PQntuples(newestFirst.get()) - 1; row >= 0; --row)
         keys.append(qFromBigEndian<qint64>(PQgetvalue(newestFirst.get(), row, 0)));
@@ -444,10 +461,12 @@ QStringList ServerStore::choiceTexts(ChoiceList list)
     if (m_search.isReady())
         m_choices.readInBackground();
     const QString name = quotedName(ChoiceLists::columnOf(list));
-    const ServerResult texts = connection().execute(
-        u"SELECT DISTINCT %1 COLLATE \"C\" FROM %2 WHERE %1 IS NOT NULL ORDER BY 1"_s
-            .arg(name, ServerColumns::table())
-            .toUtf8());
+    const ServerResult texts = refusalsTold([&] {
+        return connection().execute(
+            u"SELECT DISTINCT %1 COLLATE \"C\" FROM %2 WHERE %1 IS NOT NULL ORDER BY 1"_s
+                .arg(name, ServerColumns::table())
+                .toUtf8());
+    });
     QStringList choices;
     for (int row = 0; row < PQntuples(texts.get()); ++row)
         choices.append(QString::fromUtf8(PQgetvalue(texts.get(), row, 0)));
@@ -456,12 +475,12 @@ QStringList ServerStore::choiceTexts(ChoiceList list)
 
 std::optional<QVariantList> ServerStore::exactValues(qint64 key, const QStringList& columns)
 {
-    return requestExactValues(connection(), key, columns, false);
+    return refusalsTold([&] { return requestExactValues(connection(), key, columns, false); });
 }
 
 StoredValues ServerStore::storedValues(qint64 key, const QStringList& columns)
 {
-    return requestStoredValues(connection(), key, columns, false);
+    return refusalsTold([&] { return requestStoredValues(connection(), key, columns, false); });
 }
 
 std::unique_ptr<WriteTransaction> ServerStore::beginWrite()

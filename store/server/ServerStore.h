@@ -90,6 +90,7 @@ private:
     void tellChangedElsewhere();
     void tryToReconnect();
     void loseConnection();
+    template <typename Read> static auto refusalsTold(Read read);
     ServerResult listedKeys(const RequestFilter& filter, const QString& orderBy);
     ListedRequests listed(ListedKeys keys);
 

@@ -2,6 +2,7 @@
 // connection, a server that stops answering, rights taken away or a table gone, a text the
 // server cannot hold; and passwords kept out of every message about the connection.
 #include "app/MainWindow.h"
+#include "app/list/RequestList.h"
 #include "common/StoreRefusalMessages.h"
 #include "common/WriteFailureMessages.h"
 #include "store/ListedRequest.h"
@@ -116,6 +117,7 @@ private Q_SLOTS:
     void aDeskGoneSilentInItsWriteLetsTheRequestGo();
     void aServerGoneSilentInASessionIsToldWithinItsDeadline();
     void aWorkersReadingFromASilentServerEndsWhenCancelled();
+    void aLockedTableIsToldOnceAndListedAgain_data();
     void aLockedTableIsToldOnceAndListedAgain();
     void aServerThatNeverAnswersIsToldAtStart();
     void aRefusalIsToldOnceAndNotAskedAgain_data();
@@ -299,17 +301,35 @@ void ServerFaultsTest::aWorkersReadingFromASilentServerEndsWhenCancelled()
     QVERIFY(reader.isBroken());
 }
 
+void ServerFaultsTest::aLockedTableIsToldOnceAndListedAgain_data()
+{
+    QTest::addColumn<bool>("lockedAtStart");
+    QTest::newRow("locked once the search keys are read") << false;
+    QTest::newRow("locked before the desk starts: the server lists") << true;
+}
+
 // A table another connection holds whole: the list says so once, however often it is asked, and
 // lists again by itself once the table is let go.
 void ServerFaultsTest::aLockedTableIsToldOnceAndListedAgain()
 {
+    QFETCH(bool, lockedAtStart);
     MainWindowFixture desk;
     fillLog(desk);
-    startShownOn(desk, m_log);
     ServerConnection holder(m_log);
-    holder.execute("BEGIN");
-    holder.execute(lockTableSql());
-    desk.dialogs.shown.clear();
+    const auto lockTable = [&holder] {
+        holder.execute("BEGIN");
+        holder.execute(lockTableSql());
+    };
+    if (lockedAtStart) {
+        lockTable();
+        desk.startOn(m_log);
+        desk.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(desk.window.get()));
+    } else {
+        startShownOn(desk, m_log);
+        lockTable();
+        desk.dialogs.shown.clear();
+    }
 
     auto* partNumberFilter = child<QLineEdit>(*desk.window, u"partNumberFilter"_s);
     for (const QString& typed : {u"1"_s, u"12"_s}) {
@@ -317,7 +337,8 @@ void ServerFaultsTest::aLockedTableIsToldOnceAndListedAgain()
         firstShownPartNumber(desk);
         QTRY_VERIFY(!desk.dialogs.shown.isEmpty());
     }
-    QCOMPARE(desk.dialogs.shown, QStringList{storeRefusalMessage(StoreRefusal::LockedElsewhere)});
+    QCOMPARE(messagesIn(desk.dialogs.shown),
+             QStringList{storeRefusalMessage(StoreRefusal::LockedElsewhere)});
 
     holder.execute("ROLLBACK");
     const std::unique_ptr<RequestStore> check = makeRequestStore(m_log);
@@ -329,7 +350,7 @@ void ServerFaultsTest::aLockedTableIsToldOnceAndListedAgain()
     QTRY_COMPARE_WITH_TIMEOUT(desk.model().rowCount(), expected.count(), 15000);
     QCOMPARE(firstShownPartNumber(desk),
              expected.value(0, expected.column(Schema::PartNumber)).asString());
-    QCOMPARE(desk.dialogs.shown.size(), 1);
+    QCOMPARE(messagesIn(desk.dialogs.shown).size(), 1);
 }
 
 // A server that takes the connection and never answers: the window opens and says the server
@@ -350,10 +371,13 @@ void ServerFaultsTest::aRefusalIsToldOnceAndNotAskedAgain_data()
 {
     QTest::addColumn<QString>("refusingSql");
     QTest::addColumn<StoreRefusal>("refusal");
+    QTest::addColumn<QString>("sortedBy");
     QTest::newRow("the right to read taken away")
-        << u"REVOKE SELECT ON {table} FROM {role}"_s << StoreRefusal::NoRights;
+        << u"REVOKE SELECT ON {table} FROM {role}"_s << StoreRefusal::NoRights << QString();
+    QTest::newRow("the right to read taken away, the list sorted by name")
+        << u"REVOKE SELECT ON {table} FROM {role}"_s << StoreRefusal::NoRights << Schema::Name;
     QTest::newRow("the table dropped")
-        << u"DROP TABLE {table} CASCADE"_s << StoreRefusal::TableMissing;
+        << u"DROP TABLE {table} CASCADE"_s << StoreRefusal::TableMissing << QString();
 }
 
 // Keystrokes and paints while the server refuses the table: one message naming the cause, no
@@ -362,6 +386,7 @@ void ServerFaultsTest::aRefusalIsToldOnceAndNotAskedAgain()
 {
     QFETCH(QString, refusingSql);
     QFETCH(StoreRefusal, refusal);
+    QFETCH(QString, sortedBy);
     ServerConnection& administration = m_server->administration();
     const QString database = TestServer::databaseOf(m_log);
     const QString refusingUri = deskUri();
@@ -370,6 +395,8 @@ void ServerFaultsTest::aRefusalIsToldOnceAndNotAskedAgain()
         MainWindowFixture desk;
         fillLog(desk);
         startShownOn(desk, refusingUri);
+        if (!sortedBy.isEmpty())
+            QVERIFY(desk.list().sortBy({sortedBy, false}));
         desk.dialogs.shown.clear();
         ServerConnection(m_log).execute(refusingSql.replace(u"{table}"_s, ServerColumns::table())
                                             .replace(u"{role}"_s, m_role)
