@@ -795,6 +795,8 @@ QList<Figure> measureServerSize(const QString& directory, const QString& log,
         }
         figures.append(sortClickFigures(window, directory, rows, runs, u"server: "_s,
                                         u"(the file's: at most 0.3 x at 1M)"_s));
+        // Edits are timed in the stored order, as the file's are.
+        window.findChild<RequestList*>(u"requestList"_s)->sortBy({});
         const double listFloor = floorMs(directory, filterCases().at(1), runs);
         figures.append({rows, u"server: ОК of an edit: saved, list painted"_s,
                         editSaveMs(window, store, runs), listFloor, u"ms"_s,
