@@ -27,7 +27,7 @@ std::shared_ptr<ChangedRequests> readChanged(const QString& connectionText,
                 connectionText, ServerConnection::SessionUse::Background, &cancelled);
         reader->giveUpWhen(&cancelled);
         return std::make_shared<ChangedRequests>(*reader, std::move(keys));
-    } catch (const ServerError&) {
+    } catch (...) {
         reader.reset();
         return nullptr;
     }

@@ -36,7 +36,8 @@ std::optional<ChoiceLists> readServerChoices(const QString& connectionText,
         }
         lists.finishReading();
         return lists;
-    } catch (const ServerError&) {
+    } catch (...) {
+        // A server gone or lists too large to hold: the server's statements fill the lists.
         return std::nullopt;
     }
 }

@@ -8,7 +8,6 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -18,29 +17,51 @@ namespace {
 
 // A server that has not let the program in by then is taken for unreachable.
 constexpr qint64 ConnectWithinMs = 5000;
-// A lock another desk holds is waited for about as long as a file's busy wait; a statement
-// of the window's gives up well before the user would think the program hung. A transaction
-// left open by a desk that stopped answering lets its locks go soon.
-constexpr char LockTimeout[] = "2s";
-constexpr char WindowStatementTimeout[] = "10s";
-constexpr char BackgroundStatementTimeout[] = "5min";
-constexpr char IdleInTransactionTimeout[] = "10s";
-// The program waits for an answer a little longer than the server's own timeout; past that the
-// server or the network between has gone silent.
-constexpr int WindowAnswerWithinMs = 12000;
-constexpr int BackgroundAnswerWithinMs = 305000;
+// What each kind of session waits for at most: a lock another connection holds, a statement
+// running on the server, a transaction the session left open, and the answer the program waits
+// for, a little longer than the server's own timeout: past it the server or the network between
+// has gone silent. The window's locks are waited for about as long as a file's busy wait and its
+// statements give up well before the user would think the program hung; a worker may wait for a
+// long reading; a tool (making a log, a test) waits as long as the server takes.
+struct SessionLimits {
+    const char* lockTimeout;
+    const char* statementTimeout;
+    const char* idleInTransactionTimeout;
+    int answerWithinMs; // -1: no limit
+};
+
+SessionLimits limitsOf(ServerConnection::SessionUse use)
+{
+    switch (use) {
+    case ServerConnection::SessionUse::Window:
+        return {"2s", "10s", "10s", 12000};
+    case ServerConnection::SessionUse::Background:
+        return {"5min", "5min", "10s", 305000};
+    case ServerConnection::SessionUse::Tool:
+        break;
+    }
+    return {"0", "0", "0", -1};
+}
 // How often a wait looks whether its worker was cancelled.
 constexpr qint64 LookForGivingUpEveryMs = 100;
 
 // Defaults before the connection text, which overrides any of them: a connection that cannot be
-// made gives up, and one whose peer vanished is found out by the kernel within seconds.
+// made gives up (within the program's own deadline at most), and one whose peer vanished is found
+// out by the kernel within seconds.
 pg_conn* startConnecting(const QByteArray& connectionText)
 {
-    const char* const keywords[] = {
-        "connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval",
-        "keepalives_count", "tcp_user_timeout", "dbname",          nullptr};
-    const char* const values[] = {"5",    "1", "10", "3", "3", "15000", connectionText.constData(),
-                                  nullptr};
+    const char* const keywords[] = {"connect_timeout",
+                                    "keepalives",
+                                    "keepalives_idle",
+                                    "keepalives_interval",
+                                    "keepalives_count",
+                                    "tcp_user_timeout",
+                                    "dbname",
+                                    "client_encoding",
+                                    nullptr};
+    // Texts travel as UTF-8 whatever the text says: the program reads and writes nothing else.
+    const char* const values[] = {
+        "5", "1", "10", "3", "3", "15000", connectionText.constData(), "UTF8", nullptr};
     return PQconnectStartParams(keywords, values, 1);
 }
 
@@ -69,8 +90,7 @@ void ServerConnection::Closer::operator()(pg_conn* connection) const
 ServerConnection::ServerConnection(const QString& connectionText, SessionUse use,
                                    const std::atomic_bool* giveUp)
     : m_connection(startConnecting(connectionText.toUtf8())),
-      m_secrets(passwordsIn(connectionText)),
-      m_answerWithinMs(use == SessionUse::Window ? WindowAnswerWithinMs : BackgroundAnswerWithinMs),
+      m_secrets(passwordsIn(connectionText)), m_answerWithinMs(limitsOf(use).answerWithinMs),
       m_giveUp(giveUp)
 {
     if (!m_connection)
@@ -102,7 +122,7 @@ ServerError ServerConnection::connectionError() const
     return ServerError(message, loginRefusal(message));
 }
 
-// Texts travel as UTF-8, dates as "yyyy-mm-dd" and numbers in the shortest text that reads back
+// Dates travel as "yyyy-mm-dd" and numbers in the shortest text that reads back
 // as the same double, whatever the server's or the user's defaults.
 void ServerConnection::prepareSession(SessionUse use)
 {
@@ -110,15 +130,12 @@ void ServerConnection::prepareSession(SessionUse use)
     // business, and the program has no console to write them to.
     PQsetNoticeProcessor(
         handle(), [](void*, const char*) {}, nullptr);
-    if (PQsetClientEncoding(handle(), "UTF8") != 0)
-        throw ServerError(lastError());
+    const SessionLimits limits = limitsOf(use);
     execute("SELECT set_config('DateStyle', 'ISO', false), "
             "set_config('extra_float_digits', '1', false), "
             "set_config('lock_timeout', $1, false), set_config('statement_timeout', $2, false), "
             "set_config('idle_in_transaction_session_timeout', $3, false)",
-            {LockTimeout,
-             use == SessionUse::Window ? WindowStatementTimeout : BackgroundStatementTimeout,
-             IdleInTransactionTimeout});
+            {limits.lockTimeout, limits.statementTimeout, limits.idleInTransactionTimeout});
 }
 
 ServerConnection::~ServerConnection() = default;
@@ -262,17 +279,19 @@ void ServerConnection::awaitSocket(bool forWriting, QDeadlineTimer deadline)
     if (socket.fd < 0)
         fail(ServerError(lastError()));
     for (;;) {
+        // Looked at before each wait, so that a reading whose data keeps coming stops as well.
+        if (m_giveUp && *m_giveUp) {
+            m_abandoned = true;
+            fail(ServerError(givenUp()));
+        }
         const qint64 left = deadline.remainingTime();
-        const qint64 wait = m_giveUp ? std::min(left, LookForGivingUpEveryMs) : left;
+        const qint64 wait =
+            m_giveUp && (left < 0 || left > LookForGivingUpEveryMs) ? LookForGivingUpEveryMs : left;
         const int ready = wait == 0 ? 0 : poll(&socket, 1, int(wait));
         if (ready > 0)
             return;
         if (ready < 0 && errno != EINTR)
             fail(ServerError(lastError()));
-        if (m_giveUp && *m_giveUp) {
-            m_abandoned = true;
-            fail(ServerError(givenUp()));
-        }
         if (deadline.hasExpired()) {
             m_abandoned = true;
             fail(ServerError(timedOut()));

@@ -47,9 +47,10 @@ using ServerResult = std::unique_ptr<pg_result, ResultClearer>;
 class ServerConnection
 {
 public:
-    // Who waits for the session's statements: the window, which must never wait long, or a
-    // worker reading the whole table, which may.
-    enum class SessionUse { Window, Background };
+    // Who waits for the session's statements: the window, which must never wait long; a worker
+    // reading the whole table, which may; or a tool or test, which waits as long as the server
+    // takes once connected.
+    enum class SessionUse { Window, Background, Tool };
 
     // Connects by a libpq connection URI or keyword text; the password comes from it or the
     // standard libpq ways (~/.pgpass, PGPASSWORD, a service file). The connection timeout and
@@ -57,8 +58,7 @@ public:
     // when the server answered and refused the login, the database or the certificate.
     // A worker that may be cancelled gives its flag: once it is set, any wait on the server ends
     // as a failure and the connection counts as lost.
-    explicit ServerConnection(const QString& connectionText,
-                              SessionUse use = SessionUse::Background,
+    explicit ServerConnection(const QString& connectionText, SessionUse use = SessionUse::Tool,
                               const std::atomic_bool* giveUp = nullptr);
     ~ServerConnection();
     ServerConnection(const ServerConnection&) = delete;

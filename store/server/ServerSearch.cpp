@@ -148,7 +148,10 @@ void ServerSearch::followChangedWhileRead()
         return;
     }
     try {
-        putInIndex(ChangedRequests(m_connection(), changed));
+        // Reading them may connect again, which drops the index.
+        const ChangedRequests read(m_connection(), changed);
+        if (m_index)
+            putInIndex(read);
     } catch (...) {
         m_index.reset();
     }

@@ -224,10 +224,10 @@ void ServerStore::establishConnection(std::unique_ptr<ServerConnection> made)
 void ServerStore::connectionFailed(const ServerError& error)
 {
     loseConnection();
+    m_reconnection.setInterval(error.refusal() ? AskAgainAfterRefusalMs : ReconnectEveryMs);
     if (error.refusal()) {
         m_refusal = error.refusal();
         m_refusedAt.start();
-        m_reconnection.setInterval(AskAgainAfterRefusalMs);
         m_reconnection.start();
     }
 }

@@ -15,6 +15,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// A write met while the store holds back after a refusal is refused for the same cause; one the
+// write has no words of its own for is told as a server that cannot be used now.
+WriteFailure writeFailureOf(StoreRefusal refusal)
+{
+    switch (refusal) {
+    case StoreRefusal::LockedElsewhere:
+        return WriteFailure::LockedElsewhere;
+    case StoreRefusal::NoRights:
+        return WriteFailure::NoWriteRight;
+    default:
+        return WriteFailure::ServerUnreachable;
+    }
+}
+
 QByteArray keyParameter(qint64 key)
 {
     return QByteArray::number(key);
@@ -154,9 +168,7 @@ ServerWriteTransaction::ServerWriteTransaction(ServerStore& store) : m_store(sto
         m_server = &store.connection();
         m_server->execute("BEGIN");
     } catch (const StoreRefused& refused) {
-        throw WriteRefused{refused.refusal() == StoreRefusal::LockedElsewhere
-                               ? WriteFailure::LockedElsewhere
-                               : WriteFailure::ServerUnreachable};
+        throw WriteRefused{writeFailureOf(refused.refusal())};
     } catch (const std::exception&) {
         throw WriteRefused{m_server && !m_server->isBroken() ? WriteFailure::NoTransaction
                                                              : WriteFailure::ServerUnreachable};

@@ -7,6 +7,7 @@
 #include "common/WriteFailureMessages.h"
 #include "store/ListedRequest.h"
 #include "store/RequestStore.h"
+#include "store/Requests.h"
 #include "store/Schema.h"
 #include "store/server/PasswordMasking.h"
 #include "store/server/ServerColumns.h"
@@ -410,6 +411,14 @@ void ServerFaultsTest::aRefusalIsToldOnceAndNotAskedAgain()
             QTRY_COMPARE(desk.model().rowCount(), 0);
         }
         QCOMPARE(desk.dialogs.shown, QStringList{storeRefusalMessage(refusal)});
+
+        // A save while the store holds back says why, not that the server is out of reach.
+        if (refusal == StoreRefusal::NoRights) {
+            RequestValues values;
+            values.partNumber = u"NO-RIGHT"_s;
+            values.statusIndex = 0;
+            QCOMPARE(insertRequest(*desk.store, values, {}), WriteFailure::NoWriteRight);
+        }
     }
     // The cases after this one start on a log of their own.
     m_log = m_server->createEmptyLog();
