@@ -1,6 +1,8 @@
 // The command line's options: help, version, and Qt's own left for the toolkit.
 #include "app/CommandLine.h"
 
+#include "store/RequestStore.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -74,6 +76,17 @@ void refuseEmptyDatabase()
     std::fputs(text.toLocal8Bit().constData(), stderr);
 }
 
+void advisePasswordFile()
+{
+    const QString text =
+        QCoreApplication::applicationName() + u": "_s +
+        QCoreApplication::translate("CommandLine",
+                                    "пароль в параметре --database виден в списке процессов этого "
+                                    "компьютера; храните его в файле ~/.pgpass.") +
+        u'\n';
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+}
+
 } // namespace
 
 std::optional<StartOptions> acceptCommandLine(const QCoreApplication& application)
@@ -102,5 +115,7 @@ std::optional<StartOptions> acceptCommandLine(const QCoreApplication& applicatio
         refuseEmptyDatabase();
         return std::nullopt;
     }
+    if (holdsPassword(parser.value(database)))
+        advisePasswordFile();
     return StartOptions{parser.isSet(database) ? parser.value(database) : u"./db"_s};
 }

@@ -7,6 +7,7 @@
 #include "app/HighlightPanel.h"
 #include "app/MainWindowDesign.h"
 #include "app/StartupListing.h"
+#include "app/StoreRefusalNotice.h"
 #include "app/commands/RequestCommands.h"
 #include "app/list/GridColumns.h"
 #include "app/list/RequestGrid.h"
@@ -48,6 +49,7 @@ MainWindow::MainWindow(RequestStore& store, QWidget* parent)
     bindKeys();
     setWindowTitle(tr("Тарвело  0.0.5a"));
     showLostConnectionInTitle(*this, store);
+    showStoreRefusals(*this, store);
     guarded([this, &store] { listRequestsAtStart(store, *requestList, currentFilter()); });
 }
 

@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "store/DbError.h"
 #include "store/RequestStore.h"
+#include "store/StoreRefusal.h"
 
 #include <QCoreApplication>
 
@@ -11,6 +12,9 @@ void listRequestsAtStart(RequestStore& store, RequestList& list, const RequestFi
 {
     try {
         store.open();
+    } catch (const StoreRefused&) {
+        // The store tells why (RequestStore::refused).
+        return;
     } catch (const StoreUnreachable& error) {
         Dialogs::current().message(
             QCoreApplication::translate("StartupListing",

@@ -9,6 +9,7 @@
 #include "app/list/RequestList.h"
 #include "app/list/RequestListModel.h"
 #include "bench/BenchDialogs.h"
+#include "bench/server/OutsideDesk.h"
 #include "common/RadioGroup.h"
 #include "store/RequestStore.h"
 #include "store/Requests.h"
@@ -416,6 +417,80 @@ double addEditorMs(MainWindow& window, RequestStore& store, const QString& direc
     return ms;
 }
 
+// Until the list shows that many requests.
+void waitForListed(RequestList& list, int count)
+{
+    while (list.requests().rowCount() != count)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// Another desk adds a hundred thousand requests by one statement: from its commit until the
+// window lists them all under a filter of their part number. Each run's are deleted after it.
+double outsideInsertsMs(MainWindow& window, OutsideDesk& other, double& statementMs, int runs)
+{
+    constexpr int Added = 100000;
+    const QString marker = u"zzoutside"_s;
+    RequestList& list = *window.findChild<RequestList*>(u"requestList"_s);
+    QList<double> statementTimes;
+    const double ms = medianOfRuns(runs, [&] {
+        setFilters(window, {0, marker, {}});
+        showList(window);
+        QElapsedTimer timer;
+        timer.start();
+        other.insertRequests(Added, marker);
+        statementTimes.append(elapsedMs(timer));
+        timer.start();
+        waitForListed(list, Added);
+        showList(window);
+        const double listedMs = elapsedMs(timer);
+        other.deleteRequests(marker);
+        waitForListed(list, 0);
+        return listedMs;
+    });
+    statementMs = median(statementTimes);
+    return ms;
+}
+
+// Another desk changes a request's customer; once the store has followed it, Добавить until the
+// editor arrives with its three lists filled, which must offer what the server holds.
+double editorAfterOutsideChangeMs(MainWindow& window, RequestStore& store, OutsideDesk& other,
+                                  int runs)
+{
+    QAction& add = *window.findChild<QAction*>(u"addRequestAction"_s);
+    BenchDialogs dialogs;
+    QElapsedTimer sinceCommand;
+    double arrivedMs = 0;
+    QList<int> offered;
+    dialogs.modalArrived = [&](QDialog& editor) {
+        arrivedMs = elapsedMs(sinceCommand);
+        offered = offeredChoiceCounts(editor);
+    };
+    const QString marker = u"zzchanged"_s;
+    const qint64 changed = other.addRequest(marker);
+    waitForChoiceListsReady(store);
+    int followed = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&store, &RequestStore::changedElsewhere, [&followed] { ++followed; });
+    int run = 0;
+    const double ms = medianOfRuns(runs, [&] {
+        const int before = followed;
+        other.changeCustomer(changed, u"Покупатель %1"_s.arg(++run));
+        while (followed == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        arrivedMs = 0;
+        sinceCommand.start();
+        add.trigger();
+        return arrivedMs;
+    });
+    QObject::disconnect(counting);
+    const QList<int> distinct = other.distinctChoiceCounts();
+    if (offered != distinct)
+        qWarning() << "after another desk's change the editor's lists offered" << offered
+                   << "texts, the server holds" << distinct;
+    other.deleteRequests(marker);
+    return ms;
+}
+
 // Экспорт списка… of the whole table ("Все", no text), answered with the path, until the file
 // is written.
 double exportMs(MainWindow& window, const QString& path, int runs)
@@ -668,6 +743,35 @@ QList<Figure> measureSize(const QString& directory, const QString& empty, int ro
     return figures;
 }
 
+namespace {
+
+// What following other desks' changes costs: a bulk insert, keystrokes while another desk updates
+// requests steadily, the editor after another desk's change.
+QList<Figure> otherDesksFigures(MainWindow& window, RequestStore& store, const QString& log,
+                                int rows, int runs)
+{
+    OutsideDesk other(log);
+    QList<Figure> figures;
+    double insertMs = 0;
+    const double listedMs = outsideInsertsMs(window, other, insertMs, runs);
+    figures.append({rows, u"server: 100 000 outside inserts, from commit to listed"_s, listedMs,
+                    insertMs, u"ms"_s, u"(floor: the INSERT on the server)"_s});
+    const FilterCase typing = filterCases().constLast();
+    const double quietMs = programMs(window, typing, runs);
+    {
+        UpdateStream stream(log, 200);
+        figures.append({rows, u"server: "_s + typing.measure + u" during 200 outside updates/s"_s,
+                        programMs(window, typing, runs), quietMs, u"ms"_s,
+                        u"(floor: the same without them)"_s});
+    }
+    figures.append({rows, u"server: editor shown after another desk's change"_s,
+                    editorAfterOutsideChangeMs(window, store, other, runs), 50, u"ms"_s,
+                    u"well under 50 ms"_s});
+    return figures;
+}
+
+} // namespace
+
 QList<Figure> measureServerSize(const QString& directory, const QString& log,
                                 const QString& emptyLog, int rows, int runs)
 {
@@ -691,6 +795,8 @@ QList<Figure> measureServerSize(const QString& directory, const QString& log,
         }
         figures.append(sortClickFigures(window, directory, rows, runs, u"server: "_s,
                                         u"(the file's: at most 0.3 x at 1M)"_s));
+        // Edits are timed in the stored order, as the file's are.
+        window.findChild<RequestList*>(u"requestList"_s)->sortBy({});
         const double listFloor = floorMs(directory, filterCases().at(1), runs);
         figures.append({rows, u"server: ОК of an edit: saved, list painted"_s,
                         editSaveMs(window, store, runs), listFloor, u"ms"_s,
@@ -702,6 +808,7 @@ QList<Figure> measureServerSize(const QString& directory, const QString& log,
                         addEditorMs(window, store, directory, runs),
                         choiceListsFloorMs(directory, runs), u"ms"_s,
                         u"(the file's: at most 0.1 x)"_s});
+        figures.append(otherDesksFigures(window, store, log, rows, runs));
         window.hide();
         QDir::setCurrent(previous);
     }

@@ -24,6 +24,13 @@ QString writeFailureMessage(WriteFailure failure)
         return QCoreApplication::translate(
             "WriteFailure", "Нет связи с сервером базы данных; изменения не записаны. Программа "
                             "подключится снова, когда сервер ответит.");
+    case WriteFailure::LockedElsewhere:
+        return QCoreApplication::translate(
+            "WriteFailure", "Запрос сейчас изменяет другой стол; попробуйте через минуту");
+    case WriteFailure::NoWriteRight:
+        return QCoreApplication::translate(
+            "WriteFailure", "Сервер отказал в записи: нет прав на изменение журнала заявок. "
+                            "Обратитесь к администратору.");
     }
     return {};
 }

@@ -10,6 +10,7 @@
 #include "editor/PriceSpinBox.h"
 #include "editor/RequestEditorDesign.h"
 #include "editor/TermsEdit.h"
+#include "store/Requests.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -99,6 +100,33 @@ RequestEditor::RequestEditor(EditorMode mode, SaveRequest save, QWidget* parent)
     focusFirstField();
 }
 
+QString RequestEditor::captionOfField(RequestField field)
+{
+    switch (field) {
+    case RequestField::PartNumber:
+        return tr("Артикул");
+    case RequestField::Name:
+        return tr("Наименование");
+    case RequestField::Customer:
+        return tr("Кто просил");
+    case RequestField::Supplier:
+        return tr("Где нашел");
+    case RequestField::PurchasePrice:
+        return tr("Почем нашел");
+    case RequestField::Currency:
+        return tr("В какой валюте");
+    case RequestField::SalePrice:
+        return tr("Почем продал");
+    case RequestField::PriceDate:
+        return tr("Когда узнал цену");
+    case RequestField::DeliveryTerms:
+        return tr("Срок поставки и другие условия");
+    case RequestField::Status:
+        break;
+    }
+    return {};
+}
+
 void RequestEditor::buildFields()
 {
     fieldsPanel = named(new QWidget(this), u"fieldsPanel"_s);
@@ -106,32 +134,35 @@ void RequestEditor::buildFields()
     fields->setContentsMargins(FieldAreaMargins);
     fields->setSpacing(0);
 
-    partNumberLabel = fieldCaption(fieldsPanel, u"partNumberLabel"_s, tr("Артикул"),
-                                   PartNumberField.captionHeight);
+    partNumberLabel =
+        fieldCaption(fieldsPanel, u"partNumberLabel"_s, captionOfField(RequestField::PartNumber),
+                     PartNumberField.captionHeight);
     partNumberEdit = sized(new QLineEdit(fieldsPanel), u"partNumberEdit"_s, WideField);
     // Nothing the user pastes is cut.
     partNumberEdit->setMaxLength(std::numeric_limits<int>::max());
     addCaptioned(fields, partNumberLabel, partNumberEdit, PartNumberField.spaceBelow);
-    nameLabel =
-        fieldCaption(fieldsPanel, u"nameLabel"_s, tr("Наименование"), NameField.captionHeight);
+    nameLabel = fieldCaption(fieldsPanel, u"nameLabel"_s, captionOfField(RequestField::Name),
+                             NameField.captionHeight);
     nameEdit = sized(new QLineEdit(fieldsPanel), u"nameEdit"_s, WideField);
     nameEdit->setMaxLength(std::numeric_limits<int>::max());
     addCaptioned(fields, nameLabel, nameEdit, NameField.spaceBelow);
-    customerLabel = fieldCaption(fieldsPanel, u"customerLabel"_s, tr("Кто просил"),
-                                 CustomerField.captionHeight);
+    customerLabel =
+        fieldCaption(fieldsPanel, u"customerLabel"_s, captionOfField(RequestField::Customer),
+                     CustomerField.captionHeight);
     customerEdit = sized(new AutoCompleteCombo(fieldsPanel), u"customerEdit"_s, WideField);
     addCaptioned(fields, customerLabel, customerEdit, CustomerField.spaceBelow);
     supplierLabel =
-        fieldCaption(fieldsPanel, u"supplierLabel"_s, tr("Где нашел"), SupplierField.captionHeight);
+        fieldCaption(fieldsPanel, u"supplierLabel"_s, captionOfField(RequestField::Supplier),
+                     SupplierField.captionHeight);
     supplierEdit = sized(new AutoCompleteCombo(fieldsPanel), u"supplierEdit"_s, WideField);
     addCaptioned(fields, supplierLabel, supplierEdit, SupplierField.spaceBelow);
 
     fields->addLayout(buildPriceRow());
     fields->addSpacing(PriceFields.spaceBelow);
 
-    deliveryTermsLabel =
-        fieldCaption(fieldsPanel, u"deliveryTermsLabel"_s, tr("Срок поставки и другие условия:"),
-                     DeliveryTermsField.captionHeight);
+    deliveryTermsLabel = fieldCaption(fieldsPanel, u"deliveryTermsLabel"_s,
+                                      captionOfField(RequestField::DeliveryTerms) + u':',
+                                      DeliveryTermsField.captionHeight);
     deliveryTermsEdit =
         sized(new TermsEdit(fieldsPanel), u"deliveryTermsEdit"_s, DeliveryTermsEdit);
     deliveryTermsEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -154,18 +185,21 @@ void RequestEditor::buildFields()
 
 QLayout* RequestEditor::buildPriceRow()
 {
-    purchasePriceLabel = fieldCaption(fieldsPanel, u"purchasePriceLabel"_s, tr("Почем нашел"),
-                                      PriceFields.captionHeight);
+    purchasePriceLabel =
+        fieldCaption(fieldsPanel, u"purchasePriceLabel"_s,
+                     captionOfField(RequestField::PurchasePrice), PriceFields.captionHeight);
     purchasePriceEdit =
         sized(new PriceSpinBox(fieldsPanel), u"purchasePriceEdit"_s, PurchasePriceEdit);
-    currencyLabel = fieldCaption(fieldsPanel, u"currencyLabel"_s, tr("В какой валюте"),
-                                 PriceFields.captionHeight);
+    currencyLabel = fieldCaption(fieldsPanel, u"currencyLabel"_s,
+                                 captionOfField(RequestField::Currency), PriceFields.captionHeight);
     currencyEdit = sized(new AutoCompleteCombo(fieldsPanel), u"currencyEdit"_s, CurrencyEdit);
-    salePriceLabel = fieldCaption(fieldsPanel, u"salePriceLabel"_s, tr("Почем продал"),
-                                  PriceFields.captionHeight);
+    salePriceLabel =
+        fieldCaption(fieldsPanel, u"salePriceLabel"_s, captionOfField(RequestField::SalePrice),
+                     PriceFields.captionHeight);
     salePriceEdit = sized(new PriceSpinBox(fieldsPanel), u"salePriceEdit"_s, SalePriceEdit);
-    priceDateLabel = fieldCaption(fieldsPanel, u"priceDateLabel"_s, tr("Когда узнал цену"),
-                                  PriceFields.captionHeight);
+    priceDateLabel =
+        fieldCaption(fieldsPanel, u"priceDateLabel"_s, captionOfField(RequestField::PriceDate),
+                     PriceFields.captionHeight);
     priceDateEdit = named(new DateField(fieldsPanel), u"priceDateEdit"_s);
 
     auto* row = new QGridLayout;

@@ -59,6 +59,9 @@ class RequestEditor : public QDialog
 public:
     RequestEditor(EditorMode mode, SaveRequest save, QWidget* parent = nullptr);
 
+    // The caption the editor shows above a field, without a closing colon.
+    static QString captionOfField(RequestField field);
+
     EditorMode mode() const { return m_mode; }
     // Shows the values of the request a copy or an edit takes over.
     void showRequest(const ShownRequest& request);

@@ -1,6 +1,7 @@
 #include "store/RequestStore.h"
 
 #include "store/file/FileStore.h"
+#include "store/server/PasswordMasking.h"
 #include "store/server/ServerStore.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,4 +21,9 @@ std::unique_ptr<RequestStore> makeRequestStore(const QString& database)
     if (isServerConnectionText(database))
         return std::make_unique<ServerStore>(database);
     return std::make_unique<FileStore>(database);
+}
+
+bool holdsPassword(const QString& database)
+{
+    return isServerConnectionText(database) && !passwordsIn(database).isEmpty();
 }

@@ -9,6 +9,7 @@
 #include "store/ListOrder.h"
 #include "store/ListedRequests.h"
 #include "store/RequestFilter.h"
+#include "store/StoreRefusal.h"
 #include "store/choices/ChoiceList.h"
 #include "store/values/StoredValue.h"
 
@@ -59,6 +60,8 @@ public:
     virtual StoredValues storedValues(qint64 key, const QStringList& columns) = 0;
     // The transaction of one write. Throws WriteRefused.
     virtual std::unique_ptr<WriteTransaction> beginWrite() = 0;
+    // Whether the text can be stored as it is, every character of it.
+    virtual bool holdsText(const QString& text) const = 0;
 
     // The file of this machine the log is kept in, for its daily backup; empty when the log is
     // kept where its own administrator backs it up.
@@ -75,6 +78,9 @@ Q_SIGNALS:
     void connectionLost();
     // The log answers again after a loss, or after it could not be reached at open().
     void connectionRestored();
+    // The log refused the program for a cause that asking again at once will not mend; told
+    // once per cause. Reads throw StoreRefused meanwhile, and the lists are read again.
+    void refused(StoreRefusal refusal);
     // The whole list can take the place of the newest requests: the search index was read, or
     // it is known that it will not be.
     void wholeListReady();
@@ -83,3 +89,7 @@ Q_SIGNALS:
 // A store for the --database text: a libpq connection URI ("postgresql://..." or
 // "postgres://...") names a server's log, anything else a request file's path. Not opened.
 std::unique_ptr<RequestStore> makeRequestStore(const QString& database = QStringLiteral("./db"));
+
+// Whether the --database text carries a password, which anyone on the machine can read from the
+// list of processes.
+bool holdsPassword(const QString& database);

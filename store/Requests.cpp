@@ -71,3 +71,19 @@ StoredValues readStoredValues(RequestStore& store, qint64 key, const QStringList
 {
     return store.storedValues(key, columns);
 }
+
+std::optional<RequestField> unstorableField(const RequestStore& store, const RequestValues& values)
+{
+    const std::pair<RequestField, const QString&> texts[]{
+        {RequestField::PartNumber, values.partNumber},
+        {RequestField::Name, values.name},
+        {RequestField::Customer, values.customer},
+        {RequestField::Supplier, values.supplier},
+        {RequestField::Currency, values.currency},
+        {RequestField::DeliveryTerms, values.deliveryTerms}};
+    for (const auto& [field, text] : texts) {
+        if (!values.untouched.contains(field) && !store.holdsText(text))
+            return field;
+    }
+    return std::nullopt;
+}

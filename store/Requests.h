@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class RequestStore;
 
 // The fields of a request the editor shows.
@@ -60,6 +62,9 @@ WriteFailure updateRequest(RequestStore& store, const RequestValues& values,
                            const ListedRequest& listed, WrittenRequest* written = nullptr);
 WriteFailure deleteRequest(RequestStore& store, const ListedRequest& listed,
                            WrittenRequest* written = nullptr);
+
+// The first text field, in tab order, that the write would store and the store cannot hold.
+std::optional<RequestField> unstorableField(const RequestStore& store, const RequestValues& values);
 
 // The columns of the request stored under the key, exactly as stored; empty when there is no
 // such request. Throws DbError when the table cannot be read.

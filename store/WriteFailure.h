@@ -13,6 +13,10 @@ enum class WriteFailure {
     ChangedElsewhere,
     // The connection to the server was lost before the write was committed: nothing was written.
     ServerUnreachable,
+    // Another connection holds the request (or the table) longer than the write waits.
+    LockedElsewhere,
+    // The program's login may not change the table.
+    NoWriteRight,
 };
 
 // Thrown by a store that cannot begin a write: what to report.

@@ -5,6 +5,7 @@
 #include "app/list/ListCursor.h"
 #include "common/Dialogs.h"
 #include "common/WriteFailureMessages.h"
+#include "editor/RequestEditor.h"
 #include "store/ListedRequest.h"
 #include "store/RequestStore.h"
 #include "store/Requests.h"
@@ -34,10 +35,25 @@ template <typename PlaceCursor>
 bool relistAfter(ListCursor& cursor, WriteFailure failure, PlaceCursor placeCursor)
 {
     const bool written = writeSucceeded(failure);
-    if (failure == WriteFailure::ServerUnreachable)
+    // A request another desk holds is listed as it was; the list is read again soon anyway.
+    if (failure == WriteFailure::ServerUnreachable || failure == WriteFailure::LockedElsewhere)
         return false;
     relist([&] { written ? placeCursor() : cursor.relistInPlace(); });
     return written;
+}
+
+// A text the store would not keep whole is refused before anything is written; the editor stays
+// open with it.
+bool refuseUnstorableText(const RequestStore& store, const RequestValues& values)
+{
+    const std::optional<RequestField> field = unstorableField(store, values);
+    if (!field)
+        return false;
+    Dialogs::current().message(
+        RequestEditor::captionOfField(*field) +
+        QCoreApplication::translate("EditorSave",
+                                    ": текст содержит символ, который сервер не хранит"));
+    return true;
 }
 
 } // namespace
@@ -46,6 +62,8 @@ SaveRequest saveOfNewRequest(RequestStore& store, ListCursor& cursor, UndoHistor
                              const StoredValues& copied)
 {
     return [&store, &cursor, &history, copied](const RequestValues& values) {
+        if (refuseUnstorableText(store, values))
+            return false;
         WrittenRequest written;
         const WriteFailure failure = insertRequest(store, values, copied, &written);
         history.record(written);
@@ -60,6 +78,8 @@ SaveRequest saveOfEditedRequest(RequestStore& store, ListCursor& cursor, UndoHis
                                 const ListedRequest& listed)
 {
     return [&store, &cursor, &history, listed](const RequestValues& values) {
+        if (refuseUnstorableText(store, values))
+            return false;
         WrittenRequest written;
         const WriteFailure failure = updateRequest(store, values, listed, &written);
         history.record(written);

@@ -3,12 +3,14 @@
 #include "app/list/RequestListModel.h"
 #include "common/Dialogs.h"
 #include "store/RequestStore.h"
+#include "store/StoreRefusal.h"
 
 #include <QApplication>
 
 namespace {
 
-// Several changes told at once, a delete and an add say, are listed once.
+// Several changes told at once, a delete and an add say, are listed once. The wait starts at the
+// first and later ones never put it off, so a steady stream of changes shows as it goes on.
 constexpr int FollowOtherDesksAfterMs = 100;
 
 } // namespace
@@ -27,8 +29,10 @@ void RequestList::followOtherDesks()
 {
     m_othersChanged.setSingleShot(true);
     m_othersChanged.setInterval(FollowOtherDesksAfterMs);
-    connect(&m_store, &RequestStore::changedElsewhere, &m_othersChanged,
-            qOverload<>(&QTimer::start));
+    connect(&m_store, &RequestStore::changedElsewhere, this, [this] {
+        if (!m_othersChanged.isActive())
+            m_othersChanged.start();
+    });
     connect(&m_othersChanged, &QTimer::timeout, this, &RequestList::relistForOtherDesks);
 }
 
@@ -56,16 +60,22 @@ bool RequestList::listNewestFirst(const RequestFilter& filter)
     return listBy([this, &filter] { m_cursor.listNewestFirst(filter); });
 }
 
+// A refusal of the store is told by the store once, not at every keystroke; the list stays empty
+// until the store lists again.
 bool RequestList::listBy(const std::function<void()>& listing)
 {
     try {
         m_store.beginReading();
+    } catch (const StoreRefused&) {
+        // The listing meets it again, and leaves the list empty by the new filter.
     } catch (const std::exception&) {
         Dialogs::current().message(tr(" Не могу создать транзакцию"));
         return false;
     }
     try {
         listing();
+        return true;
+    } catch (const StoreRefused&) {
         return true;
     } catch (const std::exception&) {
         Dialogs::current().message(tr("Ошибка чтения данных из БД!"));
@@ -87,6 +97,8 @@ bool RequestList::refresh()
         return false;
     try {
         m_cursor.relistKeepingRequest();
+        return true;
+    } catch (const StoreRefused&) {
         return true;
     } catch (const std::exception&) {
         Dialogs::current().message(tr("Ошибка обновления списка!"));

@@ -30,7 +30,8 @@ public:
     ListCursor& cursor() { return m_cursor; }
 
     // Lists the requests the filter lets through, the cursor on the first; false after a failure
-    // it reported.
+    // it reported. A refusal the store tells itself (RequestStore::refused) leaves the list empty
+    // and counts as no failure here.
     bool list(const RequestFilter& filter);
     // The same, showing at first only the newest requests of a long table with the cursor on the
     // last, as at start: the whole list follows once the search index can give it.

@@ -38,6 +38,8 @@ public:
     std::optional<QVariantList> exactValues(qint64 key, const QStringList& columns) override;
     StoredValues storedValues(qint64 key, const QStringList& columns) override;
     std::unique_ptr<WriteTransaction> beginWrite() override;
+    // SQLite keeps any text whole, a NUL or half a UTF-16 pair included.
+    bool holdsText(const QString&) const override { return true; }
 
     QString backedUpFile() const override { return m_fileName; }
     bool isReadingSearchIndex() const override { return search.isReading(); }

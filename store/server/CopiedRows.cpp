@@ -26,9 +26,7 @@ ServerError malformed()
 CopiedRows::CopiedRows(ServerConnection& server, const QByteArray& copySql, int fieldCount)
     : m_server(server), m_fields(size_t(fieldCount))
 {
-    const ServerResult started(PQexec(server.handle(), copySql.constData()));
-    if (PQresultStatus(started.get()) != PGRES_COPY_OUT)
-        throw ServerError(started ? server.errorOf(started.get()) : server.lastError());
+    server.startCopyOut(copySql);
 }
 
 CopiedRows::~CopiedRows()
@@ -63,7 +61,7 @@ bool CopiedRows::readMessage()
 {
     PQfreemem(m_message);
     m_message = nullptr;
-    const int length = PQgetCopyData(m_server.handle(), &m_message, 0);
+    const int length = m_server.nextCopyData(&m_message);
     if (length == -2)
         throw ServerError(m_server.lastError());
     if (length < 0)
@@ -109,9 +107,5 @@ void CopiedRows::finish()
 // The COPY's result says whether it ended well.
 void CopiedRows::checkEnded()
 {
-    const ServerResult ended(PQgetResult(m_server.handle()));
-    if (PQresultStatus(ended.get()) != PGRES_COMMAND_OK)
-        throw ServerError(ended ? m_server.errorOf(ended.get()) : m_server.lastError());
-    while (const ServerResult more{PQgetResult(m_server.handle())}) {
-    }
+    m_server.endCopy();
 }

@@ -9,7 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // "user:secret@host": the text between the user's colon and the '@'. libpq takes the first '@',
-// a hand-written URI may mean the last: both are kept.
+// a hand-written URI may mean the last: the whole text up to the last, and each piece of it.
 QStringList passwordsInUserPart(const QString& connectionText)
 {
     static const QRegularExpression scheme(u"^\\s*postgres(ql)?://"_s,
@@ -19,12 +19,13 @@ QStringList passwordsInUserPart(const QString& connectionText)
         return {};
     const QString rest = connectionText.mid(match.capturedEnd());
     const qsizetype colon = rest.indexOf(u':');
-    QStringList found;
-    for (const qsizetype at : {rest.indexOf(u'@'), rest.lastIndexOf(u'@')}) {
-        if (colon >= 0 && at > colon)
-            found.append(rest.mid(colon + 1, at - colon - 1));
-    }
-    return found;
+    const qsizetype lastAt = rest.lastIndexOf(u'@');
+    if (colon < 0 || lastAt < colon)
+        return {};
+    // libpq's messages may quote what follows the first '@' as the host: every piece between
+    // the '@'s is a part of the password.
+    const QString whole = rest.mid(colon + 1, lastAt - colon - 1);
+    return QStringList{whole} + whole.split(u'@');
 }
 
 // "password=secret" as a URI parameter or a keyword, quoted or not.

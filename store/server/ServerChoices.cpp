@@ -1,47 +1,43 @@
 #include "store/server/ServerChoices.h"
 
 #include "store/Schema.h"
+#include "store/server/ChangedRequests.h"
+#include "store/server/CopiedRows.h"
 #include "store/server/ServerColumns.h"
 #include "store/server/ServerConnection.h"
-
-#include <libpq-fe.h>
+#include "store/server/ServerValues.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// One list: each text of the column with how many requests hold it; NULL left out.
-void readList(ServerConnection& server, ChoiceList list, ChoiceColumn& texts)
+// The key, then the three columns in the order of the lists.
+QByteArray copySql()
 {
-    const QString column = quotedName(ChoiceLists::columnOf(list));
-    const ServerResult counted =
-        server.execute(u"SELECT %1, count(*) FROM %2 WHERE %1 IS NOT NULL GROUP BY %1"_s
-                           .arg(column, ServerColumns::table())
-                           .toUtf8());
-    for (int row = 0; row < PQntuples(counted.get()); ++row) {
-        StoredValue text;
-        text.storage = StoredValue::Storage::Text;
-        text.bytes =
-            QByteArray(PQgetvalue(counted.get(), row, 0), PQgetlength(counted.get(), row, 0));
-        texts.add(text, QByteArrayView(PQgetvalue(counted.get(), row, 1)).toLongLong());
-    }
+    return u"COPY (SELECT %1::text, %2 FROM %3) TO STDOUT (FORMAT binary)"_s
+        .arg(quotedName(Schema::Number), ChangedRequests::choiceColumns(), ServerColumns::table())
+        .toUtf8();
 }
 
-// The three lists as of one moment.
+// The three lists and each request's values, as of one moment.
 std::optional<ChoiceLists> readServerChoices(const QString& connectionText,
                                              const std::atomic_bool& cancelled)
 {
     try {
-        ServerConnection server(connectionText);
-        server.execute("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-        ChoiceLists lists;
-        for (ChoiceList list : AllChoiceLists) {
+        ServerConnection server(connectionText, ServerConnection::SessionUse::Background,
+                                &cancelled);
+        CopiedRows rows(server, copySql(), 1 + int(AllChoiceLists.size()));
+        ChoiceLists lists = ChoiceLists::knowingEachRequest();
+        while (rows.next()) {
             if (cancelled)
                 return std::nullopt;
-            readList(server, list, lists.column(list));
+            lists.addRequest(serverKey(rows.field(0)),
+                             {rows.field(1), rows.field(2), rows.field(3)});
         }
+        lists.finishReading();
         return lists;
-    } catch (const ServerError&) {
+    } catch (...) {
+        // A server gone or lists too large to hold: the server's statements fill the lists.
         return std::nullopt;
     }
 }
@@ -53,6 +49,14 @@ ServerChoices::ServerChoices(QString connectionText, QObject* parent)
 {
 }
 
+void ServerChoices::follow(const ChangedRequests& changed)
+{
+    for (int row = 0; row < changed.count(); ++row)
+        followRequest(changed.keyAt(row), changed.choiceValuesAt(row));
+    for (const qint64 key : changed.deleted())
+        followRequest(key, std::nullopt);
+}
+
 void ServerChoices::readInBackground()
 {
     if (isReady())
@@ -60,4 +64,10 @@ void ServerChoices::readInBackground()
     read([connectionText = m_connectionText](const std::atomic_bool& cancelled) {
         return readServerChoices(connectionText, cancelled);
     });
+}
+
+bool ServerChoices::readAgain(const QList<qint64>& keys)
+{
+    Q_EMIT changedWhileRead(keys);
+    return true;
 }

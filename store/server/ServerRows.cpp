@@ -1,6 +1,7 @@
 #include "store/server/ServerRows.h"
 
 #include "store/Schema.h"
+#include "store/StoreRefusal.h"
 #include "store/server/ServerColumns.h"
 #include "store/server/ServerValues.h"
 
@@ -50,10 +51,13 @@ FieldValue ServerRows::value(int row, int column) const
 
 FieldValue ServerRows::valueWithoutWaiting(int row, int column) const
 {
+    const bool readable = !m_unreadable;
     try {
         return value(row, column);
     } catch (const DbError&) {
-        m_rowsLeftUnread = true;
+        // Painted once more, not asked for again.
+        if (readable)
+            m_rowsLeftUnread = true;
         FieldValue unread;
         unread.type = ServerColumns::all()[column].type;
         return unread;
@@ -92,10 +96,16 @@ ServerRows::Page ServerRows::readPage(int page) const
     }
     keys.append('}');
     static const QByteArray statement = pageStatement();
+    if (m_unreadable)
+        throw RowReadError(u"the list's rows could not be read"_s);
     Page read;
     try {
         read.result = m_server.execute(statement.constData(), {keys});
     } catch (const ServerError& error) {
+        m_unreadable = true;
+        // The store tells a refusal once; the list shows no rows rather than asking again.
+        if (error.refusal())
+            throw StoreRefused(*error.refusal(), QString::fromUtf8(error.what()));
         throw RowReadError(QString::fromUtf8(error.what()));
     }
     for (int row = 0; row < PQntuples(read.result.get()); ++row)

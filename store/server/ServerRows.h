@@ -21,7 +21,8 @@ public:
 
     int count() const override { return m_keys.count(); }
     // Throws RowReadError when the server cannot be asked; a request gone since it was listed
-    // reads as NULLs.
+    // reads as NULLs. Once a page could not be read, no row is asked for again: the store lists
+    // again after a lost connection or a refusal.
     FieldValue value(int row, int column) const override;
     // For painting: never throws; a row the server cannot give reads as NULLs until asked again.
     FieldValue valueWithoutWaiting(int row, int column) const override;
@@ -41,4 +42,5 @@ private:
     mutable std::unordered_map<int, Page> m_pages;
     mutable std::deque<int> m_pagesByAge;
     mutable bool m_rowsLeftUnread = false;
+    mutable bool m_unreadable = false;
 };

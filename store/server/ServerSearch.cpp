@@ -4,6 +4,7 @@
 #include "store/MemoryUse.h"
 #include "store/Schema.h"
 #include "store/search/SearchIndex.h"
+#include "store/server/ChangedRequests.h"
 #include "store/server/CopiedRows.h"
 #include "store/server/ServerColumns.h"
 #include "store/server/ServerConnection.h"
@@ -19,73 +20,20 @@ namespace {
 constexpr qsizetype LongestPattern = 50000;
 
 // The key, then the searched values in the index's order.
-constexpr int KeyColumn = 0;
-constexpr int FirstSearchedColumn = 1;
-constexpr int ColumnCount = FirstSearchedColumn + SearchIndex::ColumnCount;
-
-// The key and the searched values of a request as texts, the numbers too; nothing for NULL.
-using SearchedTexts = std::array<std::optional<QByteArrayView>, ColumnCount>;
-
-QString searchedColumns()
-{
-    QStringList texts;
-    for (const QString& column : {Schema::Number, Schema::PartNumberKey, Schema::NameKey,
-                                  Schema::CustomerKey, Schema::SupplierKey, Schema::Status})
-        texts.append(quotedName(column) + u"::text"_s);
-    return texts.join(u", "_s);
-}
+constexpr int ColumnCount = 1 + SearchIndex::ColumnCount;
 
 QByteArray copySql()
 {
     return u"COPY (SELECT %1 FROM %2) TO STDOUT (FORMAT binary)"_s
-        .arg(searchedColumns(), ServerColumns::table())
+        .arg(ServerSearch::searchedColumns(), ServerColumns::table())
         .toUtf8();
 }
 
-QByteArray rowSql()
-{
-    return u"SELECT %1 FROM %2 WHERE %3 = $1"_s
-        .arg(searchedColumns(), ServerColumns::table(), quotedName(Schema::Number))
-        .toUtf8();
-}
-
-SearchedTexts copiedRow(const CopiedRows& rows)
-{
-    SearchedTexts texts;
-    for (int column = 0; column < ColumnCount; ++column)
-        texts[size_t(column)] = rows.field(column);
-    return texts;
-}
-
-// The first row of a result of the searched columns.
-SearchedTexts firstRow(const pg_result* rows)
-{
-    if (PQnfields(rows) != ColumnCount)
-        throw ServerError(u"the search keys came in %1 columns"_s.arg(PQnfields(rows)));
-    SearchedTexts texts;
-    for (int column = 0; column < ColumnCount; ++column) {
-        if (!PQgetisnull(rows, 0, column))
-            texts[size_t(column)] =
-                QByteArrayView(PQgetvalue(rows, 0, column), PQgetlength(rows, 0, column));
-    }
-    return texts;
-}
-
-qint64 keyOf(const SearchedTexts& texts)
-{
-    bool isNumber = false;
-    const std::optional<QByteArrayView> key = texts[KeyColumn];
-    const qint64 number = key ? key->toLongLong(&isNumber) : 0;
-    if (!isNumber)
-        throw ServerError(u"a request's key came as no number"_s);
-    return number;
-}
-
-IndexedRow indexedRow(const SearchedTexts& texts)
+IndexedRow copiedRow(const CopiedRows& rows)
 {
     IndexedRow values;
     for (size_t index = 0; index < values.size(); ++index)
-        values[index] = serverLikeValue(texts[FirstSearchedColumn + index]);
+        values[index] = serverLikeValue(rows.field(1 + int(index)));
     return values;
 }
 
@@ -96,14 +44,13 @@ IndexedRow indexedRow(const SearchedTexts& texts)
 std::shared_ptr<SearchIndex> readIndex(const QString& connectionText,
                                        const std::atomic_bool& cancelled)
 {
-    ServerConnection server(connectionText);
+    ServerConnection server(connectionText, ServerConnection::SessionUse::Background, &cancelled);
     CopiedRows rows(server, copySql(), ColumnCount);
     auto index = std::make_shared<SearchIndex>();
     while (rows.next()) {
         if (cancelled)
             return nullptr;
-        const SearchedTexts texts = copiedRow(rows);
-        index->appendRow(keyOf(texts), indexedRow(texts));
+        index->appendRow(serverKey(rows.field(0)), copiedRow(rows));
     }
     index->finishReading();
     return index;
@@ -118,10 +65,31 @@ ServerSearch::ServerSearch(QString connectionText, std::function<ServerConnectio
 {
 }
 
+QString ServerSearch::searchedColumns()
+{
+    QStringList texts;
+    for (const QString& column : {Schema::Number, Schema::PartNumberKey, Schema::NameKey,
+                                  Schema::CustomerKey, Schema::SupplierKey, Schema::Status})
+        texts.append(quotedName(column) + u"::text"_s);
+    return texts.join(u", "_s);
+}
+
 void ServerSearch::read()
 {
     if (m_index || m_reading.isRunning())
         return;
+    startReading();
+}
+
+// What changed before now is in what the new reading reads.
+void ServerSearch::readAgain()
+{
+    m_renewing = true;
+    startReading();
+}
+
+void ServerSearch::startReading()
+{
     m_changedWhileReading.clear();
     m_reading.start(
         [text = m_connectionText](const std::atomic_bool& cancelled) {
@@ -138,6 +106,7 @@ void ServerSearch::read()
 void ServerSearch::drop()
 {
     m_index.reset();
+    m_renewing = false;
     m_reading.cancel();
 }
 
@@ -145,13 +114,15 @@ void ServerSearch::indexRead(std::shared_ptr<SearchIndex> index)
 {
     // The reading's results are gone from the worker's heap.
     releaseFreedMemory();
+    const bool renewing = std::exchange(m_renewing, false);
     m_index = std::move(index);
-    for (const qint64 key : std::exchange(m_changedWhileReading, {}))
-        requestChanged(key);
+    followChangedWhileRead();
     if (m_index)
         Q_EMIT ready();
     else
         Q_EMIT notRead();
+    if (renewing)
+        Q_EMIT renewed();
 }
 
 std::optional<ListedKeys> ServerSearch::listedKeys(const RequestFilter& filter) const
@@ -166,29 +137,63 @@ std::optional<ListedKeys> ServerSearch::listedKeys(const RequestFilter& filter) 
     return ListedKeys(m_index->rowIds(), m_index->positionsMatching(patterns));
 }
 
-void ServerSearch::requestChanged(qint64 key)
+// In one statement, or by reading the index again when they are many.
+void ServerSearch::followChangedWhileRead()
 {
-    if (m_reading.isRunning()) {
-        m_changedWhileReading.append(key);
+    const QList<qint64> changed = std::exchange(m_changedWhileReading, {});
+    if (!m_index || changed.isEmpty())
+        return;
+    if (changed.size() > ReadAgainPast) {
+        readAgain();
         return;
     }
-    if (!m_index)
-        return;
     try {
-        rereadChanged(key);
+        // Reading them may connect again, which drops the index.
+        const ChangedRequests read(m_connection(), changed);
+        if (m_index)
+            putInIndex(read);
+    } catch (...) {
+        m_index.reset();
+    }
+}
+
+void ServerSearch::requestChanged(qint64 key)
+{
+    if (!m_index) {
+        if (m_reading.isRunning())
+            m_changedWhileReading.append(key);
+        return;
+    }
+    try {
+        follow(ChangedRequests(m_connection(), {key}));
     } catch (...) {
         // What the index holds of the request is no longer known.
         m_index.reset();
     }
 }
 
-void ServerSearch::rereadChanged(qint64 key)
+bool ServerSearch::follow(const ChangedRequests& changed)
 {
-    const ServerResult rows = m_connection().execute(rowSql(), {QByteArray::number(key)});
-    if (PQntuples(rows.get()) == 0) {
-        m_index->removeRow(key);
-        return;
+    if (m_index && changed.keys().size() > ReadAgainPast) {
+        readAgain();
+        return false;
     }
-    const SearchedTexts texts = firstRow(rows.get());
-    m_index->putRow(keyOf(texts), indexedRow(texts));
+    if (m_reading.isRunning())
+        m_changedWhileReading.append(changed.keys());
+    if (!m_index)
+        return true;
+    try {
+        putInIndex(changed);
+    } catch (...) {
+        m_index.reset();
+    }
+    return true;
+}
+
+void ServerSearch::putInIndex(const ChangedRequests& changed)
+{
+    for (int row = 0; row < changed.count(); ++row)
+        m_index->putRow(changed.keyAt(row), changed.searchedValuesAt(row));
+    for (const qint64 key : changed.deleted())
+        m_index->removeRow(key);
 }

@@ -1,5 +1,7 @@
 #include "store/server/ServerValues.h"
 
+#include "store/server/ServerConnection.h"
+
 #include <libpq-fe.h>
 
 #include <charconv>
@@ -91,6 +93,15 @@ StoredValue serverStoredValue(const pg_result* result, int row, int column, Fiel
 LikeValue serverLikeValue(std::optional<QByteArrayView> text)
 {
     return text ? LikeValue::text(*text) : LikeValue();
+}
+
+qint64 serverKey(std::optional<QByteArrayView> text)
+{
+    bool isNumber = false;
+    const qint64 number = text ? text->toLongLong(&isNumber) : 0;
+    if (!isNumber)
+        throw ServerError(QStringLiteral("a request's key came as no number"));
+    return number;
 }
 
 QByteArray serverParameter(const StoredValue& value)

@@ -21,5 +21,7 @@ StoredValue serverStoredValue(const pg_result* result, int row, int column, Fiel
 // A value's text, or nothing for NULL, as the file's LIKE reads the same value: for a search
 // key's text and for a bigint status the server writes out what SQLite does.
 LikeValue serverLikeValue(std::optional<QByteArrayView> text);
+// A request's key from its text. Throws ServerError when it is no number.
+qint64 serverKey(std::optional<QByteArrayView> text);
 // A stored value as a statement's parameter text; NULL as a null QByteArray.
 QByteArray serverParameter(const StoredValue& value);

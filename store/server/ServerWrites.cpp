@@ -15,6 +15,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// A write met while the store holds back after a refusal is refused for the same cause; one the
+// write has no words of its own for is told as a server that cannot be used now.
+WriteFailure writeFailureOf(StoreRefusal refusal)
+{
+    switch (refusal) {
+    case StoreRefusal::LockedElsewhere:
+        return WriteFailure::LockedElsewhere;
+    case StoreRefusal::NoRights:
+        return WriteFailure::NoWriteRight;
+    default:
+        return WriteFailure::ServerUnreachable;
+    }
+}
+
 QByteArray keyParameter(qint64 key)
 {
     return QByteArray::number(key);
@@ -60,11 +74,14 @@ QByteArray numberParameter(const QString& text)
     return serverParameter({StoredValue::Storage::Real, 0, number, {}});
 }
 
-QByteArray parameterOf(const QString& column, const ColumnValue& value)
+// A text the server cannot hold whole is refused, never cut; the editor refuses it before.
+QByteArray parameterOf(const QString& column, const ColumnValue& value, const ServerStore& store)
 {
     if (const auto* text = std::get_if<QString>(&value)) {
         if (ServerColumns::typeOf(column) == FieldType::Float)
             return numberParameter(*text);
+        if (!store.holdsText(*text))
+            throw ServerError(u"a text holds a character the server does not store"_s);
         const QByteArray utf8 = text->toUtf8();
         // An empty text is a text, never NULL.
         return utf8.isNull() ? QByteArray("") : utf8;
@@ -77,12 +94,12 @@ struct BoundColumns {
     QList<QByteArray> parameters;
 };
 
-BoundColumns bound(const ColumnValues& columns)
+BoundColumns bound(const ColumnValues& columns, const ServerStore& store)
 {
     BoundColumns bound;
     for (const auto& [name, value] : columns) {
         bound.names.append(name);
-        bound.parameters.append(parameterOf(name, value));
+        bound.parameters.append(parameterOf(name, value, store));
     }
     return bound;
 }
@@ -150,6 +167,8 @@ ServerWriteTransaction::ServerWriteTransaction(ServerStore& store) : m_store(sto
     try {
         m_server = &store.connection();
         m_server->execute("BEGIN");
+    } catch (const StoreRefused& refused) {
+        throw WriteRefused{writeFailureOf(refused.refusal())};
     } catch (const std::exception&) {
         throw WriteRefused{m_server && !m_server->isBroken() ? WriteFailure::NoTransaction
                                                              : WriteFailure::ServerUnreachable};
@@ -162,30 +181,41 @@ ServerWriteTransaction::~ServerWriteTransaction()
         rollBack();
 }
 
+// Runs one of the write's statements, keeping why the server refused it.
+template <typename Statement> auto ServerWriteTransaction::noting(Statement statement)
+{
+    try {
+        return statement();
+    } catch (const ServerError& error) {
+        m_refusal = error.refusal();
+        throw;
+    }
+}
+
 std::optional<QVariantList> ServerWriteTransaction::exactValues(qint64 key,
                                                                 const QStringList& columns)
 {
-    return exactValuesOf(*m_server, key, columns, true);
+    return noting([&] { return exactValuesOf(*m_server, key, columns, true); });
 }
 
 StoredValues ServerWriteTransaction::wholeRequest(qint64 key)
 {
-    return ::wholeRequest(*m_server, key, true);
+    return noting([&] { return ::wholeRequest(*m_server, key, true); });
 }
 
 qint64 ServerWriteTransaction::insert(const ColumnValues& values)
 {
-    return insertRow(*m_server, bound(values));
+    return noting([&] { return insertRow(*m_server, bound(values, m_store)); });
 }
 
 void ServerWriteTransaction::update(qint64 key, const ColumnValues& values)
 {
-    updateRow(*m_server, key, bound(values));
+    noting([&] { updateRow(*m_server, key, bound(values, m_store)); });
 }
 
 void ServerWriteTransaction::remove(qint64 key)
 {
-    deleteRow(*m_server, key);
+    noting([&] { deleteRow(*m_server, key); });
 }
 
 // A commit that failed with the connection may have reached the server before the connection
@@ -213,7 +243,13 @@ void ServerWriteTransaction::rollBack()
 
 WriteFailure ServerWriteTransaction::failureOf(WriteFailure failure) const
 {
-    return m_lostAtCommit || m_server->isBroken() ? WriteFailure::ServerUnreachable : failure;
+    if (m_lostAtCommit || m_server->isBroken())
+        return WriteFailure::ServerUnreachable;
+    if (m_refusal == StoreRefusal::LockedElsewhere)
+        return WriteFailure::LockedElsewhere;
+    if (m_refusal == StoreRefusal::NoRights)
+        return WriteFailure::NoWriteRight;
+    return failure;
 }
 
 bool ServerWriteTransaction::wasCommitted(const WrittenRequest& written)

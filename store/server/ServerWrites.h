@@ -5,7 +5,10 @@
 // checked once the server is back. Also the reads of one request by its key.
 #pragma once
 
+#include "store/StoreRefusal.h"
 #include "store/WriteTransaction.h"
+
+#include <optional>
 
 class ServerConnection;
 class ServerStore;
@@ -35,8 +38,11 @@ public:
 
 private:
     bool wasCommitted(const WrittenRequest& written);
+    template <typename Statement> auto noting(Statement statement);
 
     ServerStore& m_store;
+    // Why the server refused the write's last failed statement, if it said.
+    std::optional<StoreRefusal> m_refusal;
     ServerConnection* m_server = nullptr;
     bool m_ended = false;
     // The connection was lost at the commit; asking whether the commit was done connects again.

@@ -171,6 +171,7 @@ void ServerDatabaseTest::makesTheTableOnceAndTellsEveryChange()
         singleValue(*server, R"(INSERT INTO "T1" ("Art") VALUES ('A') RETURNING "Number")");
     server->execute(R"(UPDATE "T1" SET "Art" = 'B')");
     server->execute(R"(DELETE FROM "T1")");
+    server->execute(R"(TRUNCATE "T1")");
     QStringList told;
     QTRY_VERIFY([&] {
         PQconsumeInput(server->handle());
@@ -178,9 +179,9 @@ void ServerDatabaseTest::makesTheTableOnceAndTellsEveryChange()
             told.append(QString::fromUtf8(notice->extra));
             PQfreemem(notice);
         }
-        return told.size() >= 3;
+        return told.size() >= 4;
     }());
-    QCOMPARE(told, QStringList({u"I "_s + first, u"U "_s + first, u"D "_s + first}));
+    QCOMPARE(told, QStringList({u"I "_s + first, u"U "_s + first, u"D "_s + first, u"T"_s}));
     const QString next =
         singleValue(*server, R"(INSERT INTO "T1" ("Art") VALUES ('C') RETURNING "Number")");
     QVERIFY2(next.toLongLong() > first.toLongLong(), "a deleted request's key came back");

@@ -1,9 +1,9 @@
 // The window on a request log on a PostgreSQL server: the same outcome of the user's writes as on
 // the file; and what only a shared log has: the newest requests shown while the search keys are
 // read, another desk's change shown without a keystroke and never overwritten, ten desks writing
-// at once, a lost connection that loses nothing and comes back by itself, a commit cut off, a
-// wrong password. The store's own cases run on the server in tst_store_on_server. One database
-// serves the whole program, filled anew for each case.
+// at once, a lost connection that loses nothing and comes back by itself, a commit cut off. A
+// wrong password is among the server's faults (tst_serverfaults). The store's own cases run on the
+// server in tst_store_on_server. One database serves the whole program, filled anew for each case.
 #include "app/FilterPanel.h"
 #include "app/MainWindow.h"
 #include "common/WriteFailureMessages.h"
@@ -182,7 +182,6 @@ private Q_SLOTS:
     void aLostConnectionLosesNothingAndComesBack();
     void aCommitCutOffIsCheckedBeforeTheNextTry_data();
     void aCommitCutOffIsCheckedBeforeTheNextTry();
-    void aWrongPasswordSaysWhyWithoutShowingIt();
 
 private:
     // Makes the log hold ./db's requests.
@@ -512,19 +511,6 @@ void ServerModeTest::aCommitCutOffIsCheckedBeforeTheNextTry()
     once.partNumber = u"ONCE-1"_s;
     QCOMPARE(openStore(m_log)->list(once).count(), 1);
     QTRY_COMPARE(desk.currentValue(u"Art"_s).asString(), u"ONCE-1"_s);
-}
-
-void ServerModeTest::aWrongPasswordSaysWhyWithoutShowingIt()
-{
-    MainWindowFixture desk;
-    desk.startOn(m_server->uriWithPassword(u"not-the-secret"_s));
-    desk.window->show();
-    QVERIFY(QTest::qWaitForWindowActive(desk.window.get()));
-    QCOMPARE(desk.dialogs.shown.size(), 1);
-    QVERIFY2(desk.dialogs.shown.first().startsWith(u"Нет связи с сервером базы данных."_s),
-             qPrintable(desk.dialogs.shown.first()));
-    QVERIFY(!desk.dialogs.shown.first().contains(u"not-the-secret"_s));
-    QCOMPARE(desk.model().rowCount(), 0);
 }
 
 QTEST_MAIN(ServerModeTest)

@@ -82,6 +82,8 @@ void CuttingProxy::connectClient()
 void CuttingProxy::passToServer(QTcpSocket* client, QTcpSocket* server)
 {
     const QByteArray bytes = client->readAll();
+    if (m_silent)
+        return;
     if (m_cut != Cut::None && !m_committing && holdsCommit(bytes)) {
         if (m_cut == Cut::BeforeCommit) {
             cut(client, server);

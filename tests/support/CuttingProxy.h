@@ -2,7 +2,8 @@
 // byte both ways, and cuts the connection once when told: at the next COMMIT a client sends,
 // either before the server has it, or once the server has done it and before its answer reaches
 // the client, so that the client cannot know whether the commit was done. It runs in a thread of
-// its own, since the client waits for the server's answer on the test's thread.
+// its own, since the client waits for the server's answer on the test's thread. It can also fall
+// silent, passing nothing on.
 #pragma once
 
 #include <QObject>
@@ -27,6 +28,9 @@ public:
     // The server's URI with the proxy's port in place of the server's.
     QString uri() const { return m_uri; }
     void cutAtNextCommit(Cut cut);
+    // From now on the server hears nothing more from any client: every connection stays open
+    // and no answer comes, as from a server that hung.
+    void fallSilent() { m_silent = true; }
     // Whether the cut asked for was made.
     bool hasCut() const { return m_cutMade; }
 
@@ -43,6 +47,7 @@ private:
 
     std::atomic<Cut> m_cut = Cut::None;
     std::atomic<bool> m_cutMade = false;
+    std::atomic<bool> m_silent = false;
     // The client whose COMMIT the server has, and whose answer is not to reach it.
     QTcpSocket* m_committing = nullptr;
     QTcpServer* m_listener = nullptr;

@@ -38,7 +38,7 @@ CREATE TABLE "T1" (
 )sql";
 
 // Every insert, update and delete of a request is told on the channel tarvelo_requests, with the
-// payload "I <key>", "U <key>" or "D <key>".
+// payload "I <key>", "U <key>" or "D <key>"; a TRUNCATE, which runs no row's trigger, with "T".
 constexpr char Notification[] = R"sql(
 CREATE FUNCTION "T1_tell_change"() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
@@ -55,6 +55,14 @@ END
 $$;
 CREATE TRIGGER "T1_changes_told" AFTER INSERT OR UPDATE OR DELETE ON "T1"
   FOR EACH ROW EXECUTE FUNCTION "T1_tell_change"();
+CREATE FUNCTION "T1_tell_truncate"() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM pg_notify('tarvelo_requests', 'T');
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER "T1_truncate_told" AFTER TRUNCATE ON "T1"
+  FOR EACH STATEMENT EXECUTE FUNCTION "T1_tell_truncate"();
 )sql";
 
 bool firstValueIsTrue(const ServerResult& result)

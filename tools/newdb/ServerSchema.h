@@ -1,6 +1,7 @@
 // The request table of a log kept on a PostgreSQL server: the columns of the file's table T1
 // with the server's types, a sequence that never hands out a key twice, trigram indexes for the
-// filters, and a notification of every change for the lists open on other desks.
+// filters, and a notification of every change, and of the table emptied, for the lists open on
+// other desks.
 #pragma once
 
 class ServerConnection;

@@ -44,9 +44,21 @@ QString TestServer::createDatabase()
     const QString name = u"tarvelo_test_%1"_s.arg(QRandomGenerator::global()->generate());
     m_administration->execute(u"CREATE DATABASE %1"_s.arg(name).toUtf8());
     m_databases.append(name);
-    QUrl database = m_maintenance;
-    database.setPath(u'/' + name);
-    return database.toString();
+    return uriOf(name);
+}
+
+QString TestServer::uriOf(const QString& database) const
+{
+    QUrl uri = m_maintenance;
+    uri.setPath(u'/' + database);
+    return uri.toString();
+}
+
+void TestServer::dropRole(const QString& role)
+{
+    for (const QString& database : m_databases)
+        ServerConnection(uriOf(database)).execute(u"DROP OWNED BY %1"_s.arg(role).toUtf8());
+    m_administration->execute(u"DROP ROLE %1"_s.arg(role).toUtf8());
 }
 
 QString TestServer::createLogFrom(const QString& requestFile)

@@ -41,6 +41,8 @@ public:
     // them; the key sequence only moves on, so a key is never handed out twice.
     // Returns whether it wrote anything: the log held or now holds a request.
     static bool copyFileToLog(const QString& requestFile, const QString& uri);
+    // Drops a login role a test made, with the rights it was given in every database made here.
+    void dropRole(const QString& role);
     // The URI of the maintenance database with another password.
     QString uriWithPassword(const QString& password) const;
     ServerConnection& administration() { return *m_administration; }
@@ -51,6 +53,8 @@ public:
     static QList<qint64> keysAsStored(ServerConnection& log);
 
 private:
+    QString uriOf(const QString& database) const;
+
     QUrl m_maintenance;
     std::unique_ptr<ServerConnection> m_administration;
     QStringList m_databases;
