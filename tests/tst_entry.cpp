@@ -376,7 +376,9 @@ void TestEntry::typedTermsKeepNoBreakSpaces()
     });
 
     child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
-    QCOMPARE(scalar(u"select Srok from T1"_s).toString(), u"доставка\n5\u00a0000 руб\n5-10 дней"_s);
+    // The stored line break sets the text's own, which the appended lines follow.
+    QCOMPARE(scalar(u"select Srok from T1"_s).toString(),
+             u"доставка\r\n5\u00a0000 руб\r\n5-10 дней"_s);
 }
 
 void TestEntry::pastedLongTextsAreNotCut()
