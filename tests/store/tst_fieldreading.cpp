@@ -317,6 +317,14 @@ void TestFieldReading::dateColumn_data()
     inBoth("day count", 40607, u"integer"_s, march5, u"05.03.2011"_s, u"3/5/2011"_s);
     // The fraction of a day count is a time of day, which a date does not keep.
     inBoth("day count with time", 40607.75, u"real"_s, march5, u"05.03.2011"_s, u"3/5/2011"_s);
+    // So is a time after the day's text, and blanks around it are no part of it.
+    inBoth("text with a time", u"2011-03-05 12:34:56"_s, u"text"_s, march5, u"05.03.2011"_s,
+           u"3/5/2011"_s);
+    inBoth("text with a T and minutes", u"2011-03-05T09:00"_s, u"text"_s, march5, u"05.03.2011"_s,
+           u"3/5/2011"_s);
+    inBoth("text with milliseconds", u"2011-03-05 09:00:00.250"_s, u"text"_s, march5,
+           u"05.03.2011"_s, u"3/5/2011"_s);
+    inBoth("leading space", u" 2011-03-05"_s, u"text"_s, march5, u"05.03.2011"_s, u"3/5/2011"_s);
 
     // Whatever is not a calendar date reads as the date zero.
     const QDate zero(1899, 12, 30);
@@ -326,7 +334,8 @@ void TestFieldReading::dateColumn_data()
     inBoth("two parts", u"2011-03"_s, u"text"_s, zero, ruZero, enZero);
     inBoth("trailing letter", u"2011-03-05x"_s, u"text"_s, zero, ruZero, enZero);
     inBoth("four parts", u"2011-03-05-01"_s, u"text"_s, zero, ruZero, enZero);
-    inBoth("leading space", u" 2011-03-05"_s, u"text"_s, zero, ruZero, enZero);
+    inBoth("no time after the blank", u"2011-03-05 noon"_s, u"text"_s, zero, ruZero, enZero);
+    inBoth("hour 25", u"2011-03-05 25:00"_s, u"text"_s, zero, ruZero, enZero);
     inBoth("month 13", u"2011-13-45"_s, u"text"_s, zero, ruZero, enZero);
     inBoth("no leap day", u"2011-02-29"_s, u"text"_s, zero, ruZero, enZero);
     inBoth("empty text", u""_s, u"text"_s, zero, ruZero, enZero);
