@@ -151,7 +151,9 @@ bool allDigits(QStringView text)
 }
 
 // The whole part of a price: plain digits, or groups of three digits after a first group of one
-// to three, each group after the first preceded by exactly one separator.
+// to three, each group after the first preceded by exactly one separator. A first group of
+// zeros is no group of thousands: "0,500" is a decimal written the other region's way, and no
+// price is guessed from it.
 std::optional<QByteArray> readWholeDigits(QStringView text, const QString& groupSeparators)
 {
     QByteArray digits;
@@ -163,6 +165,9 @@ std::optional<QByteArray> readWholeDigits(QStringView text, const QString& group
             ++groupLength;
         } else if (groupSeparators.contains(c) && groupLength > 0 &&
                    (grouped ? groupLength == 3 : groupLength <= 3)) {
+            if (!grouped &&
+                std::all_of(digits.cbegin(), digits.cend(), [](char d) { return d == '0'; }))
+                return std::nullopt;
             grouped = true;
             groupLength = 0;
         } else {

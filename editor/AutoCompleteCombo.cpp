@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -49,11 +50,14 @@ void AutoCompleteCombo::wheelEvent(QWheelEvent* event)
     QComboBox::wheelEvent(event);
 }
 
-// Deleting never completes, or the user could not delete a completed tail. Keys reach the edit
-// directly when it has the focus, and through the list otherwise.
+// Only a typed character completes: deleting never does, or the user could not delete a
+// completed tail, and a pasted text is taken as it is. Keys reach the edit directly when it has
+// the focus, and through the list otherwise.
 void AutoCompleteCombo::noteKey(const QKeyEvent* event)
 {
-    m_deleting = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    const QString text = event->text();
+    m_typedCharacter = !text.isEmpty() && text.front().isPrint() &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
 }
 
 bool AutoCompleteCombo::eventFilter(QObject* watched, QEvent* event)
@@ -72,7 +76,8 @@ void AutoCompleteCombo::keyPressEvent(QKeyEvent* event)
 void AutoCompleteCombo::complete(const QString& typed)
 {
     QLineEdit* edit = lineEdit();
-    if (m_deleting || typed.isEmpty() || edit->cursorPosition() != typed.size())
+    if (!std::exchange(m_typedCharacter, false) || typed.isEmpty() ||
+        edit->cursorPosition() != typed.size())
         return;
     for (int item = 0; item < count(); ++item) {
         const QString suggestion = itemText(item);

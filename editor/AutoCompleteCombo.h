@@ -1,7 +1,7 @@
 // An editable drop-down list whose items are only suggestions: while the caret is at the end of
-// the text the user types, the first item that begins with it (letter case aside) completes it,
-// in the item's own letter case, with the completed tail selected. Only the list with the focus
-// takes the mouse wheel.
+// the text the user types (not pastes), the first item that begins with it (letter case aside)
+// completes it, in the item's own letter case, with the completed tail selected. Only the list
+// with the focus takes the mouse wheel.
 #pragma once
 
 #include <QComboBox>
@@ -26,5 +26,6 @@ private:
     void complete(const QString& typed);
     void noteKey(const QKeyEvent* event);
 
-    bool m_deleting = false;
+    // The last key pressed typed a character, and the edit it makes is yet to be completed.
+    bool m_typedCharacter = false;
 };

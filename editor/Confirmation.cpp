@@ -24,7 +24,7 @@ void RequestEditor::showRequest(const ShownRequest& request)
     currencyEdit->setEditText(request.currency);
     salePriceEdit->setStoredPrice(request.salePrice);
     priceDateEdit->setDate(request.priceDate);
-    deliveryTermsEdit->setPlainText(request.deliveryTerms);
+    deliveryTermsEdit->setStoredText(request.deliveryTerms);
     QList<RequestField> shown{
         RequestField::PartNumber, RequestField::Name,          RequestField::Customer,
         RequestField::Supplier,   RequestField::PurchasePrice, RequestField::Currency,

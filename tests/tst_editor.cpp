@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -384,6 +385,15 @@ void TestEditor::listsCompleteInTheItemsCase()
     edit->setText(u"ООО"_s);
     typeText(&combo, u" Ромашка"_s);
     QCOMPARE(combo.currentText(), u"ООО Ромашка"_s);
+
+    // A pasted text is taken as it is; what is typed after it completes again.
+    QApplication::clipboard()->setText(u"Иван"_s);
+    edit->clear();
+    QTest::keyClick(&combo, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(combo.currentText(), u"Иван"_s);
+    QVERIFY(edit->selectedText().isEmpty());
+    typeText(&combo, u"о"_s);
+    QCOMPARE(combo.currentText(), u"Иванов"_s);
 }
 
 void TestEditor::okHandsTheValuesToTheSave_data()

@@ -261,6 +261,16 @@ void TestEntry::typedPriceIsStoredOrRefused_data()
     QTest::newRow("C comma alone") << C << u"15,75"_s << u"15.75"_s;
     QTest::newRow("C three decimals") << C << u"1.234"_s << QString();
     QTest::newRow("C exponent") << C << u"1e3"_s << QString();
+    // A first group of zeros could be either reading, so it is neither.
+    QTest::newRow("en zero group") << English << u"0,500"_s << QString();
+    QTest::newRow("en zero group, cents") << English << u"0,005"_s << QString();
+    QTest::newRow("en two zeros group") << English << u"00,005"_s << QString();
+    QTest::newRow("C zero group") << C << u"0,500"_s << QString();
+    QTest::newRow("de zero group") << German << u"0.500"_s << QString();
+    QTest::newRow("de zero group by blank") << German << u"0 005"_s << QString();
+    QTest::newRow("ru zero group by blank") << Russian << u"0 500"_s << QString();
+    QTest::newRow("en a true group of thousands") << English << u"15,755"_s << u"15755.0"_s;
+    QTest::newRow("de zero and a decimal") << German << u"0,500"_s << u"0.5"_s;
 }
 
 void TestEntry::typedPriceIsStoredOrRefused()
@@ -366,7 +376,9 @@ void TestEntry::typedTermsKeepNoBreakSpaces()
     });
 
     child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
-    QCOMPARE(scalar(u"select Srok from T1"_s).toString(), u"доставка\n5\u00a0000 руб\n5-10 дней"_s);
+    // The stored line break sets the text's own, which the appended lines follow.
+    QCOMPARE(scalar(u"select Srok from T1"_s).toString(),
+             u"доставка\r\n5\u00a0000 руб\r\n5-10 дней"_s);
 }
 
 void TestEntry::pastedLongTextsAreNotCut()

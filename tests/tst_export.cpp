@@ -121,6 +121,7 @@ private Q_SLOTS:
     void keepsTextsFromReadingAsFormulas();
     void writesTheListAsTheGridShowsIt_data();
     void writesTheListAsTheGridShowsIt();
+    void writesANulAsTheGridShowsIt();
     void writesTheShownColumnsInTheirOrder_data();
     void writesTheShownColumnsInTheirOrder();
     void writesFormulaTextsAsTexts_data();
@@ -233,6 +234,31 @@ void TestExport::writesTheListAsTheGridShowsIt()
     QCOMPARE(table[2][0], u"12\" x 3;4,5"_s);
     QCOMPARE(table[3][1], u"две\r\nстроки\nи ещё одна"_s);
     QCOMPARE(table[3][2], QString());
+}
+
+// A NUL, which the file keeps and the server refuses, is written as the grid shows it, never raw:
+// many programs would end the text there.
+void TestExport::writesANulAsTheGridShowsIt()
+{
+    if (MainWindowFixture::testsTheServer())
+        QSKIP("a server holds no NUL");
+    MainWindowFixture fixture;
+    createRequestTable();
+    const QString name = u"до"_s + QChar(u'\0') + u"после"_s;
+    insertRequests({Request().with(&Request::partNumber, u"N1"_s).with(&Request::name, name)});
+    fixture.start();
+    child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
+    const QString path = fixture.directory.path() + u"/nul.csv"_s;
+    fixture.dialogs.fileNameAnswers = {path};
+
+    child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
+
+    const QByteArray bytes = contentsOf(path);
+    QVERIFY(!bytes.contains('\0'));
+    const Table table = readCsv(QString::fromUtf8(bytes.mid(3)), csvSeparator());
+    const Table shown = gridRows(*fixture.window);
+    QCOMPARE(table.mid(1), shown);
+    QCOMPARE(table.value(1).value(1), u"до\uFFFDпосле"_s);
 }
 
 void TestExport::writesTheShownColumnsInTheirOrder_data()

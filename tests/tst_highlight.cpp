@@ -8,7 +8,9 @@
 #include "tests/support/Controls.h"
 #include "tests/support/MainWindowFixture.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QTableView>
 #include <QTest>
 
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void offLeavesTheGridsLook();
     void colouredByStatus_data();
     void colouredByStatus();
+    void aStatusThatIsNoWholeNumberIsNone_data();
+    void aStatusThatIsNoWholeNumberIsNone();
     void currentRowIsFilledWithTheSelectionColour();
     void labelsFollowTheSwitch();
     void choosingAColourStoresIt_data();
@@ -119,6 +123,55 @@ void TestHighlight::colouredByStatus()
         QVERIFY(current.text.lightness() <= chosen.lightness());
     }
     QVERIFY(fixture.dialogs.shown.isEmpty());
+}
+
+void TestHighlight::aStatusThatIsNoWholeNumberIsNone_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("status"); // -1: none
+    QTest::newRow("a letter") << u"'x'"_s << -1;
+    QTest::newRow("an empty text") << u"''"_s << -1;
+    QTest::newRow("a digit after a letter") << u"'x1'"_s << -1;
+    QTest::newRow("two and a half") << u"2.5"_s << -1;
+    QTest::newRow("three and a half") << u"3.5"_s << -1;
+    QTest::newRow("three as a real") << u"3.0"_s << 3;
+}
+
+// The stored value is read whole before it is taken for a status: one that is no whole number
+// has no colour, opens the editor with no status chosen, and is listed under "Все" alone.
+void TestHighlight::aStatusThatIsNoWholeNumberIsNone()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, status);
+    MainWindowFixture fixture;
+    createRequestTable();
+    insertRequests({Request().with(&Request::partNumber, u"S1"_s)});
+    execSql(u"update T1 set Flag1 = "_s + stored);
+    fixture.start();
+    child<QCheckBox>(*fixture.window, u"highlightCheck"_s)->setChecked(true);
+    auto* statusFilter = child<RadioGroup>(*fixture.window, u"statusFilter"_s);
+    // "Все", then each status's own list.
+    statusFilter->setItemIndex(0);
+    QCOMPARE(fixture.model().rowCount(), 1);
+    const QPalette palette = child<QTableView>(*fixture.window, u"grid"_s)->palette();
+    const QColor text = lookOf(*fixture.window, 0, false).text;
+    if (status < 0)
+        QCOMPARE(text, palette.color(QPalette::Text));
+    else
+        QVERIFY(text != palette.color(QPalette::Text));
+
+    int chosen = -2;
+    fixture.dialogs.modalScripts.append([&chosen](QDialog& editor) {
+        chosen = child<RadioGroup>(editor, u"statusChoice"_s)->itemIndex();
+        editor.reject();
+    });
+    child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
+    QCOMPARE(chosen, status);
+
+    for (int shown = 0; shown <= 4; ++shown) {
+        statusFilter->setItemIndex(shown + 1);
+        QCOMPARE(fixture.model().rowCount(), shown == status ? 1 : 0);
+    }
 }
 
 void TestHighlight::currentRowIsFilledWithTheSelectionColour()

@@ -100,6 +100,10 @@ void TestSorting::aClickSortsUpThenDownThenAsStored_data()
         << English << Schema::RequestDate
         << QVariantList{45000, u"2022-05-01"_s, u"2023-12-31"_s, QVariant()}
         << QList<int>{4, 2, 1, 3} << QList<int>{3, 1, 2, 4};
+    QTest::newRow("a date with a time of day, or blanks around, as its day")
+        << English << Schema::RequestDate
+        << QVariantList{u"2011-03-05 12:00:00"_s, u"2009-07-05"_s, u" 2010-01-01"_s}
+        << QList<int>{2, 3, 1} << QList<int>{1, 3, 2};
     QTest::newRow("ties in stored order both ways")
         << Russian << Schema::Customer << QVariantList{u"Б"_s, u"А"_s, u"Б"_s, u"А"_s}
         << QList<int>{2, 4, 1, 3} << QList<int>{1, 3, 2, 4};

@@ -6,11 +6,13 @@
 #include "editor/DateField.h"
 #include "editor/PriceSpinBox.h"
 #include "editor/RequestEditor.h"
+#include "store/Schema.h"
 #include "tests/support/Controls.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -99,6 +101,8 @@ private Q_SLOTS:
     void copyWithoutChangesTakesOverEveryStoredValue();
     void changedFieldIsWrittenAsTyped_data();
     void changedFieldIsWrittenAsTyped();
+    void editedTermsKeepTheirLineBreaks_data();
+    void editedTermsKeepTheirLineBreaks();
     void storedOddityIsShownAsFaithfullyAsTheFieldCan_data();
     void storedOddityIsShownAsFaithfullyAsTheFieldCan();
     void wheelChangesOnlyTheFocusedField();
@@ -274,6 +278,49 @@ void TestUntouched::changedFieldIsWrittenAsTyped()
             othersBefore[at] = othersAfter[at] = QString();
     }
     QCOMPARE(othersAfter, othersBefore);
+}
+
+void TestUntouched::editedTermsKeepTheirLineBreaks_data()
+{
+    QTest::addColumn<QString>("sqlValue");
+    QTest::addColumn<bool>("newLine");
+    QTest::addColumn<QString>("stored");
+    const QString cr = u"char(13)"_s;
+    const QString lf = u"char(10)"_s;
+    QTest::newRow("CRLF, a letter typed") << u"'строка1' || %1 || %2 || 'строка2'"_s.arg(cr, lf)
+                                          << false << u"'строка1\r\nстрока2x'"_s;
+    QTest::newRow("CRLF, a line typed") << u"'строка1' || %1 || %2 || 'строка2'"_s.arg(cr, lf)
+                                        << true << u"'строка1\r\nстрока2\r\nx'"_s;
+    QTest::newRow("CR alone") << u"'a' || %1 || 'b'"_s.arg(cr) << false << u"'a\rbx'"_s;
+    QTest::newRow("mixed, each kept")
+        << u"'a' || %1 || %2 || 'b' || %2 || 'c'"_s.arg(cr, lf) << false << u"'a\r\nb\ncx'"_s;
+    QTest::newRow("LF, a line typed") << u"'a' || %1 || 'b'"_s.arg(lf) << true << u"'a\nb\nx'"_s;
+}
+
+// Typing into the terms keeps the bytes of every line break the user did not touch; a new one
+// is written as the text's own.
+void TestUntouched::editedTermsKeepTheirLineBreaks()
+{
+    QFETCH(QString, sqlValue);
+    QFETCH(bool, newLine);
+    QFETCH(QString, stored);
+    QLocale::setDefault(Russian);
+    MainWindowFixture fixture;
+    storeRequestWith(Schema::DeliveryTerms, sqlValue);
+    if (!startListingEverything(fixture))
+        QSKIP(NotOnAServer);
+    fixture.dialogs.modalScripts.append([newLine](QDialog& editor) {
+        auto* terms = child<QPlainTextEdit>(editor, u"deliveryTermsEdit"_s);
+        terms->setFocus();
+        QTest::keyClick(terms, Qt::Key_End, Qt::ControlModifier);
+        if (newLine)
+            QTest::keyClick(terms, Qt::Key_Return);
+        QTest::keyClicks(terms, u"x"_s);
+        child<QPushButton>(editor, u"okButton"_s)->click();
+    });
+
+    child<QAction>(*fixture.window, u"editRequestAction"_s)->trigger();
+    QCOMPARE(storedColumns(1, {Schema::DeliveryTerms}).join(u' '), stored);
 }
 
 void TestUntouched::storedOddityIsShownAsFaithfullyAsTheFieldCan_data()

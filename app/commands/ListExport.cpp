@@ -1,6 +1,7 @@
 #include "app/commands/ListExport.h"
 
 #include "app/MainWindow.h"
+#include "common/VisibleText.h"
 #include "store/DbError.h"
 #include "store/ListedRequests.h"
 #include "store/Schema.h"
@@ -46,7 +47,7 @@ public:
         if (value.type == FieldType::Float)
             return floatText(value.real, m_numbers);
         if (value.type != FieldType::Date)
-            return value.asString();
+            return visibleText(value.asString());
         auto date = m_dates.find(value.date.toJulianDay());
         if (date == m_dates.end())
             date = m_dates.insert(value.date.toJulianDay(), value.asString());

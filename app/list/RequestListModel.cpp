@@ -1,5 +1,6 @@
 #include "app/list/RequestListModel.h"
 
+#include "common/VisibleText.h"
 #include "store/DbError.h"
 #include "store/RequestStore.h"
 #include "store/Schema.h"
@@ -18,7 +19,7 @@ constexpr int NewestRequestsShownFirst = 1000;
 
 QString shownText(const QString& text)
 {
-    return text.size() > LongestShownText ? text.left(LongestShownText) : text;
+    return visibleText(text.size() > LongestShownText ? text.left(LongestShownText) : text);
 }
 
 } // namespace

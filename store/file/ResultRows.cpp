@@ -8,13 +8,29 @@
 
 namespace {
 
-enum CellTag : char { NullCell = 0, ValueCell = 1 };
+// A value of its column's type, or, in a column of whole numbers, what else the file holds there
+// (2.5, "x"), kept as it is so that it is never taken for a number it is not.
+enum CellTag : char { NullCell = 0, ValueCell = 1, RealCell = 2, TextCell = 3 };
 
 template <typename T> T readAt(const char* at)
 {
     T value;
     std::memcpy(&value, at, sizeof value);
     return value;
+}
+
+FieldType typeOfCell(CellTag tag, FieldType columnType)
+{
+    switch (tag) {
+    case RealCell:
+        return FieldType::Float;
+    case TextCell:
+        return FieldType::Text;
+    case NullCell:
+    case ValueCell:
+        break;
+    }
+    return columnType;
 }
 
 qsizetype payloadSize(FieldType type, const char* payload)
@@ -71,6 +87,10 @@ void ResultRows::append(sqlite3_stmt* statement)
             m_bytes.push_back(NullCell);
             continue;
         }
+        if (m_types[column] == FieldType::Integer && storage != SQLITE_INTEGER) {
+            appendOddInteger(statement, column, storage);
+            continue;
+        }
         m_bytes.push_back(ValueCell);
         switch (m_types[column]) {
         case FieldType::Integer: {
@@ -94,15 +114,41 @@ void ResultRows::append(sqlite3_stmt* statement)
             appendBytes(&julianDay, sizeof julianDay);
             break;
         }
-        case FieldType::Text: {
-            const unsigned char* text = sqlite3_column_text(statement, column);
-            const quint32 size = static_cast<quint32>(sqlite3_column_bytes(statement, column));
-            appendBytes(&size, sizeof size);
-            appendBytes(text, size);
+        case FieldType::Text:
+            appendText(statement, column);
             break;
         }
-        }
     }
+}
+
+// A whole number stored as a real (3.0) is the number; any other real, or a text, is kept as
+// it is.
+void ResultRows::appendOddInteger(sqlite3_stmt* statement, int column, int storage)
+{
+    if (storage == SQLITE_FLOAT) {
+        FieldValue real;
+        real.type = FieldType::Float;
+        real.isNull = false;
+        real.real = sqlite3_column_double(statement, column);
+        if (const std::optional<qint64> whole = real.wholeNumber()) {
+            m_bytes.push_back(ValueCell);
+            appendBytes(&*whole, sizeof *whole);
+            return;
+        }
+        m_bytes.push_back(RealCell);
+        appendBytes(&real.real, sizeof real.real);
+        return;
+    }
+    m_bytes.push_back(TextCell);
+    appendText(statement, column);
+}
+
+void ResultRows::appendText(sqlite3_stmt* statement, int column)
+{
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    const quint32 size = static_cast<quint32>(sqlite3_column_bytes(statement, column));
+    appendBytes(&size, sizeof size);
+    appendBytes(text, size);
 }
 
 void ResultRows::appendNulls()
@@ -121,13 +167,14 @@ FieldValue ResultRows::value(int row, int column) const
 {
     const char* at = m_bytes.data() + m_rowStarts[static_cast<size_t>(row)];
     for (int skipped = 0; skipped < column; ++skipped) {
-        const bool present = *at++ == ValueCell;
-        if (present)
-            at += payloadSize(m_types[skipped], at);
+        const auto tag = CellTag(*at++);
+        if (tag != NullCell)
+            at += payloadSize(typeOfCell(tag, m_types[skipped]), at);
     }
     FieldValue value;
-    value.type = m_types[column];
-    value.isNull = *at++ == NullCell;
+    const auto tag = CellTag(*at++);
+    value.type = typeOfCell(tag, m_types[column]);
+    value.isNull = tag == NullCell;
     if (value.isNull)
         return value;
     switch (value.type) {

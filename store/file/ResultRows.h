@@ -1,6 +1,7 @@
 // The rows of an open result, kept compactly: every row is one run of bytes in a single buffer,
 // each value read once by its column's declared type, so a long list costs little more than
-// the text it holds.
+// the text it holds. A column of whole numbers keeps another value the file holds in it (2.5,
+// "x") as that value, a real or a text, never as the whole number SQLite would make of it.
 #pragma once
 
 #include "store/Rows.h"
@@ -34,6 +35,8 @@ public:
 
 private:
     void appendBytes(const void* bytes, qsizetype size);
+    void appendOddInteger(sqlite3_stmt* statement, int column, int storage);
+    void appendText(sqlite3_stmt* statement, int column);
 
     QList<FieldType> m_types;
     std::vector<char> m_bytes;

@@ -40,8 +40,52 @@ QLocale numberLocale()
     return locale;
 }
 
-QDate dateFromStoredText(QByteArrayView text)
+namespace {
+
+QByteArrayView withoutBlanksAtEnds(QByteArrayView text)
 {
+    while (!text.isEmpty() && text.front() == ' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == ' ')
+        text.chop(1);
+    return text;
+}
+
+// "hh:mm", "hh:mm:ss" or "hh:mm:ss.fff", as SQLite's own date functions write a time of day.
+bool isTimeOfDay(QByteArrayView text)
+{
+    const qsizetype point = text.indexOf('.');
+    const QByteArrayView clock = point < 0 ? text : text.first(point);
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int fraction = 0;
+    if (point >= 0 && !readDecimal(text.sliced(point + 1), fraction))
+        return false;
+    if (clock.size() != 5 && clock.size() != 8)
+        return false;
+    if (clock[2] != ':' || (clock.size() == 8 && clock[5] != ':'))
+        return false;
+    return readDecimal(clock.first(2), hour) && readDecimal(clock.sliced(3, 2), minute) &&
+           (clock.size() == 5 || readDecimal(clock.sliced(6, 2), second)) && hour < 24 &&
+           minute < 60 && second < 60 && (point < 0 || clock.size() == 8);
+}
+
+// The day of a stored date's text, a time of day after it (" 12:34:56" or "T12:34") set aside.
+QByteArrayView dayPart(QByteArrayView text)
+{
+    const qsizetype timeAt = std::max(text.indexOf(' '), text.indexOf('T'));
+    if (timeAt < 0)
+        return text;
+    return isTimeOfDay(text.sliced(timeAt + 1)) ? text.first(timeAt) : QByteArrayView();
+}
+
+} // namespace
+
+// A date with a time of day is that day; blanks around it are no part of it.
+QDate dateFromStoredText(QByteArrayView stored)
+{
+    const QByteArrayView text = dayPart(withoutBlanksAtEnds(stored));
     const qsizetype firstHyphen = text.indexOf('-');
     const qsizetype secondHyphen = firstHyphen < 0 ? -1 : text.indexOf('-', firstHyphen + 1);
     int year = 0;

@@ -127,8 +127,10 @@ void TestFieldReading::declaredType_data()
 
     // One text that every reading shows differently: the leading number, the date, the text.
     const QVariant date = u"2011-03-05"_s;
-    QTest::newRow("INTEGER") << u"INTEGER"_s << date << u"Integer"_s << u"2011"_s;
-    QTest::newRow("integer(10)") << u"integer(10)"_s << date << u"Integer"_s << u"2011"_s;
+    // A column of whole numbers keeps another value as it is (see integerColumn).
+    QTest::newRow("INTEGER") << u"INTEGER"_s << QVariant(2011) << u"Integer"_s << u"2011"_s;
+    QTest::newRow("integer(10)") << u"integer(10)"_s << QVariant(2011) << u"Integer"_s << u"2011"_s;
+    QTest::newRow("INTEGER, a text") << u"INTEGER"_s << date << u"Text"_s << u"2011-03-05"_s;
     QTest::newRow("INTEGER PRIMARY KEY")
         << u"INTEGER PRIMARY KEY"_s << QVariant(7) << u"Integer"_s << u"7"_s;
     QTest::newRow("FLOAT") << u"FLOAT"_s << date << u"Float"_s << u"2011"_s;
@@ -168,18 +170,21 @@ void TestFieldReading::integerColumn_data()
 {
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QString>("storage");
-    QTest::addColumn<qint64>("number");
+    QTest::addColumn<QVariant>("whole"); // none: no whole number
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("integer") << QVariant(3) << u"integer"_s << qint64(3) << u"3"_s;
-    QTest::newRow("text 3") << QVariant(u"3"_s) << u"integer"_s << qint64(3) << u"3"_s;
-    QTest::newRow("negative") << QVariant(-7) << u"integer"_s << qint64(-7) << u"-7"_s;
-    QTest::newRow("text abc") << QVariant(u"abc"_s) << u"text"_s << qint64(0) << u"0"_s;
-    QTest::newRow("real 2.5") << QVariant(2.5) << u"real"_s << qint64(2) << u"2"_s;
+    QTest::newRow("integer") << QVariant(3) << u"integer"_s << QVariant(3) << u"3"_s;
+    QTest::newRow("text 3") << QVariant(u"3"_s) << u"integer"_s << QVariant(3) << u"3"_s;
+    QTest::newRow("negative") << QVariant(-7) << u"integer"_s << QVariant(-7) << u"-7"_s;
+    QTest::newRow("real 3.0") << QVariant(3.0) << u"integer"_s << QVariant(3) << u"3"_s;
+    // Anything else is kept as it is, never taken for the number SQLite would make of it.
+    QTest::newRow("text abc") << QVariant(u"abc"_s) << u"text"_s << QVariant() << u"abc"_s;
+    QTest::newRow("text x1") << QVariant(u"x1"_s) << u"text"_s << QVariant() << u"x1"_s;
+    QTest::newRow("real 2.5") << QVariant(2.5) << u"real"_s << QVariant() << u"2.5"_s;
     // A wider integer is kept whole: cut to 32 bits, a key could name another request.
-    QTest::newRow("2^32 + 5") << QVariant(4294967301LL) << u"integer"_s << qint64(4294967301LL)
+    QTest::newRow("2^32 + 5") << QVariant(4294967301LL) << u"integer"_s << QVariant(4294967301LL)
                               << u"4294967301"_s;
-    QTest::newRow("2^31") << QVariant(2147483648LL) << u"integer"_s << qint64(2147483648LL)
+    QTest::newRow("2^31") << QVariant(2147483648LL) << u"integer"_s << QVariant(2147483648LL)
                           << u"2147483648"_s;
 }
 
@@ -187,7 +192,7 @@ void TestFieldReading::integerColumn()
 {
     QFETCH(QVariant, stored);
     QFETCH(QString, storage);
-    QFETCH(qint64, number);
+    QFETCH(QVariant, whole);
     QFETCH(QString, shown);
 
     WorkingDirectory directory;
@@ -197,7 +202,9 @@ void TestFieldReading::integerColumn()
     ResultReader reader;
 
     const FieldValue value = reader.readFirst(u"Flag1"_s);
-    QCOMPARE(value.asInteger(), number);
+    const std::optional<qint64> read = value.wholeNumber();
+    QCOMPARE(read ? QVariant(*read) : QVariant(),
+             whole.isValid() ? QVariant(whole.toLongLong()) : QVariant());
     QCOMPARE(value.asString(), shown);
 }
 
@@ -310,6 +317,14 @@ void TestFieldReading::dateColumn_data()
     inBoth("day count", 40607, u"integer"_s, march5, u"05.03.2011"_s, u"3/5/2011"_s);
     // The fraction of a day count is a time of day, which a date does not keep.
     inBoth("day count with time", 40607.75, u"real"_s, march5, u"05.03.2011"_s, u"3/5/2011"_s);
+    // So is a time after the day's text, and blanks around it are no part of it.
+    inBoth("text with a time", u"2011-03-05 12:34:56"_s, u"text"_s, march5, u"05.03.2011"_s,
+           u"3/5/2011"_s);
+    inBoth("text with a T and minutes", u"2011-03-05T09:00"_s, u"text"_s, march5, u"05.03.2011"_s,
+           u"3/5/2011"_s);
+    inBoth("text with milliseconds", u"2011-03-05 09:00:00.250"_s, u"text"_s, march5,
+           u"05.03.2011"_s, u"3/5/2011"_s);
+    inBoth("leading space", u" 2011-03-05"_s, u"text"_s, march5, u"05.03.2011"_s, u"3/5/2011"_s);
 
     // Whatever is not a calendar date reads as the date zero.
     const QDate zero(1899, 12, 30);
@@ -319,7 +334,8 @@ void TestFieldReading::dateColumn_data()
     inBoth("two parts", u"2011-03"_s, u"text"_s, zero, ruZero, enZero);
     inBoth("trailing letter", u"2011-03-05x"_s, u"text"_s, zero, ruZero, enZero);
     inBoth("four parts", u"2011-03-05-01"_s, u"text"_s, zero, ruZero, enZero);
-    inBoth("leading space", u" 2011-03-05"_s, u"text"_s, zero, ruZero, enZero);
+    inBoth("no time after the blank", u"2011-03-05 noon"_s, u"text"_s, zero, ruZero, enZero);
+    inBoth("hour 25", u"2011-03-05 25:00"_s, u"text"_s, zero, ruZero, enZero);
     inBoth("month 13", u"2011-13-45"_s, u"text"_s, zero, ruZero, enZero);
     inBoth("no leap day", u"2011-02-29"_s, u"text"_s, zero, ruZero, enZero);
     inBoth("empty text", u""_s, u"text"_s, zero, ruZero, enZero);

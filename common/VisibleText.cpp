@@ -1,0 +1,8 @@
+#include "common/VisibleText.h"
+
+QString visibleText(QString text)
+{
+    if (text.contains(QChar(u'\0')))
+        text.replace(QChar(u'\0'), QChar(QChar::ReplacementCharacter));
+    return text;
+}

@@ -1,0 +1,7 @@
+// A stored text as the window shows it and the export writes it: a NUL, which no font draws and
+// many programs take for the text's end, shows as the replacement character "�".
+#pragma once
+
+#include <QString>
+
+QString visibleText(QString text);
