@@ -389,28 +389,46 @@ void waitForChoiceListsReady(RequestStore& store)
     settle();
 }
 
-// Добавить, until the editor arrives to be shown modally with its three lists filled; the
-// editor is closed unshown. Editing and copying fill the same lists the same way.
+// Добавить, until the editor arrives to be shown modally with its three lists filled, and what
+// those lists offered; the editor is closed unshown.
+class EditorArrival
+{
+public:
+    explicit EditorArrival(MainWindow& window)
+        : m_add(*window.findChild<QAction*>(u"addRequestAction"_s))
+    {
+        m_dialogs.modalArrived = [this](QDialog& editor) {
+            m_arrivedMs = elapsedMs(m_sinceCommand);
+            m_offered = offeredChoiceCounts(editor);
+        };
+    }
+
+    double addMs()
+    {
+        m_arrivedMs = 0;
+        m_offered.clear();
+        m_sinceCommand.start();
+        m_add.trigger();
+        return m_arrivedMs;
+    }
+    const QList<int>& offered() const { return m_offered; }
+
+private:
+    QAction& m_add;
+    BenchDialogs m_dialogs;
+    QElapsedTimer m_sinceCommand;
+    double m_arrivedMs = 0;
+    QList<int> m_offered;
+};
+
+// Добавить until the editor arrives. Editing and copying fill the same lists the same way.
 double addEditorMs(MainWindow& window, RequestStore& store, const QString& directory, int runs)
 {
-    QAction& add = *window.findChild<QAction*>(u"addRequestAction"_s);
-    BenchDialogs dialogs;
-    QElapsedTimer sinceCommand;
-    double arrivedMs = 0;
-    QList<int> offered;
-    dialogs.modalArrived = [&](QDialog& editor) {
-        arrivedMs = elapsedMs(sinceCommand);
-        offered = offeredChoiceCounts(editor);
-    };
+    EditorArrival arrival(window);
     waitForChoiceListsReady(store);
-    const double ms = medianOfRuns(runs, [&] {
-        arrivedMs = 0;
-        offered.clear();
-        sinceCommand.start();
-        add.trigger();
-        return arrivedMs;
-    });
+    const double ms = medianOfRuns(runs, [&] { return arrival.addMs(); });
     const QList<int> distinct = distinctChoiceCounts(directory);
+    const QList<int>& offered = arrival.offered();
     if (offered != distinct)
         qWarning() << "the editor's lists offered" << offered << "texts, the table holds"
                    << distinct;
@@ -456,15 +474,7 @@ double outsideInsertsMs(MainWindow& window, OutsideDesk& other, double& statemen
 double editorAfterOutsideChangeMs(MainWindow& window, RequestStore& store, OutsideDesk& other,
                                   int runs)
 {
-    QAction& add = *window.findChild<QAction*>(u"addRequestAction"_s);
-    BenchDialogs dialogs;
-    QElapsedTimer sinceCommand;
-    double arrivedMs = 0;
-    QList<int> offered;
-    dialogs.modalArrived = [&](QDialog& editor) {
-        arrivedMs = elapsedMs(sinceCommand);
-        offered = offeredChoiceCounts(editor);
-    };
+    EditorArrival arrival(window);
     const QString marker = u"zzchanged"_s;
     const qint64 changed = other.addRequest(marker);
     waitForChoiceListsReady(store);
@@ -477,15 +487,12 @@ double editorAfterOutsideChangeMs(MainWindow& window, RequestStore& store, Outsi
         other.changeCustomer(changed, u"Покупатель %1"_s.arg(++run));
         while (followed == before)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        arrivedMs = 0;
-        sinceCommand.start();
-        add.trigger();
-        return arrivedMs;
+        return arrival.addMs();
     });
     QObject::disconnect(counting);
     const QList<int> distinct = other.distinctChoiceCounts();
-    if (offered != distinct)
-        qWarning() << "after another desk's change the editor's lists offered" << offered
+    if (arrival.offered() != distinct)
+        qWarning() << "after another desk's change the editor's lists offered" << arrival.offered()
                    << "texts, the server holds" << distinct;
     other.deleteRequests(marker);
     return ms;

@@ -90,6 +90,14 @@ QStringList messagesIn(const QStringList& shown)
     return messages;
 }
 
+// The request's name as the log holds it now, read by a store of its own.
+std::optional<QVariantList> nameAsStored(const QString& log, qint64 key)
+{
+    const std::unique_ptr<RequestStore> check = makeRequestStore(log);
+    check->open();
+    return check->exactValues(key, {Schema::Name});
+}
+
 int connectionsOf(ServerConnection& administration, const QString& role)
 {
     const ServerResult count = administration.execute(
@@ -189,9 +197,7 @@ void ServerFaultsTest::aRequestAnotherDeskHoldsIsToldAndNotWritten()
     startShownOn(desk, m_log);
     desk.moveCursorTo(1);
     const qint64 key = desk.currentValue(Schema::Number).integer;
-    const std::unique_ptr<RequestStore> check = makeRequestStore(m_log);
-    check->open();
-    const std::optional<QVariantList> stored = check->exactValues(key, {Schema::Name});
+    const std::optional<QVariantList> stored = nameAsStored(m_log, key);
     QVERIFY(stored);
     ServerConnection stalled(m_log);
     stalled.execute("BEGIN");
@@ -211,7 +217,7 @@ void ServerFaultsTest::aRequestAnotherDeskHoldsIsToldAndNotWritten()
     QCOMPARE(messagesIn(desk.dialogs.shown),
              QStringList{writeFailureMessage(WriteFailure::LockedElsewhere)});
     stalled.execute("ROLLBACK");
-    QVERIFY(check->exactValues(key, {Schema::Name}) == stored);
+    QVERIFY(nameAsStored(m_log, key) == stored);
 }
 
 // A desk whose network fell silent while it held a request for its write: the other desk is told
@@ -249,9 +255,7 @@ void ServerFaultsTest::aDeskGoneSilentInItsWriteLetsTheRequestGo()
     desk.dialogs.shown.clear();
     saveName(u"записан"_s);
     QCOMPARE(messagesIn(desk.dialogs.shown), QStringList{});
-    const std::unique_ptr<RequestStore> check = makeRequestStore(m_log);
-    check->open();
-    const std::optional<QVariantList> saved = check->exactValues(key, {Schema::Name});
+    const std::optional<QVariantList> saved = nameAsStored(m_log, key);
     QVERIFY(saved);
     QCOMPARE(saved->value(0).toString(), u"записан"_s);
 }
@@ -266,9 +270,7 @@ void ServerFaultsTest::aServerGoneSilentInASessionIsToldWithinItsDeadline()
     startShownOn(desk, proxy.uri());
     desk.moveCursorTo(1);
     const qint64 key = desk.currentValue(Schema::Number).integer;
-    const std::unique_ptr<RequestStore> check = makeRequestStore(m_log);
-    check->open();
-    const std::optional<QVariantList> stored = check->exactValues(key, {Schema::Name});
+    const std::optional<QVariantList> stored = nameAsStored(m_log, key);
     QVERIFY(stored);
     const QString title = desk.window->windowTitle();
     desk.dialogs.shown.clear();
@@ -285,7 +287,7 @@ void ServerFaultsTest::aServerGoneSilentInASessionIsToldWithinItsDeadline()
     QCOMPARE(messagesIn(desk.dialogs.shown),
              QStringList{writeFailureMessage(WriteFailure::ServerUnreachable)});
     QTRY_VERIFY(desk.window->windowTitle() != title);
-    QVERIFY(check->exactValues(key, {Schema::Name}) == stored);
+    QVERIFY(nameAsStored(m_log, key) == stored);
 }
 
 // A worker reading the whole table waits long for a server that works hard; once cancelled, as
