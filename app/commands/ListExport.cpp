@@ -1,10 +1,10 @@
 #include "app/commands/ListExport.h"
 
 #include "app/MainWindow.h"
-#include "common/VisibleText.h"
 #include "store/DbError.h"
 #include "store/ListedRequests.h"
 #include "store/Schema.h"
+#include "store/values/VisibleText.h"
 
 #include <QHash>
 #include <QLocale>

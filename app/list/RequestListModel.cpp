@@ -1,9 +1,9 @@
 #include "app/list/RequestListModel.h"
 
-#include "common/VisibleText.h"
 #include "store/DbError.h"
 #include "store/RequestStore.h"
 #include "store/Schema.h"
+#include "store/values/VisibleText.h"
 
 using namespace Qt::Literals::StringLiterals;
 

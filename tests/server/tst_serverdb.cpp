@@ -1,6 +1,7 @@
-// tarvelo-new-db --server URL [--from FILE], run as a user runs it against a real PostgreSQL
-// server: the table it makes, the values it copies compared one by one with the program's own
-// reading of the file, and every refusal leaving the server as it was.
+// tarvelo-new-db --server URL [--from FILE [--accept-changes REPORT]], run as a user runs it
+// against a real PostgreSQL server: the table it makes, the values it copies compared one by one
+// with the program's own reading of the file, every value that would change listed, and every
+// refusal leaving the server as it was.
 #include "store/Schema.h"
 #include "store/file/ReadOnlyFile.h"
 #include "store/file/ResultRows.h"
@@ -9,6 +10,7 @@
 #include "tests/support/Fixture.h"
 #include "tests/support/server/TestServer.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <QUrl>
@@ -39,6 +41,38 @@ ToolRun runNewDb(const QStringList& arguments)
         return {-1, {}, u"the tool did not end"_s};
     return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
             QString::fromUtf8(tool.readAllStandardError())};
+}
+
+QString filePath()
+{
+    return QDir::current().filePath(u"db"_s);
+}
+
+// The arguments that copy ./db, with the changes accepted into the report when one is named.
+QStringList copyArguments(const QString& uri, const QString& report = {})
+{
+    QStringList arguments{u"--server"_s, uri, u"--from"_s, filePath()};
+    if (!report.isEmpty())
+        arguments << u"--accept-changes"_s << report;
+    return arguments;
+}
+
+// The lines of a message or a report that list a change, without the tool's name before them.
+QStringList changeLines(const QString& text)
+{
+    QStringList changes;
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype request = line.indexOf(u"request "_s);
+        if (request >= 0 && line.contains(u" → "_s))
+            changes.append(line.mid(request));
+    }
+    return changes;
+}
+
+QString fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 QString singleValue(ServerConnection& server, const char* sql)
@@ -104,10 +138,16 @@ private Q_SLOTS:
     void cleanup();
 
     void makesTheTableOnceAndTellsEveryChange();
-    void copiesEveryValueAsTheProgramReadsIt();
+    void copiesEveryValueAsTheProgramReadsItOnceChangesAreAccepted();
     void refusesATableThatHoldsRequests();
-    void refusesWhatTheServerCannotHold_data();
-    void refusesWhatTheServerCannotHold();
+    void refusesAValueThatWouldChangeUnlessAccepted_data();
+    void refusesAValueThatWouldChangeUnlessAccepted();
+    void copiesAValueThatStaysTheSameWithoutAList_data();
+    void copiesAValueThatStaysTheSameWithoutAList();
+    void changesNothingWhenTheReportCannotBeWritten_data();
+    void changesNothingWhenTheReportCannotBeWritten();
+    void wrongArgumentsShowTheUsage_data();
+    void wrongArgumentsShowTheUsage();
     void aConnectionThatFailsSaysWhyWithoutThePassword_data();
     void aConnectionThatFailsSaysWhyWithoutThePassword();
 
@@ -116,6 +156,8 @@ private:
     QString databaseUri() const { return m_database; }
     std::unique_ptr<ServerConnection> connectToDatabase() const;
     bool hasRequestTable() const;
+    // The server's text of the column of request 2.
+    QString serverValueOfSecondRequest(const QString& column) const;
 
     std::optional<TestServer> m_server;
     QString m_database;
@@ -149,6 +191,13 @@ std::unique_ptr<ServerConnection> ServerDatabaseTest::connectToDatabase() const
 bool ServerDatabaseTest::hasRequestTable() const
 {
     return singleValue(*connectToDatabase(), R"(SELECT to_regclass('"T1"') IS NOT NULL)") == u"t"_s;
+}
+
+QString ServerDatabaseTest::serverValueOfSecondRequest(const QString& column) const
+{
+    const QByteArray sql =
+        u"SELECT %1::text FROM \"T1\" WHERE \"Number\" = 2"_s.arg(quotedName(column)).toUtf8();
+    return singleValue(*connectToDatabase(), sql.constData());
 }
 
 void ServerDatabaseTest::makesTheTableOnceAndTellsEveryChange()
@@ -192,7 +241,9 @@ void ServerDatabaseTest::makesTheTableOnceAndTellsEveryChange()
     QCOMPARE(singleValue(*server, R"(SELECT count(*) FROM "T1")"), u"1"_s);
 }
 
-void ServerDatabaseTest::copiesEveryValueAsTheProgramReadsIt()
+// Refused first, with every value that would change listed; then copied, the same list kept in
+// the report, and every value on the server as the program reads it from the file.
+void ServerDatabaseTest::copiesEveryValueAsTheProgramReadsItOnceChangesAreAccepted()
 {
     const QVariant null;
     const QString columns = RequestColumns.join(u", "_s);
@@ -206,9 +257,24 @@ void ServerDatabaseTest::copiesEveryValueAsTheProgramReadsIt()
                      1e300, u"срок;\r\n\"две\" строки"_s, u"2024-02-29"_s, 45000.75, u"3"_s});
     execSql(insert, {9000000000LL, u"Ё"_s, null, u"x"_s, null, null, null, null, null, null,
                      u"abc"_s, -0.1, null, u"garbage"_s, 1, 4.0});
-    const ToolRun copy =
-        runNewDb({u"--server"_s, databaseUri(), u"--from"_s, QDir::current().filePath(u"db"_s)});
+    const QStringList changes = {u"request 3, DateZ: 45000.75 → 2023-03-15"_s,
+                                 u"request 9000000000, PriceZ: 'abc' → 0"_s,
+                                 u"request 9000000000, DateP: 'garbage' → 1899-12-30"_s};
+    const ToolRun refused = runNewDb(copyArguments(databaseUri()));
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(changeLines(refused.errors), changes);
+    QVERIFY2(refused.errors.contains(u"3 of the file's values would change"_s),
+             qPrintable(refused.errors));
+    QVERIFY(!hasRequestTable());
+
+    const ToolRun copy = runNewDb(copyArguments(databaseUri(), u"changes.txt"_s));
     QVERIFY2(copy.exitCode == 0, qPrintable(copy.errors));
+    QVERIFY2(copy.output.contains(u"3 of the file's values were changed"_s) &&
+                 copy.output.contains(u"changes.txt"_s),
+             qPrintable(copy.output));
+    const QString report = fileText(u"changes.txt"_s);
+    QVERIFY2(report.section(u'\n', 0, 0).contains(filePath()), qPrintable(report));
+    QCOMPARE(changeLines(report), changes);
 
     const ResultRows file = fileRequests(RequestColumns);
     const std::unique_ptr<ServerConnection> server = connectToDatabase();
@@ -238,36 +304,169 @@ void ServerDatabaseTest::refusesATableThatHoldsRequests()
     const std::unique_ptr<ServerConnection> server = connectToDatabase();
     server->execute(R"(INSERT INTO "T1" ("Art") VALUES ('SERVER-1'))");
 
-    const ToolRun copy =
-        runNewDb({u"--server"_s, databaseUri(), u"--from"_s, QDir::current().filePath(u"db"_s)});
+    const ToolRun copy = runNewDb(copyArguments(databaseUri()));
     QCOMPARE(copy.exitCode, 1);
     QVERIFY2(copy.errors.contains(u"already holds requests"_s), qPrintable(copy.errors));
     QCOMPARE(singleValue(*server, R"(SELECT string_agg("Art", ',') FROM "T1")"), u"SERVER-1"_s);
 }
 
-void ServerDatabaseTest::refusesWhatTheServerCannotHold_data()
+// A value of request 2 that would change, as the list shows it before and after, and the server's
+// text of it once copied where that is not what the list shows.
+void ServerDatabaseTest::refusesAValueThatWouldChangeUnlessAccepted_data()
 {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("sqlValue");
-    QTest::newRow("text that is not UTF-8") << u"Name"_s << u"cast(x'ff41' as text)"_s;
-    QTest::newRow("a NUL character") << u"Srok"_s << u"cast(x'410042' as text)"_s;
-    QTest::newRow("a date past 9999") << u"DateZ"_s << u"'12000-01-01'"_s;
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("onServer");
+    const auto change = [](const char* name, const QString& column, const QString& sqlValue,
+                           const QString& stored, const QString& held,
+                           const QString& onServer = {}) {
+        QTest::newRow(name) << column << sqlValue << stored << held
+                            << (onServer.isEmpty() ? held : onServer);
+    };
+    change("a date with a time of day", u"DateZ"_s, u"'2011-03-05 12:34:56'"_s,
+           u"'2011-03-05 12:34:56'"_s, u"2011-03-05"_s);
+    change("a date with a T and a time", u"DateP"_s, u"'2011-03-05T10:00'"_s,
+           u"'2011-03-05T10:00'"_s, u"2011-03-05"_s);
+    change("a date with blanks around it", u"DateP"_s, u"' 2011-03-05 '"_s, u"' 2011-03-05 '"_s,
+           u"2011-03-05"_s);
+    change("the year 0", u"DateZ"_s, u"'0000-01-01'"_s, u"'0000-01-01'"_s, u"1899-12-30"_s);
+    change("a day not in the calendar", u"DateP"_s, u"'2011-02-31'"_s, u"'2011-02-31'"_s,
+           u"1899-12-30"_s);
+    change("a year past 9999", u"DateZ"_s, u"'12000-01-01'"_s, u"'12000-01-01'"_s, u"1899-12-30"_s);
+    change("a day count past the year 9999", u"DateP"_s, u"3000000"_s, u"3000000"_s,
+           u"1899-12-30"_s);
+    change("a day count with a time of day", u"DateZ"_s, u"45000.75"_s, u"45000.75"_s,
+           u"2023-03-15"_s);
+    change("a date as a blob", u"DateZ"_s, u"x'323031312d30332d3035'"_s,
+           u"X'323031312D30332D3035'"_s, u"2011-03-05"_s);
+    change("a price that is no number", u"PriceP"_s, u"'abc'"_s, u"'abc'"_s, u"0"_s);
+    change("a price with a group separator", u"PriceZ"_s, u"'1 500,00'"_s, u"'1 500,00'"_s, u"1"_s);
+    change("a price as a blob", u"PriceZ"_s, u"x'3132'"_s, u"X'3132'"_s, u"12"_s);
+    change("a status with a fraction", u"Flag1"_s, u"2.5"_s, u"2.5"_s, u"-1"_s);
+    change("a status that is a text", u"Flag1"_s, u"'x1'"_s, u"'x1'"_s, u"-1"_s);
+    change("an empty status", u"Flag1"_s, u"''"_s, u"''"_s, u"-1"_s);
+    change("a status as a blob", u"Flag1"_s, u"x'33'"_s, u"X'33'"_s, u"-1"_s);
+    change("a text with a NUL", u"Srok"_s, u"cast(x'410042' as text)"_s, u"'A\\x00B'"_s,
+           u"'A\uFFFDB'"_s, u"A\uFFFDB"_s);
+    change("a text that is not UTF-8", u"Name"_s, u"cast(x'd0a4ff41' as text)"_s, u"'Ф\\xFFA'"_s,
+           u"'Ф\uFFFDA'"_s, u"Ф\uFFFDA"_s);
+    change("a quote, a byte, a backslash and a line break", u"Name"_s,
+           u"cast(x'27ff5c0a' as text)"_s, u"'''\\xFF\\x5C\\x0A'"_s, u"'''\uFFFD\\x5C\\x0A'"_s,
+           u"'\uFFFD\\\n"_s);
 }
 
-void ServerDatabaseTest::refusesWhatTheServerCannotHold()
+void ServerDatabaseTest::refusesAValueThatWouldChangeUnlessAccepted()
 {
     QFETCH(QString, column);
     QFETCH(QString, sqlValue);
+    QFETCH(QString, stored);
+    QFETCH(QString, held);
+    QFETCH(QString, onServer);
     insertRequests({Request(), Request()});
     execSql(u"update T1 set %1 = %2 where Number = 2"_s.arg(column, sqlValue));
+    const QString change = u"request 2, %1: %2 → %3"_s.arg(column, stored, held);
 
-    const ToolRun copy =
-        runNewDb({u"--server"_s, databaseUri(), u"--from"_s, QDir::current().filePath(u"db"_s)});
-    QCOMPARE(copy.exitCode, 1);
-    QVERIFY2(copy.errors.contains(u"request 2"_s) && copy.errors.contains(column),
-             qPrintable(copy.errors));
-    QVERIFY2(copy.errors.contains(u"nothing was changed"_s), qPrintable(copy.errors));
+    const ToolRun refused = runNewDb(copyArguments(databaseUri()));
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(changeLines(refused.errors), QStringList{change});
+    QVERIFY2(refused.errors.contains(u"nothing was copied"_s) &&
+                 refused.errors.contains(u"--accept-changes REPORT"_s),
+             qPrintable(refused.errors));
     QVERIFY(!hasRequestTable());
+
+    const ToolRun accepted = runNewDb(copyArguments(databaseUri(), u"changes.txt"_s));
+    QVERIFY2(accepted.exitCode == 0, qPrintable(accepted.errors));
+    QCOMPARE(changeLines(fileText(u"changes.txt"_s)), QStringList{change});
+    QCOMPARE(serverValueOfSecondRequest(column), onServer);
+}
+
+// A value of request 2 the server holds as it is, in a column declared as schema.sql declares
+// it, or else as given, so that SQLite keeps the value as written; and the server's text of it.
+void ServerDatabaseTest::copiesAValueThatStaysTheSameWithoutAList_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("declaredType");
+    QTest::addColumn<QString>("sqlValue");
+    QTest::addColumn<QString>("onServer");
+    QTest::newRow("a price in the decimal comma form")
+        << u"PriceZ"_s << QString() << u"'12,50'"_s << u"12.5"_s;
+    QTest::newRow("a price as a plain text")
+        << u"PriceP"_s << u"TEXT"_s << u"'-0.125'"_s << u"-0.125"_s;
+    QTest::newRow("a day count") << u"DateZ"_s << QString() << u"40000"_s << u"2009-07-06"_s;
+    QTest::newRow("a day count as a whole real")
+        << u"DateZ"_s << u"BLOB"_s << u"40000.0"_s << u"2009-07-06"_s;
+    QTest::newRow("the date zero")
+        << u"DateP"_s << QString() << u"'1899-12-30'"_s << u"1899-12-30"_s;
+    QTest::newRow("a blob of UTF-8 text") << u"Name"_s << QString() << u"x'd0a4'"_s << u"Ф"_s;
+    QTest::newRow("a status as a whole real") << u"Flag1"_s << u"BLOB"_s << u"3.0"_s << u"3"_s;
+    QTest::newRow("a status as its digits") << u"Flag1"_s << u"BLOB"_s << u"'3'"_s << u"3"_s;
+}
+
+void ServerDatabaseTest::copiesAValueThatStaysTheSameWithoutAList()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, declaredType);
+    QFETCH(QString, sqlValue);
+    QFETCH(QString, onServer);
+    insertRequests({Request(), Request()});
+    if (!declaredType.isEmpty()) {
+        execSql(u"alter table T1 drop column %1"_s.arg(column));
+        execSql(u"alter table T1 add column %1 %2"_s.arg(column, declaredType));
+    }
+    execSql(u"update T1 set %1 = %2 where Number = 2"_s.arg(column, sqlValue));
+
+    const ToolRun copy = runNewDb(copyArguments(databaseUri()));
+    QVERIFY2(copy.exitCode == 0, qPrintable(copy.errors));
+    QVERIFY2(copy.errors.isEmpty() && !copy.output.contains(u"changed"_s),
+             qPrintable(copy.errors + copy.output));
+    QCOMPARE(serverValueOfSecondRequest(column), onServer);
+}
+
+// The report is written before the copy is committed: one that cannot be written, or would
+// replace the request file, leaves the server and the file as they were.
+void ServerDatabaseTest::changesNothingWhenTheReportCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("in a folder that is not there") << u"missing/changes.txt"_s << 1;
+    QTest::newRow("in place of the request file") << u"./db"_s << 2;
+}
+
+void ServerDatabaseTest::changesNothingWhenTheReportCannotBeWritten()
+{
+    QFETCH(QString, report);
+    QFETCH(int, exitCode);
+    insertRequests({Request().with(&Request::status, 2.5)});
+
+    const ToolRun copy = runNewDb(copyArguments(databaseUri(), report));
+    QCOMPARE(copy.exitCode, exitCode);
+    QVERIFY2(copy.errors.contains(report), qPrintable(copy.errors));
+    QVERIFY(!hasRequestTable());
+    QCOMPARE(scalar(u"select Flag1 from T1"_s).toDouble(), 2.5);
+}
+
+void ServerDatabaseTest::wrongArgumentsShowTheUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    const QString uri = u"postgresql://nobody@127.0.0.1:1/none"_s;
+    QTest::newRow("changes accepted without a file")
+        << QStringList{u"--server"_s, uri, u"--accept-changes"_s, u"changes.txt"_s};
+    QTest::newRow("no report") << QStringList{u"--server"_s, uri, u"--from"_s, u"db"_s,
+                                              u"--accept-changes"_s};
+    QTest::newRow("another option")
+        << QStringList{u"--server"_s, uri, u"--from"_s, u"db"_s, u"--into"_s, u"changes.txt"_s};
+}
+
+void ServerDatabaseTest::wrongArgumentsShowTheUsage()
+{
+    QFETCH(QStringList, arguments);
+    const ToolRun run = runNewDb(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.errors.contains(u"[--from FILE [--accept-changes REPORT]]"_s),
+             qPrintable(run.errors));
+    QVERIFY(!QFile::exists(u"changes.txt"_s));
 }
 
 void ServerDatabaseTest::aConnectionThatFailsSaysWhyWithoutThePassword_data()

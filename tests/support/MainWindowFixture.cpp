@@ -72,7 +72,7 @@ bool MainWindowFixture::tryStart()
         start();
         return true;
     } catch (const FileCopyError& refused) {
-        qInfo("the server cannot hold the file's values: %s", refused.what());
+        qInfo("the server would not hold the file's values as they are: %s", refused.what());
         return false;
     }
 }

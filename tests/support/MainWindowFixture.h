@@ -32,9 +32,9 @@ struct MainWindowFixture {
 
     // Creates the request store and the window, which lists the requests at once.
     void start();
-    // The same, unless the server refused to make a log of ./db because it holds a value a
-    // server cannot hold as it is (a text that is not UTF-8, a date beyond the year 9999), as
-    // tarvelo-new-db --from refuses it; false then, with no window.
+    // The same, unless the server refused to make a log of ./db because it holds a value that
+    // would change on its way there (a text that is not UTF-8, a date beyond the year 9999, a
+    // price that is no number), as tarvelo-new-db --from refuses it; false then, with no window.
     bool tryStart();
     static bool testsTheServer();
     // The same on another request file, or on a server by its URI.

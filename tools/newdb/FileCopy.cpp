@@ -7,6 +7,8 @@
 #include "store/file/Statement.h"
 #include "store/server/ServerColumns.h"
 #include "store/server/ServerConnection.h"
+#include "store/values/ServerHeldValue.h"
+#include "store/values/ValueLiterals.h"
 #include "tools/newdb/CopyText.h"
 #include "tools/newdb/ServerSchema.h"
 
@@ -89,23 +91,42 @@ private:
     QByteArray m_buffer;
 };
 
-void appendRow(QByteArray& line, const ResultRows& rows, int row)
+QString changeLine(const ResultRows& rows, int column, const StoredValue& stored,
+                   const ServerHeldValue& held)
 {
-    for (int column = 0; column < ServerColumns::all().size(); ++column) {
+    return u"request %1, %2: %3 → %4"_s.arg(rows.value(0, 0).asString(),
+                                            ServerColumns::all()[column].name,
+                                            storedValueLiteral(stored), heldValueText(held));
+}
+
+// Appends the line of the one row that rows holds, each value as the server will hold it, and
+// lists each value that changes on its way.
+void appendRow(QByteArray& line, const ResultRows& rows, const QList<StoredValue>& stored,
+               QStringList& changes)
+{
+    for (int column = 0; column < stored.size(); ++column) {
         if (column > 0)
             line.append('\t');
-        if (!appendCopyValue(line, rows.value(row, column)))
-            throw FileCopyError(
-                u"request %1: the server cannot hold the value of %2 as it is (a text that is "
-                "not UTF-8 or holds a NUL character, or a date before the year 1 or after "
-                "9999); mend it in the file first"_s.arg(rows.value(row, 0).asString(),
-                                                         ServerColumns::all()[column].name));
+        const ServerHeldValue held =
+            serverHeldValue(rows.type(column), stored[column], rows.value(0, column));
+        if (held.changed)
+            changes.append(changeLine(rows, column, stored[column], held));
+        appendCopyValue(line, held);
     }
     line.append('\n');
 }
 
-qint64 copyReadableRequests(ServerConnection& server, const QString& filePath,
-                            const CopyProgress& progress)
+// The stored values first: reading a value as its column's type may convert how SQLite keeps it.
+void readRow(const Statement& requests, QList<StoredValue>& stored, ResultRows& rows)
+{
+    for (int column = 0; column < stored.size(); ++column)
+        stored[column] = requests.storedValue(column);
+    rows.clear();
+    rows.append(requests.handle());
+}
+
+CopiedRequests copyReadableRequests(ServerConnection& server, const QString& filePath,
+                                    ValueChanges changes, const CopyProgress& progress)
 {
     constexpr int RowsPerProgress = 10000;
     const OwnedDatabase file = openReadOnly(filePath);
@@ -117,33 +138,50 @@ qint64 copyReadableRequests(ServerConnection& server, const QString& filePath,
                                        ServerColumns::selectList(), ServerColumns::table(),
                                        quotedName(Schema::Number)));
     CopyStream copy(server);
-    qint64 copied = 0;
+    CopiedRequests copied;
+    const auto refused = [&] {
+        return changes == ValueChanges::Refused && !copied.changes.isEmpty();
+    };
     try {
         ResultRows rows(ServerColumns::types());
+        QList<StoredValue> stored(ServerColumns::all().size());
         while (requests.step()) {
-            rows.clear();
-            rows.append(requests.handle());
-            appendRow(copy.buffer(), rows, 0);
-            copy.sendWhenFull();
-            if (++copied % RowsPerProgress == 0)
-                progress(copied, total);
+            readRow(requests, stored, rows);
+            appendRow(copy.buffer(), rows, stored, copied.changes);
+            // Once the copy is refused, the rest is only checked, to list every change.
+            if (refused())
+                copy.buffer().clear();
+            else
+                copy.sendWhenFull();
+            if (++copied.count % RowsPerProgress == 0)
+                progress(copied.count, total);
         }
+        if (refused())
+            throw ValuesWouldChange(copied.changes);
         copy.finish();
     } catch (...) {
         copy.abandon();
         throw;
     }
-    progress(copied, total);
+    progress(copied.count, total);
     return copied;
 }
 
 } // namespace
 
-qint64 copyRequestsFromFile(ServerConnection& server, const QString& filePath,
-                            const CopyProgress& progress)
+ValuesWouldChange::ValuesWouldChange(const QStringList& changes)
+    : FileCopyError(u"values of the file that would change on their way to the server: %1, the "
+                    "first: %2"_s.arg(changes.size())
+                        .arg(changes.value(0))),
+      m_changes(changes)
+{
+}
+
+CopiedRequests copyRequestsFromFile(ServerConnection& server, const QString& filePath,
+                                    ValueChanges changes, const CopyProgress& progress)
 {
     try {
-        return copyReadableRequests(server, filePath, progress);
+        return copyReadableRequests(server, filePath, changes, progress);
     } catch (const DbError& error) {
         throw FileCopyError(u"%1: %2"_s.arg(filePath, QString::fromUtf8(error.what())));
     }
@@ -155,11 +193,12 @@ qint64 makeLogFromFile(ServerConnection& server, const QString& filePath,
     server.execute("BEGIN");
     try {
         ServerSchema::createRequestTable(server);
-        const qint64 copied = copyRequestsFromFile(server, filePath, progress);
+        const CopiedRequests copied =
+            copyRequestsFromFile(server, filePath, ValueChanges::Refused, progress);
         ServerSchema::moveKeySequencePastStoredKeys(server);
         ServerSchema::createIndexesAndNotification(server);
         server.execute("COMMIT");
-        return copied;
+        return copied.count;
     } catch (...) {
         server.rollBackQuietly();
         throw;

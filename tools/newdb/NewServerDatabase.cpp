@@ -1,7 +1,10 @@
 // Makes the request table of a shared log on a PostgreSQL server, and copies a request file into
-// it when asked to; all in one transaction, so a failure leaves the server as it was. Run by
-// tarvelo-new-db --server URL [--from FILE], under that name (exec -a).
+// it when asked to; all in one transaction, so a failure leaves the server as it was. A value of
+// the file that would change on its way refuses the copy, unless the changes are accepted and
+// listed in a report. Run by tarvelo-new-db --server URL [--from FILE [--accept-changes REPORT]],
+// under that name (exec -a).
 #include "store/server/ServerConnection.h"
+#include "tools/newdb/ChangeReport.h"
 #include "tools/newdb/FileCopy.h"
 #include "tools/newdb/ServerSchema.h"
 
@@ -51,8 +54,37 @@ private:
 
 struct Request {
     QString server;
-    QString file; // empty: the table alone
+    QString file;   // empty: the table alone
+    QString report; // empty: a value that would change refuses the copy
 };
+
+ValueChanges valueChangesOf(const Request& request)
+{
+    return request.report.isEmpty() ? ValueChanges::Refused : ValueChanges::Accepted;
+}
+
+void tellChangesAccepted(const CopiedRequests& copied, const Request& request,
+                         const Messages& messages)
+{
+    if (request.report.isEmpty())
+        return;
+    messages.say(stdout, u"%1 of the file's values were changed on their way to the server, as "
+                         "listed in %2"_s.arg(copied.changes.size())
+                             .arg(request.report));
+}
+
+// Lists every value that would change, and how the user can go on.
+void tellChangesRefused(const ValuesWouldChange& refusal, const Messages& messages)
+{
+    for (const QString& change : refusal.changes())
+        messages.say(stderr, change);
+    messages.say(stderr, u"%1 of the file's values would change on their way to the server, as "
+                         "listed above; nothing was copied, and nothing was changed on the "
+                         "server."_s.arg(refusal.changes().size()));
+    messages.say(stderr, u"mend them in the file and run again, or run again with "
+                         "--accept-changes REPORT to copy them as listed and keep the list in the "
+                         "file REPORT."_s);
+}
 
 // Returns false when the table was there and nothing was to be copied into it.
 bool makeTableAndCopy(ServerConnection& server, const Request& request, const Messages& messages)
@@ -71,16 +103,25 @@ bool makeTableAndCopy(ServerConnection& server, const Request& request, const Me
                                  "copied."_s);
             return false;
         }
-        const qint64 copied =
-            copyRequestsFromFile(server, request.file, [&messages](qint64 copied, qint64 total) {
-                messages.showProgress(copied, total);
-            });
+        const CopiedRequests copied = copyRequestsFromFile(
+            server, request.file, valueChangesOf(request),
+            [&messages](qint64 copied, qint64 total) { messages.showProgress(copied, total); });
         ServerSchema::moveKeySequencePastStoredKeys(server);
-        messages.say(stdout, u"copied %1 requests from %2"_s.arg(copied).arg(request.file));
+        if (!request.report.isEmpty())
+            writeChangeReport(request.report, request.file, copied.changes);
+        messages.say(stdout, u"copied %1 requests from %2"_s.arg(copied.count).arg(request.file));
+        tellChangesAccepted(copied, request, messages);
     }
     if (!tableWasThere)
         ServerSchema::createIndexesAndNotification(server);
     return true;
+}
+
+// The report, written over the request file, would lose the requests.
+bool isTheCopiedFile(const QString& reportPath, const QString& filePath)
+{
+    const QFileInfo report(reportPath);
+    return report.exists() && report.canonicalFilePath() == QFileInfo(filePath).canonicalFilePath();
 }
 
 int run(const Request& request, const Messages& messages)
@@ -91,6 +132,9 @@ int run(const Request& request, const Messages& messages)
         server->execute("BEGIN");
         if (!makeTableAndCopy(*server, request, messages))
             return EXIT_FAILURE;
+    } catch (const ValuesWouldChange& refusal) {
+        tellChangesRefused(refusal, messages);
+        return EXIT_FAILURE;
     } catch (const std::exception& error) {
         messages.say(stderr, QString::fromUtf8(error.what()));
         messages.say(stderr, u"nothing was changed on the server."_s);
@@ -117,11 +161,24 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     const QCommandLineOption server(u"server"_s, u"The server's libpq connection URI."_s, u"URL"_s);
     const QCommandLineOption file(u"from"_s, u"A request file to copy."_s, u"FILE"_s);
-    parser.addOptions({server, file});
+    const QCommandLineOption report(
+        u"accept-changes"_s,
+        u"Copy values that would change as they change, and list them in REPORT."_s, u"REPORT"_s);
+    parser.addOptions({server, file, report});
     parser.process(application);
-    if (!parser.isSet(server) || !parser.positionalArguments().isEmpty()) {
-        messages.say(stderr, u"usage: %1 --server URL [--from FILE]"_s.arg(messages.programName()));
+    if (!parser.isSet(server) || !parser.positionalArguments().isEmpty() ||
+        (parser.isSet(report) && !parser.isSet(file))) {
+        messages.say(stderr,
+                     u"usage: %1 --server URL [--from FILE [--accept-changes REPORT]]"_s.arg(
+                         messages.programName()));
         return 2;
     }
-    return run({parser.value(server), parser.value(file)}, messages);
+    const Request request{parser.value(server), parser.value(file), parser.value(report)};
+    if (isTheCopiedFile(request.report, request.file)) {
+        messages.say(stderr,
+                     u"the list of changes, %1, would replace the request file %2; name "
+                     "another file after --accept-changes."_s.arg(request.report, request.file));
+        return 2;
+    }
+    return run(request, messages);
 }

@@ -84,7 +84,7 @@ void TestServer::replaceLog(const QString& uri, const QString& requestFile)
     log.execute("BEGIN");
     try {
         log.execute(u"TRUNCATE %1 RESTART IDENTITY"_s.arg(ServerColumns::table()).toUtf8());
-        copyRequestsFromFile(log, requestFile, [](qint64, qint64) {});
+        copyRequestsFromFile(log, requestFile, ValueChanges::Refused, [](qint64, qint64) {});
         ServerSchema::moveKeySequencePastStoredKeys(log);
         log.execute("COMMIT");
     } catch (...) {
@@ -126,13 +126,14 @@ bool TestServer::copyFileToLog(const QString& requestFile, const QString& uri)
     log.execute("BEGIN");
     const ServerResult deleted =
         log.execute(u"DELETE FROM %1"_s.arg(ServerColumns::table()).toUtf8());
-    const qint64 copied = copyRequestsFromFile(log, requestFile, [](qint64, qint64) {});
+    const CopiedRequests copied =
+        copyRequestsFromFile(log, requestFile, ValueChanges::Refused, [](qint64, qint64) {});
     log.execute(R"sql(SELECT setval(pg_get_serial_sequence('"T1"', 'Number'),
                                     greatest(max("Number"),
                                              nextval(pg_get_serial_sequence('"T1"', 'Number'))))
                       FROM "T1")sql");
     log.execute("COMMIT");
-    return copied > 0 || QByteArrayView(PQcmdTuples(deleted.get())).toLongLong() > 0;
+    return copied.count > 0 || QByteArrayView(PQcmdTuples(deleted.get())).toLongLong() > 0;
 }
 
 QString TestServer::uriWithPassword(const QString& password) const

@@ -31,8 +31,8 @@ public:
     QString createEmptyLog();
     // Makes the log hold the file's requests and nothing else, in one transaction, as a log
     // tarvelo-new-db --from has just made: its keys those of the file, and the next key the one
-    // the file would give next (1 for an empty table). Throws FileCopyError, leaving the log as
-    // it was, when the server cannot hold a value of the file as it is.
+    // the file would give next (1 for an empty table). Throws ValuesWouldChange, leaving the log
+    // as it was, when a value of the file would change on its way to the server.
     static void replaceLog(const QString& uri, const QString& requestFile);
     // Makes the file's request table hold the log's requests, keys and values as the program
     // would have written them to a file.

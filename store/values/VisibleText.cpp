@@ -1,4 +1,4 @@
-#include "common/VisibleText.h"
+#include "store/values/VisibleText.h"
 
 QString visibleText(QString text)
 {
