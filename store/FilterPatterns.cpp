@@ -1,21 +1,56 @@
 #include "store/FilterPatterns.h"
 
-#include "store/values/PartNumberSeparators.h"
+#include "store/search/LikeMatching.h"
+#include "store/values/PartNumberSpelling.h"
 #include "store/values/SearchKey.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+constexpr QChar LikeEscape = QChar::fromLatin1(LikeMatching::Escape);
+
+bool isWildcard(QChar character)
+{
+    return character == u'%' || character == u'_';
+}
+
+// The filter text as LIKE compares it with the escape character: the user's % and _ stay
+// wildcards, a backslash before one of them makes it match itself, and every other character is
+// compared as `spelt` gives it (a backslash elsewhere is one character like any other unless
+// `spelt` drops it).
+template <typename Spelling> QString likeText(const QString& text, Spelling spelt)
+{
+    QString pattern;
+    pattern.reserve(text.size() + 2);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar character = text[at];
+        if (character == LikeEscape && at + 1 < text.size() && isWildcard(text[at + 1])) {
+            pattern += LikeEscape;
+            pattern += text[++at];
+        } else if (isWildcard(character)) {
+            pattern += character;
+        } else {
+            const QString compared = spelt(character);
+            if (compared == LikeEscape)
+                pattern += LikeEscape;
+            pattern += compared;
+        }
+    }
+    return pattern;
+}
+
 QString containsPattern(const QString& filterText)
 {
-    return u'%' + SearchKey(filterText) + u'%';
+    return u'%' +
+           likeText(SearchKey(filterText), [](QChar character) { return QString(character); }) +
+           u'%';
 }
 
 // A text of separators alone gives "%%", which lists every part number, as an empty text does.
 QString partNumberPattern(const QString& filterText)
 {
-    return containsPattern(PartNumberSeparators::removedFromText(filterText));
+    return u'%' + likeText(SearchKey(filterText), PartNumberSpelling::respelt) + u'%';
 }
 
 // Every status, or the one code.

@@ -11,8 +11,8 @@
 
 // The five patterns in the order the list compares them (part number, name, customer, supplier,
 // status). A filter text matches the requests whose search key contains its search key, both
-// without the separators for the part number; the user's own % and _ stay wildcards, since the
-// text is not escaped.
+// respelt for the part number (store/values/PartNumberSpelling.h). The user's own % and _ stay
+// wildcards; typed after a backslash they match themselves.
 std::array<QString, 5> filterPatternTexts(const RequestFilter& filter);
 // The same in UTF-8, as LIKE sees them.
 std::array<QByteArray, 5> filterPatterns(const RequestFilter& filter);

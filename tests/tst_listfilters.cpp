@@ -50,6 +50,19 @@ void insertFilterRequests()
     execSql(u"update T1 set NameInd = NULL where Number = 7"_s);
 }
 
+// Requests 9 to 11, after those: part numbers written with other separators and in Cyrillic
+// letters, and a backslash in a name; all arrived ("Приехало"), which no other request is.
+void insertSpellingRequests()
+{
+    const Request arrived = Request().with(&Request::status, 4);
+    insertRequests({
+        arrived.with(&Request::partNumber, u"77\u00a0123\t45\u20136\\7"_s)
+            .with(&Request::name, u"back\\slash"_s),
+        arrived.with(&Request::partNumber, u"ВК-12"_s).with(&Request::name, u"Колодки 1000"_s),
+        arrived.with(&Request::partNumber, u"BK 12"_s),
+    });
+}
+
 } // namespace
 
 class TestListFilters : public QObject
@@ -79,7 +92,7 @@ void TestListFilters::filtersTheList_data()
     QTest::addColumn<QList<int>>("listed");
 
     QTest::newRow("all statuses, no text")
-        << u"partNumberFilter"_s << QString() << 0 << QList<int>{1, 2, 3, 4, 5, 6, 8};
+        << u"partNumberFilter"_s << QString() << 0 << QList<int>{1, 2, 3, 4, 5, 6, 8, 9, 10, 11};
     QTest::newRow("searched, no text")
         << u"partNumberFilter"_s << QString() << 1 << QList<int>{1, 3, 5};
     QTest::newRow("found") << u"partNumberFilter"_s << QString() << 2 << QList<int>{2};
@@ -106,9 +119,35 @@ void TestListFilters::filtersTheList_data()
     QTest::newRow("part number stored with a hyphen")
         << u"partNumberFilter"_s << u"62052RS"_s << 0 << QList<int>{3};
     QTest::newRow("part number of separators alone")
-        << u"partNumberFilter"_s << u" - / . "_s << 0 << QList<int>{1, 2, 3, 4, 5, 6, 8};
+        << u"partNumberFilter"_s << u" - / . "_s << 0 << QList<int>{1, 2, 3, 4, 5, 6, 8, 9, 10, 11};
     QTest::newRow("a wildcard across removed separators")
         << u"partNumberFilter"_s << u"986_16"_s << 0 << QList<int>{8};
+    QTest::newRow("tab, no-break space, en dash and backslash")
+        << u"partNumberFilter"_s << u"771234567"_s << 0 << QList<int>{9};
+    QTest::newRow("a no-break space typed")
+        << u"partNumberFilter"_s << u"77\u00a0123"_s << 0 << QList<int>{9};
+    QTest::newRow("an en dash typed")
+        << u"partNumberFilter"_s << u"45\u20136"_s << 0 << QList<int>{9};
+    // Cyrillic letters that look like Latin ones are one letter in a part number.
+    QTest::newRow("Latin finds Cyrillic")
+        << u"partNumberFilter"_s << u"BK12"_s << 0 << QList<int>{10, 11};
+    QTest::newRow("Cyrillic finds Latin")
+        << u"partNumberFilter"_s << u"вк12"_s << 0 << QList<int>{10, 11};
+    QTest::newRow("Cyrillic typed upper")
+        << u"partNumberFilter"_s << u"ВК 12"_s << 0 << QList<int>{10, 11};
+    QTest::newRow("mixed letters") << u"partNumberFilter"_s << u"bК-1"_s << 0 << QList<int>{10, 11};
+    // A backslash makes a wildcard match itself.
+    QTest::newRow("escaped underscore")
+        << u"partNumberFilter"_s << u"a\\_b"_s << 0 << QList<int>{4};
+    QTest::newRow("percent as a wildcard")
+        << u"nameFilter"_s << u"100%"_s << 0 << QList<int>{4, 10};
+    QTest::newRow("escaped percent") << u"nameFilter"_s << u"100\\%"_s << 0 << QList<int>{4};
+    QTest::newRow("escaped percent where none is stored")
+        << u"partNumberFilter"_s << u"6\\%S"_s << 0 << QList<int>{};
+    QTest::newRow("a backslash elsewhere in a name is itself")
+        << u"nameFilter"_s << u"k\\s"_s << 0 << QList<int>{9};
+    QTest::newRow("a backslash elsewhere in a part number is a separator")
+        << u"partNumberFilter"_s << u"w\\712"_s << 0 << QList<int>{1};
     // The other filters still compare every character.
     QTest::newRow("name with its space") << u"nameFilter"_s << u"l f"_s << 0 << QList<int>{2};
     QTest::newRow("name without its space") << u"nameFilter"_s << u"lf"_s << 0 << QList<int>{};
@@ -127,6 +166,7 @@ void TestListFilters::filtersTheList()
     MainWindowFixture fixture;
     createRequestTable();
     insertFilterRequests();
+    insertSpellingRequests();
     fixture.start();
 
     child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(status);

@@ -17,16 +17,14 @@ namespace ListStatement {
 
 using namespace Qt::Literals::StringLiterals;
 
-// The part number's search key is compared without the separators of PartNumberSeparators.h, so
-// that any spelling of a part number finds the others. replace() keeps NULL, which lists nothing,
-// and makes every other value text, a blob too. With no part number typed ("%%", as at start-up)
-// the same rows are listed without calling replace() on each: the calls would more than double
-// the time SQLite takes to read the whole table.
-inline const QString Text =
-    u"Select Number,Art,ArtInd,Name,NameInd,Who,WhoInd,Gde,GdeInd,Valuta,PriceZ,PriceP,Srok,"
-    u"DateP,DateZ,Flag1 from T1 where (:aTXT = '%%' and ArtInd is not null or "
-    u"replace(replace(replace(replace(ArtInd,' ',''),'-',''),'.',''),'/','') LIKE :aTXT) and "
-    u"NameInd LIKE :nTXT and WhoInd LIKE :wTXT and GdeInd LIKE :gTXT and Flag1 LIKE :Flag1 ;"_s;
+// The statement's text. The part number's search key is compared respelt as
+// store/values/PartNumberSpelling.h says, by a chain of replace() calls, so that any spelling of a
+// part number finds the others. replace() keeps NULL, which lists nothing, and makes every other
+// value text, a blob too. With no part number typed ("%%", as at start-up) the same rows are
+// listed without calling replace() on each: the calls take several times as long as SQLite
+// takes to read the whole table. Every LIKE takes the backslash as its escape character.
+QString text();
+inline const QString Text = text();
 
 // The statement prepared on a connection with the filter bound. Throws DbError.
 Statement prepared(sqlite3* database, const RequestFilter& filter);

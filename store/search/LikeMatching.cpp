@@ -75,10 +75,24 @@ bool isPlainUtf8(QByteArrayView bytes)
 
 std::optional<QByteArray> containedText(const QByteArray& pattern)
 {
-    if (pattern.size() < 2 || !pattern.startsWith('%') || !pattern.endsWith('%'))
+    if (!pattern.startsWith('%'))
         return std::nullopt;
-    const QByteArray text = pattern.sliced(1, pattern.size() - 2);
-    if (text.contains('%') || text.contains('_') || !isPlainUtf8(text))
+    QByteArray text;
+    bool ended = false;
+    for (qsizetype at = 1; at < pattern.size(); ++at) {
+        const char character = pattern[at];
+        if (ended || character == '_')
+            return std::nullopt;
+        if (character == '%')
+            ended = true;
+        else if (character != Escape)
+            text += character;
+        else if (++at < pattern.size())
+            text += pattern[at];
+        else
+            return std::nullopt;
+    }
+    if (!ended || !isPlainUtf8(text))
         return std::nullopt;
     QByteArray compared;
     setComparedBytes(text, compared);
@@ -99,7 +113,7 @@ bool matchesBlobs()
 
 bool likeMatches(const char* pattern, const char* text)
 {
-    return sqlite3_strlike(pattern, text, 0) == 0;
+    return sqlite3_strlike(pattern, text, uchar(Escape)) == 0;
 }
 
 } // namespace LikeMatching

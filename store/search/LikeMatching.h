@@ -19,8 +19,13 @@ void setComparedBytes(QByteArrayView text, QByteArray& compared);
 // without NUL, overlong forms, surrogates, U+FFFE or U+FFFF.
 bool isPlainUtf8(QByteArrayView bytes);
 
-// For a pattern "%text%" whose text has no wildcard and is plain UTF-8: the text as LIKE
-// compares it, which a matching value contains byte for byte. Nothing for any other pattern.
+// The escape character of every LIKE the index decides: before a wildcard, or itself, it makes
+// the next character match itself.
+inline constexpr char Escape = '\\';
+
+// For a pattern "%text%" whose text has no wildcard but escaped ones and is plain UTF-8: the text
+// as LIKE compares it, which a matching value contains byte for byte. Nothing for any other
+// pattern.
 std::optional<QByteArray> containedText(const QByteArray& pattern);
 
 // True for a pattern that every text matches: percent signs alone.
@@ -30,7 +35,7 @@ bool matchesEveryText(const QByteArray& pattern);
 // builds it, matches none.
 bool matchesBlobs();
 
-// SQLite's LIKE without an escape character; both texts end at their first NUL.
+// SQLite's LIKE with the escape character; both texts end at their first NUL.
 bool likeMatches(const char* pattern, const char* text);
 
 } // namespace LikeMatching

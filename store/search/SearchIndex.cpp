@@ -1,7 +1,7 @@
 #include "store/search/SearchIndex.h"
 
 #include "store/search/LikeMatching.h"
-#include "store/values/PartNumberSeparators.h"
+#include "store/values/PartNumberSpelling.h"
 
 #include <algorithm>
 #include <numeric>
@@ -106,12 +106,12 @@ quint32 SearchIndex::searchedValue(int index, const LikeValue& value)
 }
 
 // What the statement's part-number condition compares: replace() reads every value but NULL as
-// text, a blob too, and gives it back without the separators.
+// text, a blob too, and gives it back respelt.
 quint32 SearchIndex::partNumberValue(const LikeValue& value)
 {
     if (value.kind == LikeValue::Kind::Null)
         return SearchColumn::Null;
-    PartNumberSeparators::removeFromBytes(value.bytes, m_partNumber);
+    PartNumberSpelling::setComparedBytes(value.bytes, m_partNumber);
     return m_columns[PartNumberIndex].addText(m_partNumber);
 }
 

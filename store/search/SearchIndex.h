@@ -1,6 +1,6 @@
 // The request table's search columns held in memory: the key of every request in the table's
 // order (the file's rowid), and for each its four search keys and its status, each as the list
-// statement compares it (the part number's without its separators). The list's five patterns are
+// statement compares it (the part number respelt). The list's five patterns are
 // decided here with exactly the list statement's result, in a few milliseconds for a million
 // requests.
 #pragma once
@@ -61,7 +61,7 @@ private:
     std::array<SearchColumn, ColumnCount> m_columns;
     // While reading: whether every key so far came after the one before.
     bool m_inKeyOrder = true;
-    // The part number being read, without its separators; kept to save an allocation a row.
+    // The part number being read, respelt; kept to save an allocation a row.
     QByteArray m_partNumber;
 };
 

@@ -1,6 +1,7 @@
 #include "store/server/ServerColumns.h"
 
 #include "store/Schema.h"
+#include "store/values/PartNumberSpelling.h"
 
 namespace ServerColumns {
 
@@ -58,17 +59,49 @@ QString table()
     return quotedName(Schema::RequestTable);
 }
 
-QString searchExpression(const QString& keyColumn, bool withoutSeparators)
+QString escapedLiteral(const QString& text)
 {
-    QString expression =
-        QStringLiteral("translate(%1, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')")
-            .arg(quotedName(keyColumn));
-    if (!withoutSeparators)
-        return expression;
-    for (const char* separator : {" ", "-", ".", "/"})
-        expression =
-            QStringLiteral("replace(%1, '%2', '')").arg(expression, QString::fromLatin1(separator));
-    return expression;
+    QString literal = QStringLiteral("E'");
+    for (const QChar character : text) {
+        if (character == u'\\' || character == u'\'')
+            literal += u'\\';
+        if (character == u'\t')
+            literal += QStringLiteral("\\t");
+        else
+            literal += character;
+    }
+    return literal + u'\'';
+}
+
+namespace {
+
+// translate()'s two texts: A to Z to their small letters, and, for the part number, the
+// respellings, whose separators come last, past the end of the second text, so they are dropped.
+std::pair<QString, QString> translation(bool respellPartNumber)
+{
+    QString from = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QString to = from.toLower();
+    if (!respellPartNumber)
+        return {from, to};
+    QString separators;
+    for (const PartNumberSpelling::Respelling& respelling : PartNumberSpelling::Respellings) {
+        if (respelling.to == 0) {
+            separators += QChar(respelling.from);
+            continue;
+        }
+        from += QChar(respelling.from);
+        to += QChar::fromLatin1(respelling.to);
+    }
+    return {from + separators, to};
+}
+
+} // namespace
+
+QString searchExpression(const QString& keyColumn, bool respellPartNumber)
+{
+    const auto [from, to] = translation(respellPartNumber);
+    return QStringLiteral("translate(%1, %2, %3)")
+        .arg(quotedName(keyColumn), escapedLiteral(from), escapedLiteral(to));
 }
 
 } // namespace ServerColumns

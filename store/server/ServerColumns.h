@@ -26,10 +26,14 @@ QString selectList();
 // The table's name quoted for a statement.
 QString table();
 
+// A text as a string literal with escapes, which reads the same whatever the server's
+// standard_conforming_strings is.
+QString escapedLiteral(const QString& text);
+
 // A search key as a filter compares it: its ASCII letters in lower case, as the file's LIKE
-// ignores their case, and for the part number without the separators " ", "-", "." and "/".
+// ignores their case, and for the part number respelt as store/values/PartNumberSpelling.h says.
 // The server's trigram indexes are made on the same expressions, which is what lets them serve
 // a filter.
-QString searchExpression(const QString& keyColumn, bool withoutSeparators);
+QString searchExpression(const QString& keyColumn, bool respellPartNumber);
 
 } // namespace ServerColumns

@@ -4,6 +4,7 @@
 #include "store/server/ServerWrites.h"
 
 #include "store/Schema.h"
+#include "store/search/LikeMatching.h"
 #include "store/server/ChangedRequests.h"
 #include "store/server/ServerColumns.h"
 #include "store/server/ServerRows.h"
@@ -38,17 +39,18 @@ struct FilterConditions {
     }
 };
 
-// "%%" lets every non-NULL key through, so the comparison is left out; the user's own % and _
-// stay wildcards, and a backslash is a character like any other, as in the file.
+// "%%" lets every non-NULL key through, so the comparison is left out. The pattern's escape
+// character is the file's.
 void addContains(FilterConditions& filter, const QString& keyColumn, const QByteArray& pattern,
-                 bool withoutSeparators)
+                 bool respellPartNumber)
 {
     if (pattern == "%%") {
         filter.add(quotedName(keyColumn) + u" IS NOT NULL"_s);
         return;
     }
-    filter.addWithParameter(ServerColumns::searchExpression(keyColumn, withoutSeparators) +
-                                u" LIKE $? ESCAPE ''"_s,
+    const QString escape = QString(QChar::fromLatin1(LikeMatching::Escape));
+    filter.addWithParameter(ServerColumns::searchExpression(keyColumn, respellPartNumber) +
+                                u" LIKE $? ESCAPE "_s + ServerColumns::escapedLiteral(escape),
                             pattern);
 }
 

@@ -57,9 +57,11 @@ Filters name(const QString& text, int item = 0)
 // Requests whose search keys and statuses are everything a file may hold: NULL, numbers in
 // text columns, upper-case ASCII and Cyrillic, bytes that are no UTF-8, a NUL inside a text, the
 // wildcards themselves, a blob, and statuses as text, as real numbers and outside the codes; and
-// part numbers written with separators (19 to 28): one part in three spellings, a slash,
+// part numbers written with separators (19 to 33): one part in three spellings, a slash,
 // Cyrillic letters, separators alone, a real number's point, a blob, bytes that are UTF-8 only
-// once a space is gone, and a separator before a NUL.
+// once a space is gone, a separator before a NUL, separators and look-alike letters of more than
+// one byte that are whole only once another separator is gone, look-alike letters with a
+// backslash and a percent sign, and capital look-alikes, which the key never holds.
 void insertHostileRequests()
 {
     createRequestTable();
@@ -91,7 +93,12 @@ void insertHostileRequests()
         (25, 0.5, 'real', 'x', 'y', 0),
         (26, x'30203938', 'blob with a space', 'x', 'y', 0),
         (27, cast(x'd12084' as text), 'split letter', 'x', 'y', 0),
-        (28, cast(x'2d00302d39' as text), 'separator before a NUL', 'x', 'y', 0))"_s);
+        (28, cast(x'2d00302d39' as text), 'separator before a NUL', 'x', 'y', 0),
+        (29, cast(x'39c220a039' as text), 'no-break space split by a space', 'x', 'y', 0),
+        (30, cast(x'33d1208034' as text), 'Cyrillic letter split by a space', 'x', 'y', 0),
+        (31, cast(x'35e2802d9336ff' as text), 'en dash split by a hyphen', 'x', 'y', 0),
+        (32, 'вк-12\%', 'Cyrillic look-alikes', 'x', 'y', 0),
+        (33, 'ВК' || char(9, 160, 8211) || '13', 'capital look-alikes', 'x', 'y', 0))"_s);
 }
 
 struct DatabaseCloser {
@@ -160,16 +167,18 @@ void typeAndDelete(MainWindow& window)
     QTest::keyClick(filter, Qt::Key_Backspace);
 }
 
-// like(pattern, text) as an extension may define it: every letter folded, not A to Z alone.
-void likeFoldingEveryLetter(sqlite3_context* context, int, sqlite3_value** arguments)
+// like(pattern, text[, escape]) as an extension may define it: every letter folded, not A to Z
+// alone.
+void likeFoldingEveryLetter(sqlite3_context* context, int count, sqlite3_value** arguments)
 {
     const auto folded = [](sqlite3_value* value) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)))
             .toCaseFolded()
             .toUtf8();
     };
-    const bool matches =
-        sqlite3_strlike(folded(arguments[0]).constData(), folded(arguments[1]).constData(), 0) == 0;
+    const unsigned escape = count == 3 ? *sqlite3_value_text(arguments[2]) : 0;
+    const bool matches = sqlite3_strlike(folded(arguments[0]).constData(),
+                                         folded(arguments[1]).constData(), escape) == 0;
     sqlite3_result_int(context, matches);
 }
 
@@ -245,6 +254,15 @@ void TestListSearch::listsWhatTheStatementLists_data()
     QTest::newRow("a blob's space") << partNumber(u"0 98"_s);
     QTest::newRow("UTF-8 once a space is gone") << partNumber(u"ф"_s);
     QTest::newRow("a separator before a NUL") << partNumber(u"-0"_s);
+    QTest::newRow("a no-break space once a space is gone") << partNumber(u"99"_s);
+    QTest::newRow("a look-alike once a space is gone") << partNumber(u"3p4"_s);
+    QTest::newRow("an en dash once a hyphen is gone") << partNumber(u"56"_s);
+    QTest::newRow("look-alikes typed in Latin") << partNumber(u"bk1"_s);
+    QTest::newRow("look-alikes typed in Cyrillic") << partNumber(u"ВК"_s);
+    QTest::newRow("an escaped percent") << partNumber(u"12\\%"_s);
+    QTest::newRow("an escaped underscore") << partNumber(u"w\\_"_s);
+    QTest::newRow("a backslash at the end") << name(u"s\\"_s);
+    QTest::newRow("an escaped percent in a name") << name(u"a\\%"_s);
 }
 
 void TestListSearch::listsWhatTheStatementLists()
@@ -277,6 +295,11 @@ void TestListSearch::findsAPartNumberHoweverItIsWritten_data()
     QTest::newRow("a wildcard across removed separators") << u"986_16"_s << oneOfThreeSpellings;
     QTest::newRow("a percent across removed separators") << u"9%1-5"_s << oneOfThreeSpellings;
     QTest::newRow("a wildcard stands for no removed separator") << u"16_15"_s << QList<int>{};
+    QTest::newRow("a no-break space split by a space") << u"9 9"_s << QList<int>{29};
+    QTest::newRow("Latin for Cyrillic") << u"BK-12"_s << QList<int>{32};
+    QTest::newRow("a backslash before a percent") << u"bk12\\%"_s << QList<int>{32};
+    QTest::newRow("a tab, a no-break space and an en dash") << u"\u00a013"_s << QList<int>{33};
+    QTest::newRow("capital look-alikes stored are not respelt") << u"bk13"_s << QList<int>{};
 }
 
 // The statement and the index alike.
@@ -503,9 +526,10 @@ void TestListSearch::anotherLikeIsLeftToTheStatement()
     if (like == u"case sensitive"_s)
         fixture.fileStore().connection.execute("pragma case_sensitive_like = on");
     else
-        QCOMPARE(sqlite3_create_function(connection, "like", 2, SQLITE_UTF8, nullptr,
-                                         likeFoldingEveryLetter, nullptr, nullptr),
-                 SQLITE_OK);
+        for (const int arguments : {2, 3})
+            QCOMPARE(sqlite3_create_function(connection, "like", arguments, SQLITE_UTF8, nullptr,
+                                             likeFoldingEveryLetter, nullptr, nullptr),
+                     SQLITE_OK);
     const quint64 answered = search.answeredLists();
 
     setFilters(*fixture.window, filters);

@@ -220,6 +220,8 @@ private Q_SLOTS:
 
     void listsWhatTheFilterLetsThrough_data();
     void listsWhatTheFilterLetsThrough();
+    void findsAPartNumberHoweverItIsSpelt_data();
+    void findsAPartNumberHoweverItIsSpelt();
     void readsEachValueByItsColumnsType();
     void sortsKeepingEqualValuesInStoredOrder_data();
     void sortsKeepingEqualValuesInStoredOrder();
@@ -338,6 +340,44 @@ void StoreTest::listsWhatTheFilterLetsThrough()
     insertOddRequests();
     m_log.takeOverDb();
     const auto store = m_log.openStore();
+
+    QCOMPARE(listedKeys(store->list(filter)), keys);
+    QTRY_VERIFY(!store->isReadingInBackground());
+    QCOMPARE(listedKeys(store->list(filter)), keys);
+}
+
+void StoreTest::findsAPartNumberHoweverItIsSpelt_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<qint64>>("keys");
+
+    QTest::newRow("without separators") << u"0986016150"_s << QList<qint64>{1};
+    QTest::newRow("other separators") << u"0 986-016.150"_s << QList<qint64>{1};
+    QTest::newRow("a no-break space typed") << u"\u00a0986"_s << QList<qint64>{1};
+    QTest::newRow("a backslash between digits") << u"98\\6"_s << QList<qint64>{1};
+    QTest::newRow("Latin for Cyrillic") << u"BK12"_s << QList<qint64>{2, 3};
+    QTest::newRow("Cyrillic for Latin") << u"ВК12"_s << QList<qint64>{2, 3};
+    QTest::newRow("Cyrillic small, with a hyphen") << u"вк-12"_s << QList<qint64>{2, 3};
+    QTest::newRow("an underscore as a wildcard") << u"x_1"_s << QList<qint64>{4, 5};
+    QTest::newRow("an underscore escaped") << u"x\\_1"_s << QList<qint64>{4};
+    QTest::newRow("a percent escaped") << u"1\\%"_s << QList<qint64>{4};
+}
+
+// Separators of every kind and look-alike letters, by the statement and by the search keys.
+void StoreTest::findsAPartNumberHoweverItIsSpelt()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<qint64>, keys);
+    const Request request;
+    insertRequests({request.with(&Request::partNumber, u"0\u00a0986\t016\u2013150"_s),
+                    request.with(&Request::partNumber, u"ВК-12"_s),
+                    request.with(&Request::partNumber, u"BK 12"_s),
+                    request.with(&Request::partNumber, u"X_1%"_s),
+                    request.with(&Request::partNumber, u"XA1"_s)});
+    m_log.takeOverDb();
+    const auto store = m_log.openStore();
+    RequestFilter filter;
+    filter.partNumber = typed;
 
     QCOMPARE(listedKeys(store->list(filter)), keys);
     QTRY_VERIFY(!store->isReadingInBackground());

@@ -97,10 +97,10 @@ void createSearchIndexes(ServerConnection& server)
                                              {Schema::NameKey, false},
                                              {Schema::CustomerKey, false},
                                              {Schema::SupplierKey, false}};
-    for (const auto& [column, withoutSeparators] : keys)
+    for (const auto& [column, respellPartNumber] : keys)
         server.execute(u"CREATE INDEX %1 ON %2 USING gin ((%3) gin_trgm_ops)"_s
                            .arg(quotedName(column + u"_trigrams"_s), ServerColumns::table(),
-                                ServerColumns::searchExpression(column, withoutSeparators))
+                                ServerColumns::searchExpression(column, respellPartNumber))
                            .toUtf8());
 }
 

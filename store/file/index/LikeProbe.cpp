@@ -17,16 +17,21 @@ struct LikeQuestion {
     const char* pattern;
 };
 
-// Letter case in ASCII and beyond, a two-byte letter for one wildcard, and both wildcards.
-constexpr LikeQuestion Questions[] = {{"A", "a"},     {"a", "A"},   {"ё", "Ё"},
-                                      {"Ё", "ё"},     {"Ж", "ж"},   {"ё", "_"},
-                                      {"abc", "a%c"}, {"ab", "a_"}, {"ab", "b%"}};
+// Letter case in ASCII and beyond, a two-byte letter for one wildcard, both wildcards, and the
+// escape character before a wildcard and before itself.
+constexpr LikeQuestion Questions[] = {
+    {"A", "a"},     {"a", "A"},     {"ё", "Ё"},        {"Ё", "ё"},   {"Ж", "ж"},
+    {"ё", "_"},     {"abc", "a%c"}, {"ab", "a_"},      {"ab", "b%"}, {"a%", "a\\%"},
+    {"ab", "a\\%"}, {"a_", "a\\_"}, {"a\\b", "a\\\\b"}};
 
 QString probeSql()
 {
     QStringList answers;
     for (int question = 0; question < int(std::size(Questions)); ++question)
-        answers.append(QStringLiteral("?%1 like ?%2").arg(2 * question + 1).arg(2 * question + 2));
+        answers.append(QStringLiteral("?%1 like ?%2 escape '%3'")
+                           .arg(2 * question + 1)
+                           .arg(2 * question + 2)
+                           .arg(QChar::fromLatin1(LikeMatching::Escape)));
     return QStringLiteral("select ") + answers.join(QStringLiteral(", "));
 }
 
