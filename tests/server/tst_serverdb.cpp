@@ -6,6 +6,7 @@
 #include "store/file/ReadOnlyFile.h"
 #include "store/file/ResultRows.h"
 #include "store/file/Statement.h"
+#include "store/server/ServerColumns.h"
 #include "store/server/ServerConnection.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/server/TestServer.h"
@@ -73,6 +74,21 @@ QString fileText(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The payloads of the change notifications the connection listens to, once `count` have come.
+void waitForToldChanges(ServerConnection& server, int count, QStringList& told)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            PQconsumeInput(server.handle());
+            while (PGnotify* notice = PQnotifies(server.handle())) {
+                told.append(QString::fromUtf8(notice->extra));
+                PQfreemem(notice);
+            }
+            return told.size() >= count;
+        }(),
+        5000);
 }
 
 QString singleValue(ServerConnection& server, const char* sql)
@@ -146,6 +162,7 @@ private Q_SLOTS:
     void copiesAValueThatStaysTheSameWithoutAList();
     void changesNothingWhenTheReportCannotBeWritten_data();
     void changesNothingWhenTheReportCannotBeWritten();
+    void anUpgradeMakesAnEarlierIndexAgainAndTellsATruncate();
     void wrongArgumentsShowTheUsage_data();
     void wrongArgumentsShowTheUsage();
     void aConnectionThatFailsSaysWhyWithoutThePassword_data();
@@ -222,14 +239,7 @@ void ServerDatabaseTest::makesTheTableOnceAndTellsEveryChange()
     server->execute(R"(DELETE FROM "T1")");
     server->execute(R"(TRUNCATE "T1")");
     QStringList told;
-    QTRY_VERIFY([&] {
-        PQconsumeInput(server->handle());
-        while (PGnotify* notice = PQnotifies(server->handle())) {
-            told.append(QString::fromUtf8(notice->extra));
-            PQfreemem(notice);
-        }
-        return told.size() >= 4;
-    }());
+    waitForToldChanges(*server, 4, told);
     QCOMPARE(told, QStringList({u"I "_s + first, u"U "_s + first, u"D "_s + first, u"T"_s}));
     const QString next =
         singleValue(*server, R"(INSERT INTO "T1" ("Art") VALUES ('C') RETURNING "Number")");
@@ -447,6 +457,52 @@ void ServerDatabaseTest::changesNothingWhenTheReportCannotBeWritten()
     QCOMPARE(scalar(u"select Flag1 from T1"_s).toDouble(), 2.5);
 }
 
+// A log made before part numbers were respelt as they are now: its part-number index is on
+// another expression, and it tells no TRUNCATE. The upgrade makes that index again, on the
+// expression the filter compares, keeps the requests, and is a no-op run a second time.
+void ServerDatabaseTest::anUpgradeMakesAnEarlierIndexAgainAndTellsATruncate()
+{
+    const QStringList upgrade{u"--server"_s, databaseUri(), u"--upgrade"_s};
+    const ToolRun nothingToUpgrade = runNewDb(upgrade);
+    QCOMPARE(nothingToUpgrade.exitCode, 1);
+    QVERIFY2(nothingToUpgrade.errors.contains(u"no request table"_s),
+             qPrintable(nothingToUpgrade.errors));
+    QCOMPARE(runNewDb({u"--server"_s, databaseUri()}).exitCode, 0);
+    const std::unique_ptr<ServerConnection> server = connectToDatabase();
+    server->execute(R"(DROP INDEX "ArtInd_trigrams")");
+    server->execute(R"(CREATE INDEX "ArtInd_trigrams" ON "T1" USING gin ((replace(translate(
+                       "ArtInd", 'ABC', 'abc'), ' ', '')) gin_trgm_ops))");
+    server->execute(R"(COMMENT ON INDEX "NameInd_trigrams" IS NULL)");
+    server->execute(R"(DROP TRIGGER "T1_truncate_told" ON "T1")");
+    server->execute(R"(INSERT INTO "T1" ("Art", "ArtInd") VALUES ('ВК-12', 'вк-12'))");
+
+    const ToolRun upgraded = runNewDb(upgrade);
+    QCOMPARE(upgraded.exitCode, 0);
+    QVERIFY2(upgraded.output.contains(u"expressions: \"ArtInd_trigrams\", \"NameInd_trigrams\"."_s),
+             qPrintable(upgraded.output));
+    QCOMPARE(singleValue(*server, R"(SELECT count(*) FROM "T1")"), u"1"_s);
+    server->execute("SET enable_seqscan = off");
+    const QByteArray filtered =
+        u"EXPLAIN SELECT \"Number\" FROM \"T1\" WHERE %1 LIKE '%%bk12%%' ESCAPE E'\\\\'"_s
+            .arg(ServerColumns::searchExpression(Schema::PartNumberKey, true))
+            .toUtf8();
+    const ServerResult plan = server->execute(filtered);
+    QString planText;
+    for (int row = 0; row < PQntuples(plan.get()); ++row)
+        planText += QString::fromUtf8(PQgetvalue(plan.get(), row, 0)) + u'\n';
+    QVERIFY2(planText.contains(u"ArtInd_trigrams"_s), qPrintable(planText));
+    server->execute("LISTEN tarvelo_requests");
+    server->execute(R"(TRUNCATE "T1")");
+    QStringList told;
+    waitForToldChanges(*server, 1, told);
+    QCOMPARE(told, QStringList{u"T"_s});
+
+    const ToolRun again = runNewDb(upgrade);
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY2(!again.output.contains(u"made again"_s) && again.output.contains(u"up to date"_s),
+             qPrintable(again.output));
+}
+
 void ServerDatabaseTest::wrongArgumentsShowTheUsage_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -457,6 +513,8 @@ void ServerDatabaseTest::wrongArgumentsShowTheUsage_data()
                                               u"--accept-changes"_s};
     QTest::newRow("another option")
         << QStringList{u"--server"_s, uri, u"--from"_s, u"db"_s, u"--into"_s, u"changes.txt"_s};
+    QTest::newRow("an upgrade with a copy")
+        << QStringList{u"--server"_s, uri, u"--upgrade"_s, u"--from"_s, u"db"_s};
 }
 
 void ServerDatabaseTest::wrongArgumentsShowTheUsage()

@@ -2,7 +2,7 @@
 // it when asked to; all in one transaction, so a failure leaves the server as it was. A value of
 // the file that would change on its way refuses the copy, unless the changes are accepted and
 // listed in a report. Run by tarvelo-new-db --server URL [--from FILE [--accept-changes REPORT]],
-// under that name (exec -a).
+// under that name (exec -a); or, with --upgrade, brings a table an earlier version made up to date.
 #include "store/server/ServerConnection.h"
 #include "tools/newdb/ChangeReport.h"
 #include "tools/newdb/FileCopy.h"
@@ -54,8 +54,9 @@ private:
 
 struct Request {
     QString server;
-    QString file;   // empty: the table alone
-    QString report; // empty: a value that would change refuses the copy
+    QString file;         // empty: the table alone
+    QString report;       // empty: a value that would change refuses the copy
+    bool upgrade = false; // the table of an earlier version brought up to date, nothing made
 };
 
 ValueChanges valueChangesOf(const Request& request)
@@ -117,6 +118,21 @@ bool makeTableAndCopy(ServerConnection& server, const Request& request, const Me
     return true;
 }
 
+// Returns false when there is no table to bring up to date.
+bool upgradeTable(ServerConnection& server, const Messages& messages)
+{
+    if (!ServerSchema::hasRequestTable(server)) {
+        messages.say(stderr, u"the server has no request table to bring up to date; make it with "
+                             "--server URL alone."_s);
+        return false;
+    }
+    const QStringList madeAgain = ServerSchema::upgradeIndexesAndNotification(server);
+    if (!madeAgain.isEmpty())
+        messages.say(stdout, u"made again on the filters' present expressions: %1."_s.arg(
+                                 madeAgain.join(u", "_s)));
+    return true;
+}
+
 // The report, written over the request file, would lose the requests.
 bool isTheCopiedFile(const QString& reportPath, const QString& filePath)
 {
@@ -130,7 +146,9 @@ int run(const Request& request, const Messages& messages)
     try {
         server = std::make_unique<ServerConnection>(request.server);
         server->execute("BEGIN");
-        if (!makeTableAndCopy(*server, request, messages))
+        const bool done = request.upgrade ? upgradeTable(*server, messages)
+                                          : makeTableAndCopy(*server, request, messages);
+        if (!done)
             return EXIT_FAILURE;
     } catch (const ValuesWouldChange& refusal) {
         tellChangesRefused(refusal, messages);
@@ -148,7 +166,8 @@ int run(const Request& request, const Messages& messages)
                              "before trying again."_s);
         return EXIT_FAILURE;
     }
-    messages.say(stdout, u"the request table is ready on the server."_s);
+    messages.say(stdout, request.upgrade ? u"the request table on the server is up to date."_s
+                                         : u"the request table is ready on the server."_s);
     return EXIT_SUCCESS;
 }
 
@@ -164,16 +183,19 @@ int main(int argc, char* argv[])
     const QCommandLineOption report(
         u"accept-changes"_s,
         u"Copy values that would change as they change, and list them in REPORT."_s, u"REPORT"_s);
-    parser.addOptions({server, file, report});
+    const QCommandLineOption upgrade(
+        u"upgrade"_s, u"Bring a request table an earlier version made up to date."_s);
+    parser.addOptions({server, file, report, upgrade});
     parser.process(application);
     if (!parser.isSet(server) || !parser.positionalArguments().isEmpty() ||
-        (parser.isSet(report) && !parser.isSet(file))) {
-        messages.say(stderr,
-                     u"usage: %1 --server URL [--from FILE [--accept-changes REPORT]]"_s.arg(
-                         messages.programName()));
+        (parser.isSet(report) && !parser.isSet(file)) ||
+        (parser.isSet(upgrade) && parser.isSet(file))) {
+        messages.say(stderr, u"usage: %1 --server URL [--from FILE [--accept-changes REPORT]]\n"
+                             "       %1 --server URL --upgrade"_s.arg(messages.programName()));
         return 2;
     }
-    const Request request{parser.value(server), parser.value(file), parser.value(report)};
+    const Request request{parser.value(server), parser.value(file), parser.value(report),
+                          parser.isSet(upgrade)};
     if (isTheCopiedFile(request.report, request.file)) {
         messages.say(stderr,
                      u"the list of changes, %1, would replace the request file %2; name "

@@ -39,8 +39,9 @@ CREATE TABLE "T1" (
 
 // Every insert, update and delete of a request is told on the channel tarvelo_requests, with the
 // payload "I <key>", "U <key>" or "D <key>"; a TRUNCATE, which runs no row's trigger, with "T".
+// Made anew over what an earlier version made.
 constexpr char Notification[] = R"sql(
-CREATE FUNCTION "T1_tell_change"() RETURNS trigger LANGUAGE plpgsql AS $$
+CREATE OR REPLACE FUNCTION "T1_tell_change"() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
   IF TG_OP = 'DELETE' THEN
     PERFORM pg_notify('tarvelo_requests', 'D ' || OLD."Number");
@@ -53,14 +54,16 @@ BEGIN
   RETURN NULL;
 END
 $$;
+DROP TRIGGER IF EXISTS "T1_changes_told" ON "T1";
 CREATE TRIGGER "T1_changes_told" AFTER INSERT OR UPDATE OR DELETE ON "T1"
   FOR EACH ROW EXECUTE FUNCTION "T1_tell_change"();
-CREATE FUNCTION "T1_tell_truncate"() RETURNS trigger LANGUAGE plpgsql AS $$
+CREATE OR REPLACE FUNCTION "T1_tell_truncate"() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
   PERFORM pg_notify('tarvelo_requests', 'T');
   RETURN NULL;
 END
 $$;
+DROP TRIGGER IF EXISTS "T1_truncate_told" ON "T1";
 CREATE TRIGGER "T1_truncate_told" AFTER TRUNCATE ON "T1"
   FOR EACH STATEMENT EXECUTE FUNCTION "T1_tell_truncate"();
 )sql";
@@ -89,30 +92,73 @@ void createRequestTable(ServerConnection& server)
 
 namespace {
 
-// pg_trgm's trigram indexes serve the filters' LIKE '%text%' on the search keys.
-void createSearchIndexes(ServerConnection& server)
+struct SearchKeyIndex {
+    QString keyColumn;
+    bool respellPartNumber;
+
+    QString name() const { return quotedName(keyColumn + u"_trigrams"_s); }
+    QString expression() const
+    {
+        return ServerColumns::searchExpression(keyColumn, respellPartNumber);
+    }
+};
+
+const SearchKeyIndex SearchKeyIndexes[] = {{Schema::PartNumberKey, true},
+                                           {Schema::NameKey, false},
+                                           {Schema::CustomerKey, false},
+                                           {Schema::SupplierKey, false}};
+
+// pg_trgm's trigram index serves the filter's LIKE '%text%' on the search key's expression; the
+// expression is also kept as the index's comment, so that an upgrade can tell an index made on
+// another one.
+void createSearchIndex(ServerConnection& server, const SearchKeyIndex& index)
 {
-    server.execute("CREATE EXTENSION IF NOT EXISTS pg_trgm");
-    const std::pair<QString, bool> keys[] = {{Schema::PartNumberKey, true},
-                                             {Schema::NameKey, false},
-                                             {Schema::CustomerKey, false},
-                                             {Schema::SupplierKey, false}};
-    for (const auto& [column, respellPartNumber] : keys)
-        server.execute(u"CREATE INDEX %1 ON %2 USING gin ((%3) gin_trgm_ops)"_s
-                           .arg(quotedName(column + u"_trigrams"_s), ServerColumns::table(),
-                                ServerColumns::searchExpression(column, respellPartNumber))
-                           .toUtf8());
+    server.execute(u"CREATE INDEX %1 ON %2 USING gin ((%3) gin_trgm_ops)"_s
+                       .arg(index.name(), ServerColumns::table(), index.expression())
+                       .toUtf8());
+    server.execute(u"COMMENT ON INDEX %1 IS %2"_s
+                       .arg(index.name(), ServerColumns::escapedLiteral(index.expression()))
+                       .toUtf8());
+}
+
+bool isCurrent(ServerConnection& server, const SearchKeyIndex& index)
+{
+    return firstValueIsTrue(server.execute(
+        "SELECT obj_description(to_regclass($1), 'pg_class') IS NOT DISTINCT FROM $2",
+        {index.name().toUtf8(), index.expression().toUtf8()}));
+}
+
+void createNotification(ServerConnection& server)
+{
+    // Several statements in one text: only the simple query protocol takes them.
+    const ServerResult result(PQexec(server.handle(), Notification));
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        throw ServerError(result ? server.errorOf(result.get()) : server.lastError());
 }
 
 } // namespace
 
 void createIndexesAndNotification(ServerConnection& server)
 {
-    createSearchIndexes(server);
-    // Several statements in one text: only the simple query protocol takes them.
-    const ServerResult result(PQexec(server.handle(), Notification));
-    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
-        throw ServerError(result ? server.errorOf(result.get()) : server.lastError());
+    server.execute("CREATE EXTENSION IF NOT EXISTS pg_trgm");
+    for (const SearchKeyIndex& index : SearchKeyIndexes)
+        createSearchIndex(server, index);
+    createNotification(server);
+}
+
+QStringList upgradeIndexesAndNotification(ServerConnection& server)
+{
+    server.execute("CREATE EXTENSION IF NOT EXISTS pg_trgm");
+    QStringList madeAgain;
+    for (const SearchKeyIndex& index : SearchKeyIndexes) {
+        if (isCurrent(server, index))
+            continue;
+        server.execute(u"DROP INDEX IF EXISTS %1"_s.arg(index.name()).toUtf8());
+        createSearchIndex(server, index);
+        madeAgain.append(index.name());
+    }
+    createNotification(server);
+    return madeAgain;
 }
 
 void moveKeySequencePastStoredKeys(ServerConnection& server)

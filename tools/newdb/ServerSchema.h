@@ -4,6 +4,8 @@
 // other desks.
 #pragma once
 
+#include <QStringList>
+
 class ServerConnection;
 
 namespace ServerSchema {
@@ -18,6 +20,10 @@ bool hasRequests(ServerConnection& server);
 void createRequestTable(ServerConnection& server);
 // The indexes of the filters and the change notification.
 void createIndexesAndNotification(ServerConnection& server);
+// Brings the indexes and the notification of a table made by an earlier version up to date: an
+// index made on another expression than the filter's now is made again, the notification made
+// anew. Returns the names of the indexes made again.
+QStringList upgradeIndexesAndNotification(ServerConnection& server);
 
 // Sets the key sequence past the greatest key stored, so a new request never takes the key of
 // one copied or deleted.
