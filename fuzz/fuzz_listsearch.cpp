@@ -49,10 +49,13 @@ const char* const KeyDeclarations[] = {
     "Number INTEGER PRIMARY KEY",     "Number INT PRIMARY KEY",     "Number INTEGER",
     "Number INTEGER PRIMARY KEY DESC"};
 
-// Digits and a letter in both cases, the separators, the wildcards, a Cyrillic letter in both
-// cases and its two bytes apart, and a NUL.
-const std::string_view Pieces[] = {"0", "9", "8", "w", "W", " ",    "-",    ".",
-                                   "/", "%", "_", "ф", "Ф", "\xd1", "\x84", {"\0", 1}};
+// Digits and a letter in both cases, the separators (a no-break space and an en dash also with
+// their bytes apart), the wildcards and the escape character, a Cyrillic letter in both cases and
+// its two bytes apart, a Cyrillic letter read as a Latin one and that Latin letter, and a NUL.
+const std::string_view Pieces[] = {"0",      "9",        "8",    "w",  "W",      " ",      "-",
+                                   ".",      "/",        "\t",   "\\", "\u00a0", "\xc2",   "\xa0",
+                                   "\u2013", "\xe2\x80", "\x93", "%",  "_",      "ф",      "Ф",
+                                   "\xd1",   "\x84",     "к",    "К",  "k",      {"\0", 1}};
 
 struct DatabaseCloser {
     void operator()(sqlite3* database) const { sqlite3_close_v2(database); }
