@@ -7,7 +7,21 @@
 
 namespace {
 
-constexpr QByteArrayView FormulaStarts("=+-@\t\r");
+// The characters textNotFormula() guards against.
+bool startsFormula(char first)
+{
+    switch (first) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool isContinuation(quint8 byte)
 {
@@ -64,7 +78,7 @@ void CsvBytes::appendWritten(QByteArrayView utf8, QByteArray& out) const
 
 void CsvBytes::appendField(QByteArrayView utf8, bool formulaGuarded, QByteArray& out) const
 {
-    const bool formula = formulaGuarded && !utf8.isEmpty() && FormulaStarts.contains(utf8.front());
+    const bool formula = formulaGuarded && !utf8.isEmpty() && startsFormula(utf8.front());
     if (!mustBeQuoted(utf8)) {
         if (formula)
             out += '\'';
