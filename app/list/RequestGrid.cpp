@@ -68,7 +68,9 @@ void RequestGrid::setUpColumnMenu()
     QHeaderView* header = horizontalHeader();
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QWidget::customContextMenuRequested, m_columnMenu,
-            [this, header](const QPoint& at) { m_columnMenu->popUpAt(header->mapToGlobal(at)); });
+            [this, header](const QPoint& at) {
+                m_columnMenu->popUpAt(header->viewport()->mapToGlobal(at));
+            });
 }
 
 void RequestGrid::sortByTitle(int column, Qt::SortOrder order)
