@@ -553,10 +553,11 @@ qsizetype lineCount(const QString& path)
     return lines;
 }
 
-// Экспорт списка… of the whole table against sqlite3 writing the same columns of the same rows.
-// Both files have a title line; numbers and dates may read differently, but a file with another
-// number of lines holds other rows.
-Figure wholeTableExportFigure(MainWindow& window, const QString& directory, int rows, int runs)
+// Экспорт списка… of the whole table against sqlite3 writing the same columns of the same rows
+// from the file. Both files have a title line; numbers and dates may read differently, but a file
+// with another number of lines holds other rows. The prefix names the backend the window is on.
+Figure wholeTableExportFigure(MainWindow& window, const QString& directory, int rows, int runs,
+                              const QString& prefix, const QString& target)
 {
     const QTemporaryDir folder;
     const QString exported = folder.filePath(u"exported.csv"_s);
@@ -572,8 +573,7 @@ Figure wholeTableExportFigure(MainWindow& window, const QString& directory, int 
     if (exportedLines != writtenLines)
         qWarning() << "the export holds" << exportedLines << "lines, sqlite3's file"
                    << writtenLines;
-    return {rows,    u"export of the whole table to CSV"_s, program, floor,
-            u"ms"_s, u"at most 1 x sqlite3 -csv"_s};
+    return {rows, prefix + u"export of the whole table to CSV"_s, program, floor, u"ms"_s, target};
 }
 
 // A key held down in the name filter: Backspace over a 40-character text, one press every
@@ -723,7 +723,8 @@ QList<Figure> measureSize(const QString& directory, const QString& empty, int ro
              u"Добавить / Редактировать / Копировать: editor shown with its three lists filled"_s,
              addEditorMs(window, store, directory, runs), choiceListsFloorMs(directory, runs),
              u"ms"_s, u"at most 0.1 x SQLite's three statements"_s});
-        figures.append(wholeTableExportFigure(window, directory, rows, runs));
+        figures.append(wholeTableExportFigure(window, directory, rows, runs, {},
+                                              u"at most 1 x sqlite3 -csv"_s));
         figures.append({rows, u"40 auto-repeats of Backspace: last handled"_s, autoRepeatMs(window),
                         1000, u"ms"_s, u"within 1 s of the last press at 1M"_s});
         figures.append({rows, u"search index ready after the first list"_s, searchReadyMs, 0,
@@ -815,6 +816,8 @@ QList<Figure> measureServerSize(const QString& directory, const QString& log,
                         addEditorMs(window, store, directory, runs),
                         choiceListsFloorMs(directory, runs), u"ms"_s,
                         u"(the file's: at most 0.1 x)"_s});
+        figures.append(wholeTableExportFigure(window, directory, rows, runs, u"server: "_s,
+                                              u"(the file's: at most 1 x sqlite3 -csv)"_s));
         figures.append(otherDesksFigures(window, store, log, rows, runs));
         window.hide();
         QDir::setCurrent(previous);

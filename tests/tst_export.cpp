@@ -1,8 +1,10 @@
 // Файл → Экспорт списка…: the listed requests in a CSV file that reads back to what the grid
 // shows, in either regional format, and a file that appears only once it is whole.
 #include "app/commands/ListExport.h"
+#include "app/list/RequestGrid.h"
 #include "app/list/RequestListModel.h"
 #include "common/RadioGroup.h"
+#include "tests/support/ColumnMenuInput.h"
 #include "tests/support/Controls.h"
 #include "tests/support/MainWindowFixture.h"
 
@@ -294,7 +296,8 @@ void TestExport::writesTheShownColumnsInTheirOrder_data()
         << (row + QStringList{u"Сообщил"_s});
 }
 
-// What the user sees is what a customer gets: columns the user hid stay out of the file.
+// What the user sees is what a customer gets: columns the user hid with the column menu stay out
+// of the file, and moved ones keep their place.
 void TestExport::writesTheShownColumnsInTheirOrder()
 {
     QFETCH(QList<int>, hidden);
@@ -308,11 +311,9 @@ void TestExport::writesTheShownColumnsInTheirOrder()
     insertRequests({awkwardRequests().first().with(&Request::status, 2)});
     fixture.start();
     child<RadioGroup>(*fixture.window, u"statusFilter"_s)->setItemIndex(0);
-    auto* grid = child<QTableView>(*fixture.window, u"grid"_s);
-    for (int column : hidden)
-        grid->setColumnHidden(column, true);
-    for (int column : shown)
-        grid->setColumnHidden(column, false);
+    auto* grid = child<RequestGrid>(*fixture.window, u"grid"_s);
+    for (int column : hidden + shown)
+        toggleColumn(*fixture.window, grid->columnTitle(column));
     if (nameFirst)
         grid->horizontalHeader()->moveSection(1, 0);
     const QString path = fixture.directory.path() + u"/shown.csv"_s;

@@ -2,6 +2,7 @@
 // without a usable request file, the about box and exit.
 #include "app/list/RequestListModel.h"
 #include "common/RadioGroup.h"
+#include "tests/support/ColumnMenuInput.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FilterPanelControls.h"
 #include "tests/support/MainWindowFixture.h"
@@ -91,6 +92,8 @@ private Q_SLOTS:
     void filtersFollowTheWindowSize();
     void showsTheDesignedGridColumns();
     void offersTheMenus();
+    void columnMenuHidesAndShowsColumns();
+    void lastShownColumnStaysShown();
     void requestMenuRunsTheGridsCommands_data();
     void requestMenuRunsTheGridsCommands();
     void namesEveryControlOnce();
@@ -314,6 +317,64 @@ void TestMainWindow::offersTheMenus()
                           u"Копировать Партномер|Наименование\tCtrl+Shift+N"_s,
                           u"Копировать Партномер\tCtrl+Shift+A"_s, QString(), u"Отменить\tCtrl+Z"_s,
                           QString(), u"Экспорт списка…"_s}));
+}
+
+// The column menu lists the columns as the user sees them, and a column hidden and shown again
+// comes back where it was, as wide as it was.
+void TestMainWindow::columnMenuHidesAndShowsColumns()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    auto* grid = child<QTableView>(*fixture.window, u"grid"_s);
+    QHeaderView* header = grid->horizontalHeader();
+    header->moveSection(header->visualIndex(6), 0);
+    grid->setColumnWidth(3, 123);
+
+    QMenu& menu = openColumnMenu(*fixture.window);
+    QTRY_VERIFY(menu.isVisible());
+    QVERIFY(!child<QMenu>(*fixture.window, u"gridMenu"_s)->isVisible());
+    QCOMPARE(captions(menu.actions()),
+             (QStringList{u"Где нашел"_s, u"Партномер"_s, u"Наименование"_s, u"Продажа"_s,
+                          u"Закуп"_s, u"Валюта"_s, u"Кто просил"_s, u"Дата Цены"_s,
+                          u"Дата Запроса"_s, u"Статус"_s}));
+    QVERIFY(columnItem(menu, u"Закуп"_s).isChecked());
+    QVERIFY(!columnItem(menu, u"Статус"_s).isChecked());
+    columnItem(menu, u"Закуп"_s).trigger();
+    menu.close();
+    QVERIFY(grid->isColumnHidden(3));
+    QVERIFY(!columnItem(openColumnMenu(*fixture.window), u"Закуп"_s).isChecked());
+
+    toggleColumn(*fixture.window, u"Закуп"_s);
+    toggleColumn(*fixture.window, u"Статус"_s);
+    QVERIFY(!grid->isColumnHidden(3));
+    QCOMPARE(header->visualIndex(3), 4);
+    QCOMPARE(grid->columnWidth(3), 123);
+    QVERIFY(!grid->isColumnHidden(9));
+    QVERIFY(grid->columnWidth(9) > 0);
+}
+
+// A grid without columns would leave nothing to right-click to get them back.
+void TestMainWindow::lastShownColumnStaysShown()
+{
+    MainWindowFixture fixture;
+    createRequestTable();
+    fixture.start();
+    auto* grid = child<QTableView>(*fixture.window, u"grid"_s);
+    const QStringList others{u"Партномер"_s,  u"Продажа"_s,   u"Закуп"_s,     u"Валюта"_s,
+                             u"Кто просил"_s, u"Где нашел"_s, u"Дата Цены"_s, u"Дата Запроса"_s};
+    for (const QString& title : others)
+        toggleColumn(*fixture.window, title);
+
+    QMenu& menu = openColumnMenu(*fixture.window);
+    QAction& name = columnItem(menu, u"Наименование"_s);
+    QVERIFY(!name.isEnabled());
+    QVERIFY(columnItem(menu, u"Партномер"_s).isEnabled());
+    name.trigger();
+    QVERIFY(!grid->isColumnHidden(1));
+    QCOMPARE(grid->horizontalHeader()->hiddenSectionCount(), 9);
 }
 
 void TestMainWindow::requestMenuRunsTheGridsCommands_data()

@@ -2,6 +2,7 @@
 // start restores, and what a damaged file does.
 #include "app/list/RequestListModel.h"
 #include "common/ClickableLabel.h"
+#include "tests/support/ColumnMenuInput.h"
 #include "tests/support/Controls.h"
 #include "tests/support/MainWindowFixture.h"
 
@@ -89,6 +90,15 @@ void showTickedAt1000By600(MainWindowFixture& fixture)
     QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
     child<QCheckBox>(*fixture.window, u"highlightCheck"_s)->setChecked(true);
     fixture.window->resize(1000, 600);
+}
+
+// The field each column of the grid shows, by the column's logical index.
+QStringList fieldNames(const MainWindow& window)
+{
+    QStringList names;
+    for (const GridColumn& column : child<RequestListModel>(window, u"model"_s)->columns())
+        names.append(column.fieldName);
+    return names;
 }
 
 void showAndClose(MainWindowFixture& fixture)
@@ -192,6 +202,7 @@ void TestSession::nextStartRestoresThem()
     QVERIFY(fixture.dialogs.shown.isEmpty());
 }
 
+// The columns as the user arranged them: moved, widened, hidden and shown through the column menu.
 void TestSession::columnOrderAndWidthSurvive()
 {
     {
@@ -203,6 +214,9 @@ void TestSession::columnOrderAndWidthSurvive()
         QHeaderView* header = child<QTableView>(*fixture.window, u"grid"_s)->horizontalHeader();
         header->moveSection(header->visualIndex(6), 0);
         child<QTableView>(*fixture.window, u"grid"_s)->setColumnWidth(6, 240);
+        child<QTableView>(*fixture.window, u"grid"_s)->setColumnWidth(3, 111);
+        toggleColumn(*fixture.window, u"Закуп"_s);
+        toggleColumn(*fixture.window, u"Статус"_s);
         fixture.window->close();
         QCOMPARE(settingsElement(u"TApplication/FmMain/GridLists_Columns"_s)
                      .attribute(u"Item0_FieldName"_s),
@@ -222,6 +236,13 @@ void TestSession::columnOrderAndWidthSurvive()
              u"Gde"_s);
     QCOMPARE(grid->model()->headerData(first, Qt::Horizontal).toString(), u"Где нашел"_s);
     QCOMPARE(grid->columnWidth(first), 240);
+    QMenu& menu = openColumnMenu(*fixture.window);
+    QVERIFY(!columnItem(menu, u"Закуп"_s).isChecked());
+    QVERIFY(columnItem(menu, u"Статус"_s).isChecked());
+    columnItem(menu, u"Закуп"_s).trigger();
+    menu.close();
+    const QStringList fields = fieldNames(*fixture.window);
+    QCOMPARE(grid->columnWidth(int(fields.indexOf(u"PriceZ"_s))), 111);
 }
 
 void TestSession::unchangedSettingsAreNotRewritten()

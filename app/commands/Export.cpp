@@ -22,7 +22,9 @@ namespace {
 
 // A short export ends before the progress dialog would appear.
 constexpr int ProgressDelayMs = 500;
-constexpr int RowsPerProgressStep = 500;
+// Once shown, the dialog repaints and handles the user's clicks at each step: about a hundred
+// times a second at the export's speed, as often as a person can follow it.
+constexpr int RowsPerProgressStep = 5000;
 constexpr int RowsPerReadSlice = 5000;
 
 // The rows are read a slice at a time, each slice in a read transaction of its own: a row read

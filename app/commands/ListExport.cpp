@@ -1,15 +1,18 @@
 #include "app/commands/ListExport.h"
 
 #include "app/MainWindow.h"
+#include "app/commands/CsvBytes.h"
 #include "store/DbError.h"
 #include "store/ListedRequests.h"
 #include "store/Schema.h"
-#include "store/values/VisibleText.h"
+#include "store/values/FloatTextWriter.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringList>
+
+#include <charconv>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,7 +20,7 @@ namespace {
 
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 // Lines are gathered into blocks of about this many bytes before they are written.
-constexpr qsizetype LinesWrittenAtOnce = 64 * 1024;
+constexpr qsizetype LinesWrittenAtOnce = 1 << 20;
 
 QString csvLine(const QStringList& texts, QChar separator)
 {
@@ -33,48 +36,92 @@ bool isNumber(const FieldValue& value)
     return value.type == FieldType::Integer || value.type == FieldType::Float;
 }
 
-// The texts of the values as the grid shows them, with what costs most made once per export: the
-// locale of the numbers, and the text of each date, which many requests share.
-class ShownTexts
+// The rows' lines as UTF-8, each value as the grid shows it. A million rows are written in about
+// the time SQLite takes to read them: the bytes go straight into the block, and what costs most is
+// made once per export: the locale's signs of the numbers, and the field of each date, which many
+// requests share.
+class CsvRows
 {
 public:
-    QString of(const FieldValue& value, bool isStatus)
+    CsvRows(const ListedRequests& list, const QList<ExportColumn>& columns, QChar separator)
+        : m_list(list), m_separator(separator), m_fields(separator)
     {
-        if (isStatus)
-            return statusName(value);
-        if (value.isNull)
-            return {};
-        if (value.type == FieldType::Float)
-            return floatText(value.real, m_numbers);
-        if (value.type != FieldType::Date)
-            return visibleText(value.asString());
-        auto date = m_dates.find(value.date.toJulianDay());
-        if (date == m_dates.end())
-            date = m_dates.insert(value.date.toJulianDay(), value.asString());
-        return *date;
+        for (const ExportColumn& column : columns) {
+            m_columns.append(list.column(column.fieldName));
+            m_statuses.append(column.fieldName == Schema::Status);
+        }
+    }
+
+    // One row of the file, its line end included.
+    void append(int row, QByteArray& out)
+    {
+        for (int at = 0; at < m_columns.size(); ++at) {
+            if (at > 0)
+                out += char(m_separator.unicode());
+            if (m_columns[at] < 0)
+                continue;
+            const FieldValue value = m_list.value(row, m_columns[at]);
+            if (m_statuses[at])
+                appendStatus(value, out);
+            else
+                appendValue(value, out);
+        }
+        out += "\r\n";
     }
 
 private:
-    const QLocale m_numbers = numberLocale();
-    QHash<qint64, QString> m_dates;
-};
-
-// One row of the file, its line end included.
-QString csvRow(const ListedRequests& list, int row, const QList<int>& fields,
-               const QList<bool>& statuses, ShownTexts& shown, QChar separator)
-{
-    QString line;
-    for (int at = 0; at < fields.size(); ++at) {
-        if (at > 0)
-            line += separator;
-        if (fields[at] < 0)
-            continue;
-        const FieldValue value = list.value(row, fields[at]);
-        const QString text = shown.of(value, statuses[at]);
-        line += csvField(isNumber(value) ? text : textNotFormula(text), separator);
+    void appendValue(const FieldValue& value, QByteArray& out)
+    {
+        if (value.isNull)
+            return;
+        switch (value.type) {
+        case FieldType::Integer: {
+            char digits[24];
+            const std::to_chars_result written =
+                std::to_chars(digits, digits + sizeof digits, value.integer);
+            m_fields.appendWritten(QByteArrayView(digits, written.ptr - digits), out);
+            break;
+        }
+        case FieldType::Float:
+            m_number.resize(0);
+            m_floats.append(value.real, m_number);
+            m_fields.appendWritten(m_number, out);
+            break;
+        case FieldType::Date:
+            out += dateField(value);
+            break;
+        case FieldType::Text:
+            m_fields.appendText(value.text, out);
+            break;
+        }
     }
-    return line + u"\r\n"_s;
-}
+
+    const QByteArray& dateField(const FieldValue& value)
+    {
+        auto field = m_dates.constFind(value.date.toJulianDay());
+        if (field == m_dates.cend()) {
+            const QString text = textNotFormula(value.asString());
+            field = m_dates.insert(value.date.toJulianDay(), csvField(text, m_separator).toUtf8());
+        }
+        return *field;
+    }
+
+    // Only a column the settings show holds the status: it is written the plain way.
+    void appendStatus(const FieldValue& value, QByteArray& out) const
+    {
+        const QString text = statusName(value);
+        out += csvField(isNumber(value) ? text : textNotFormula(text), m_separator).toUtf8();
+    }
+
+    const ListedRequests& m_list;
+    const QChar m_separator;
+    const CsvBytes m_fields;
+    const FloatTextWriter m_floats;
+    QList<int> m_columns;
+    QList<bool> m_statuses;
+    QHash<qint64, QByteArray> m_dates;
+    QByteArray m_number;
+};
 
 bool writeAll(QSaveFile& file, const QByteArray& bytes)
 {
@@ -125,28 +172,24 @@ ExportResult exportList(const ListedRequests& list, const QList<ExportColumn>& c
         return failure(file.errorString());
     const QChar separator = csvSeparator();
     QStringList titles;
-    QList<int> fields;
-    QList<bool> statuses;
-    for (const ExportColumn& column : columns) {
+    for (const ExportColumn& column : columns)
         titles.append(column.title);
-        fields.append(list.column(column.fieldName));
-        statuses.append(column.fieldName == Schema::Status);
-    }
     if (!writeAll(file, ByteOrderMark) || !writeAll(file, csvLine(titles, separator).toUtf8()))
         return failure(file.errorString());
-    ShownTexts shown;
+    CsvRows rows(list, columns, separator);
     QByteArray lines;
+    lines.reserve(LinesWrittenAtOnce + LinesWrittenAtOnce / 4);
     try {
         for (int row = 0; row < list.count(); ++row) {
             if (progress && !progress(row)) {
                 file.cancelWriting();
                 return {ExportOutcome::Cancelled, {}};
             }
-            lines += csvRow(list, row, fields, statuses, shown, separator).toUtf8();
+            rows.append(row, lines);
             if (lines.size() >= LinesWrittenAtOnce) {
                 if (!writeAll(file, lines))
                     return failure(file.errorString());
-                lines.clear();
+                lines.resize(0);
             }
         }
     } catch (const RowReadError& error) {

@@ -1,5 +1,6 @@
 #include "app/list/RequestGrid.h"
 
+#include "app/list/ColumnMenu.h"
 #include "app/list/GridColumns.h"
 #include "app/list/RequestListModel.h"
 #include "common/Placement.h"
@@ -35,6 +36,7 @@ RequestGrid::RequestGrid(RequestListModel& requests, QWidget* parent)
     setPalette(shown);
     setUpColumns();
     setUpSorting();
+    setUpColumnMenu();
     buildEmptyListHint();
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, &m_requests,
             [this](const QModelIndex& current) { m_requests.markRow(current.row()); });
@@ -58,6 +60,17 @@ void RequestGrid::setUpSorting()
     header->setSortIndicatorClearable(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     connect(header, &QHeaderView::sortIndicatorChanged, this, &RequestGrid::sortByTitle);
+}
+
+void RequestGrid::setUpColumnMenu()
+{
+    m_columnMenu = new ColumnMenu(*this);
+    QHeaderView* header = horizontalHeader();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, m_columnMenu,
+            [this, header](const QPoint& at) {
+                m_columnMenu->popUpAt(header->viewport()->mapToGlobal(at));
+            });
 }
 
 void RequestGrid::sortByTitle(int column, Qt::SortOrder order)
@@ -120,12 +133,29 @@ QList<ExportColumn> RequestGrid::exportedColumns() const
         const int logical = header->logicalIndex(visual);
         if (isColumnHidden(logical))
             continue;
-        const GridColumn& column = m_requests.columns().at(logical);
-        // A status column the settings show has no title of its own.
-        const bool status = column.fieldName == Schema::Status && column.title.isEmpty();
-        columns.append({status ? tr("Статус") : column.title, column.fieldName});
+        columns.append({columnTitle(logical), m_requests.columns().at(logical).fieldName});
     }
     return columns;
+}
+
+QString RequestGrid::columnTitle(int column) const
+{
+    const GridColumn& shown = m_requests.columns().at(column);
+    const bool status = shown.fieldName == Schema::Status && shown.title.isEmpty();
+    return status ? tr("Статус") : shown.title;
+}
+
+// The status column is designed hidden and without a width: shown, it takes a new column's.
+void RequestGrid::setColumnShown(int column, bool shown)
+{
+    if (!shown) {
+        GridColumn kept = m_requests.columns().at(column);
+        kept.width = columnWidth(column);
+        m_requests.setColumn(column, kept);
+    }
+    setColumnHidden(column, !shown);
+    if (shown && columnWidth(column) <= 0)
+        setColumnWidth(column, GridColumn().width);
 }
 
 void RequestGrid::keyboardSearch(const QString&) {}

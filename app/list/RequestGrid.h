@@ -1,7 +1,8 @@
 // The request grid: a table view over the listed requests, its current row the current request.
 // A click on a column's title asks to sort the list by that column, up, then down, then back to
-// the stored order, and the title's arrow shows the order the list is in. A list read without rows
-// shows how to add the first request.
+// the stored order, and the title's arrow shows the order the list is in. A right click on a title
+// opens the menu that hides and shows columns. A list read without rows shows how to add the first
+// request.
 #pragma once
 
 #include "app/commands/ListExport.h"
@@ -9,6 +10,7 @@
 
 #include <QTableView>
 
+class ColumnMenu;
 class QLabel;
 class RequestListModel;
 
@@ -22,6 +24,12 @@ public:
     // The columns the user sees, in their order; the hidden ones, the status among them, are left
     // out.
     QList<ExportColumn> exportedColumns() const;
+
+    // The column's title as the user knows it; the status column has one though the settings give
+    // it none.
+    QString columnTitle(int column) const;
+    // Hides the column, keeping the width it had for when it is shown again, or shows it.
+    void setColumnShown(int column, bool shown);
 
     // The arrow on the title of the column the list is sorted by; none for the stored order.
     void showSortIndicator(const ListOrder& order);
@@ -43,10 +51,12 @@ protected:
 private:
     void setUpColumns();
     void setUpSorting();
+    void setUpColumnMenu();
     void sortByTitle(int column, Qt::SortOrder order);
     void buildEmptyListHint();
     void showEmptyListHintWhenEmpty();
 
     RequestListModel& m_requests;
     QLabel* m_emptyListHint;
+    ColumnMenu* m_columnMenu;
 };

@@ -66,10 +66,21 @@ FieldValue KeyedRows::keyValue(int row) const
     return key;
 }
 
+// The values of a row are asked for one after another: the row last found is found at once.
+std::optional<int> KeyedRows::foundInCache(int row) const
+{
+    if (row != m_lastFound.row) {
+        const auto cached = m_cacheIndex.constFind(row);
+        if (cached == m_cacheIndex.cend())
+            return std::nullopt;
+        m_lastFound = {row, *cached};
+    }
+    return m_lastFound.index;
+}
+
 int KeyedRows::cachedRow(int row) const
 {
-    const auto cached = m_cacheIndex.constFind(row);
-    if (cached != m_cacheIndex.cend())
+    if (const std::optional<int> cached = foundInCache(row))
         return *cached;
     try {
         return readIntoCache(row);
@@ -82,9 +93,8 @@ int KeyedRows::cachedRow(int row) const
 // for again once the file has had time to come free.
 std::optional<int> KeyedRows::cachedRowWithoutWaiting(int row) const
 {
-    const auto cached = m_cacheIndex.constFind(row);
-    if (cached != m_cacheIndex.cend())
-        return *cached;
+    if (const std::optional<int> cached = foundInCache(row))
+        return cached;
     if (!m_retryAfter.hasExpired()) {
         m_rowsLeftUnread = true;
         return std::nullopt;
@@ -108,6 +118,7 @@ int KeyedRows::readIntoCache(int row) const
     if (m_cache.count() + count > CachedRows) {
         m_cache.clear();
         m_cacheIndex.clear();
+        m_lastFound = {};
     }
     m_nextUnread = -1;
     if (count > 1)

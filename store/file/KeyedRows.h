@@ -30,6 +30,7 @@ public:
 
 private:
     FieldValue keyValue(int row) const;
+    std::optional<int> foundInCache(int row) const;
     int cachedRow(int row) const;
     std::optional<int> cachedRowWithoutWaiting(int row) const;
     int readIntoCache(int row) const;
@@ -46,6 +47,11 @@ private:
     ListedKeys m_keys;
     mutable ResultRows m_cache;
     mutable QHash<int, int> m_cacheIndex;
+    struct CachedRow {
+        int row = -1;
+        int index = -1;
+    };
+    mutable CachedRow m_lastFound;
     // After the file was found held, reads without waiting are not tried again until then.
     mutable QDeadlineTimer m_retryAfter;
     mutable bool m_rowsLeftUnread = false;

@@ -87,12 +87,12 @@ void ResultRows::append(sqlite3_stmt* statement)
             m_bytes.push_back(NullCell);
             continue;
         }
-        if (m_types[column] == FieldType::Integer && storage != SQLITE_INTEGER) {
+        if (m_types.at(column) == FieldType::Integer && storage != SQLITE_INTEGER) {
             appendOddInteger(statement, column, storage);
             continue;
         }
         m_bytes.push_back(ValueCell);
-        switch (m_types[column]) {
+        switch (m_types.at(column)) {
         case FieldType::Integer: {
             const qint64 integer = sqlite3_column_int64(statement, column);
             appendBytes(&integer, sizeof integer);
@@ -161,16 +161,30 @@ void ResultRows::clear()
 {
     m_bytes.clear();
     m_rowStarts.clear();
+    m_cellsRow = -1;
+}
+
+// A row's values are asked for one after another, as the grid paints a row or the export writes
+// it: where each of its cells begins is found once for all of them.
+qsizetype ResultRows::cellStart(int row, int column) const
+{
+    if (row != m_cellsRow) {
+        m_cellStarts.resize(size_t(m_types.size()));
+        qsizetype at = m_rowStarts[static_cast<size_t>(row)];
+        for (int cell = 0; cell < m_types.size(); ++cell) {
+            m_cellStarts[size_t(cell)] = at;
+            const auto tag = CellTag(m_bytes[size_t(at++)]);
+            if (tag != NullCell)
+                at += payloadSize(typeOfCell(tag, m_types.at(cell)), m_bytes.data() + at);
+        }
+        m_cellsRow = row;
+    }
+    return m_cellStarts[size_t(column)];
 }
 
 FieldValue ResultRows::value(int row, int column) const
 {
-    const char* at = m_bytes.data() + m_rowStarts[static_cast<size_t>(row)];
-    for (int skipped = 0; skipped < column; ++skipped) {
-        const auto tag = CellTag(*at++);
-        if (tag != NullCell)
-            at += payloadSize(typeOfCell(tag, m_types[skipped]), at);
-    }
+    const char* at = m_bytes.data() + cellStart(row, column);
     FieldValue value;
     const auto tag = CellTag(*at++);
     value.type = typeOfCell(tag, m_types[column]);

@@ -37,8 +37,12 @@ private:
     void appendBytes(const void* bytes, qsizetype size);
     void appendOddInteger(sqlite3_stmt* statement, int column, int storage);
     void appendText(sqlite3_stmt* statement, int column);
+    qsizetype cellStart(int row, int column) const;
 
     QList<FieldType> m_types;
     std::vector<char> m_bytes;
     std::vector<qsizetype> m_rowStarts;
+    // Where the cells of the row read last begin; like the rows, read from one thread.
+    mutable int m_cellsRow = -1;
+    mutable std::vector<qsizetype> m_cellStarts;
 };
