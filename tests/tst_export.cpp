@@ -1,5 +1,6 @@
 // Файл → Экспорт списка…: the listed requests in a CSV file that reads back to what the grid
 // shows, in either regional format, and a file that appears only once it is whole.
+#include "app/commands/CsvWriter.h"
 #include "app/commands/ListExport.h"
 #include "app/list/RequestListModel.h"
 #include "common/RadioGroup.h"
@@ -396,7 +397,7 @@ void TestExport::suggestsTheDocumentsFolder()
     child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
     QCOMPARE(fixture.dialogs.shown,
              QStringList{u"save: Экспорт списка / "_s + fixture.directory.path() + folder +
-                         u"/Запросы.csv / Файлы CSV (*.csv)"_s});
+                         u"/Запросы.csv / Файлы CSV (*.csv);;Книга Excel (*.xlsx)"_s});
 }
 
 void TestExport::cancelledDialogWritesNothing()

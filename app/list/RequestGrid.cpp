@@ -123,7 +123,8 @@ QList<ExportColumn> RequestGrid::exportedColumns() const
         const GridColumn& column = m_requests.columns().at(logical);
         // A status column the settings show has no title of its own.
         const bool status = column.fieldName == Schema::Status && column.title.isEmpty();
-        columns.append({status ? tr("Статус") : column.title, column.fieldName});
+        columns.append(
+            {status ? tr("Статус") : column.title, column.fieldName, columnWidth(logical)});
     }
     return columns;
 }
