@@ -16,9 +16,12 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <clocale>
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -157,12 +160,6 @@ QString cellReference(int column, int sheetRow)
     return QChar(u'A' + column) + QString::number(sheetRow);
 }
 
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestXlsxExport : public QObject
@@ -174,6 +171,7 @@ private Q_SLOTS:
     void writesTypedCells_data();
     void writesTypedCells();
     void titlesAreABoldFrozenRowOfTheGridsWidths();
+    void writesNumbersWithAPointUnderADecimalComma();
     void leavesNothingHalfWritten_data();
     void leavesNothingHalfWritten();
 
@@ -325,6 +323,32 @@ void TestXlsxExport::titlesAreABoldFrozenRowOfTheGridsWidths()
     QCOMPARE(widths, sized);
 }
 
+// QCoreApplication sets the C library's locale to the user's, and a Russian user's has a decimal
+// comma: the workbook is the same as under the C locale, numbers and widths with a point.
+void TestXlsxExport::writesNumbersWithAPointUnderADecimalComma()
+{
+    const QTemporaryDir locales;
+    const QString russian = u"ru_RU.UTF-8"_s;
+    if (QProcess::execute(u"localedef"_s, {u"-i"_s, u"ru_RU"_s, u"-f"_s, u"UTF-8"_s,
+                                           locales.filePath(russian)}) != 0)
+        QSKIP("no Russian locale to make: Debian's locales");
+    const QByteArray before = std::setlocale(LC_NUMERIC, nullptr);
+    qputenv("LOCPATH", QFile::encodeName(locales.path()));
+    const auto restore = qScopeGuard([&before] {
+        std::setlocale(LC_NUMERIC, before.constData());
+        qunsetenv("LOCPATH");
+    });
+    QVERIFY(std::setlocale(LC_NUMERIC, russian.toLatin1().constData()));
+    char half[8];
+    std::snprintf(half, sizeof half, "%.1f", 0.5);
+    QCOMPARE(QByteArray(half), QByteArray("0,5"));
+    const QString path = m_fixture->directory.path() + u"/запятая.xlsx"_s;
+    m_fixture->dialogs.fileNameAnswers = {path};
+
+    child<QAction>(*m_fixture->window, u"exportAction"_s)->trigger();
+    QCOMPARE(zipEntry(path, u"xl/worksheets/sheet1.xml"_s), m_sheet);
+}
+
 void TestXlsxExport::leavesNothingHalfWritten_data()
 {
     QTest::addColumn<QString>("name");
@@ -365,6 +389,7 @@ void TestXlsxExport::leavesNothingHalfWritten()
     const QStringList before = folder.entryList(QDir::AllEntries | QDir::Hidden);
     m_fixture->dialogs.shown.clear();
 
+    const qsizetype openFiles = QDir(u"/proc/self/fd"_s).count();
     if (cancelled) {
         const auto stopAtSecondRow = [](int written) { return written < 1; };
         const ExportResult result =
@@ -384,8 +409,10 @@ void TestXlsxExport::leavesNothingHalfWritten()
                  qPrintable(message));
     }
     QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden), before);
+    // Nor a temporary file of the rows held open, its space taken until the program ends.
+    QCOMPARE(QDir(u"/proc/self/fd"_s).count(), openFiles);
     if (QFileInfo(path).isFile())
-        QCOMPARE(contentsOf(path), QByteArray("before"));
+        QCOMPARE(fileContents(path), QByteArray("before"));
     else
         QVERIFY(QDir(path).isEmpty());
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -83,20 +84,60 @@ QFileDevice::Permissions permissionsFor(const QString& path)
            QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 }
 
+// The library writes its numbers (values, column widths) with the C library's printf, which
+// follows the regional locale QCoreApplication set: under a decimal comma the workbook would hold
+// "1234,5" and not open. While a guard lives, this thread writes numbers with a point.
+class PointNumbers
+{
+public:
+    explicit PointNumbers(locale_t numbers) : m_previous(uselocale(numbers)) {}
+    PointNumbers(const PointNumbers&) = delete;
+    PointNumbers& operator=(const PointNumbers&) = delete;
+    ~PointNumbers() { uselocale(m_previous); }
+
+private:
+    const locale_t m_previous;
+};
+
+// The thread's locale with the numbers of the C locale; (locale_t)0 when it cannot be made, which
+// leaves the locale as it is.
+locale_t pointNumbersLocale()
+{
+    const locale_t current = duplocale(uselocale(locale_t(0)));
+    if (current == locale_t(0))
+        return locale_t(0);
+    const locale_t numbers = newlocale(LC_NUMERIC_MASK, "C", current);
+    if (numbers == locale_t(0))
+        freelocale(current);
+    return numbers;
+}
+
 } // namespace
 
 WorkbookWriter::WorkbookWriter(const QString& path)
     : m_path(path), m_partial(path + u".XXXXXX"_s),
-      m_libraryFolder(QFile::encodeName(QDir::tempPath()))
+      m_libraryFolder(QFile::encodeName(QDir::tempPath())), m_pointNumbers(pointNumbersLocale())
 {
 }
 
-// A workbook not committed is dropped without being written; its temporary file goes with
-// m_partial.
+// A workbook not committed is dropped without being written; its file under the temporary name
+// goes with m_partial. The library closes the rows' temporary file only when it writes the
+// workbook: left open, its disk space would stay taken until the program ends.
 WorkbookWriter::~WorkbookWriter()
 {
     if (m_workbook)
-        lxw_workbook_free(m_workbook);
+        dropWorkbook();
+    if (m_pointNumbers != locale_t(0))
+        freelocale(m_pointNumbers);
+}
+
+void WorkbookWriter::dropWorkbook()
+{
+    if (m_sheet && m_sheet->optimize_tmpfile) {
+        std::fclose(m_sheet->optimize_tmpfile);
+        m_sheet->optimize_tmpfile = nullptr;
+    }
+    lxw_workbook_free(m_workbook);
 }
 
 bool WorkbookWriter::begin(const QList<ExportColumn>& columns)
@@ -142,6 +183,7 @@ void WorkbookWriter::addFormats()
 
 void WorkbookWriter::writeTitles(const QList<ExportColumn>& columns)
 {
+    const PointNumbers numbers(m_pointNumbers);
     for (lxw_col_t at = 0; at < lxw_col_t(columns.size()); ++at) {
         const ExportColumn& column = columns[at];
         m_statuses.append(isStatusColumn(column));
@@ -156,6 +198,7 @@ void WorkbookWriter::writeTitles(const QList<ExportColumn>& columns)
 
 bool WorkbookWriter::writeRow(const QList<FieldValue>& values)
 {
+    const PointNumbers numbers(m_pointNumbers);
     for (lxw_col_t at = 0; at < lxw_col_t(values.size()); ++at) {
         if (const lxw_error error = writeCell(at, values[at], m_statuses[at]))
             return failed(error);
@@ -195,6 +238,7 @@ lxw_error WorkbookWriter::writeText(lxw_col_t column, const QString& text)
 
 bool WorkbookWriter::commit()
 {
+    const PointNumbers numbers(m_pointNumbers);
     const lxw_error closed = workbook_close(m_workbook);
     m_workbook = nullptr;
     if (closed != LXW_NO_ERROR)

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QTemporaryFile>
 
+#include <clocale>
 #include <xlsxwriter.h>
 
 // Rows are written to the library's temporary files as they come (its constant-memory mode), so
@@ -35,10 +36,13 @@ private:
     lxw_error writeText(lxw_col_t column, const QString& text);
     bool failed(lxw_error error);
     bool putInPlace();
+    void dropWorkbook();
 
     const QString m_path;
     QTemporaryFile m_partial;
     QByteArray m_libraryFolder;
+    // The program's locale with the C library's numbers, in which the library writes its own.
+    const locale_t m_pointNumbers;
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     lxw_format* m_titleFormat = nullptr;
