@@ -593,8 +593,9 @@ QList<Figure> wholeTableExportFigures(MainWindow& window, const QString& directo
     const QString workbook = folder.filePath(u"exported.xlsx"_s);
     const QString written = folder.filePath(u"sqlite3.csv"_s);
     const double program = exportMs(window, exported, runs);
-    const double workbookMs = exportMs(window, workbook, runs);
+    // The first workbook of the session, before the heap holds what earlier ones freed.
     const double workbookBytes = exportPeakGrowthBytes(window, workbook);
+    const double workbookMs = exportMs(window, workbook, runs);
     const QString statement = wholeTableExportStatement(
         directory, window.findChild<RequestGrid*>(u"grid"_s)->exportedColumns());
     const double floor = medianMs(

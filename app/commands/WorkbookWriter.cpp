@@ -20,6 +20,7 @@ constexpr qsizetype CellTextLimit = 32767;
 // The grid's pixels a character of the sheet's width stands for, in Excel's default font.
 constexpr double PixelsPerCharacter = 7.0;
 
+// A text the user reads, in the translation context of this writer.
 QString tr(const char* text)
 {
     return QCoreApplication::translate("WorkbookWriter", text);
