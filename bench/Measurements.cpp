@@ -498,6 +498,19 @@ double editorAfterOutsideChangeMs(MainWindow& window, RequestStore& store, Outsi
     return ms;
 }
 
+// A figure of /proc/self/status in bytes: VmRSS what the process holds, VmHWM its peak.
+double statusBytes(const QByteArray& name)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toDouble() * 1024;
+    }
+    return 0;
+}
+
 // Экспорт списка… of the whole table ("Все", no text), answered with the path, until the file
 // is written.
 double exportMs(MainWindow& window, const QString& path, int runs)
@@ -553,16 +566,49 @@ qsizetype lineCount(const QString& path)
     return lines;
 }
 
-// Экспорт списка… of the whole table against sqlite3 writing the same columns of the same rows
-// from the file. Both files have a title line; numbers and dates may read differently, but a file
-// with another number of lines holds other rows. The prefix names the backend the window is on.
-Figure wholeTableExportFigure(MainWindow& window, const QString& directory, int rows, int runs,
-                              const QString& prefix, const QString& target)
+// How much the process's peak memory grows while the whole table is exported to the path: the
+// peak is set back to what the process holds just before.
+double exportPeakGrowthBytes(MainWindow& window, const QString& path)
 {
+    QFile::remove(path);
+    QFile peak(u"/proc/self/clear_refs"_s);
+    if (!peak.open(QIODevice::WriteOnly) || peak.write("5") != 1)
+        qWarning() << "the peak memory cannot be set back:" << peak.errorString();
+    peak.close();
+    const double held = statusBytes("VmRSS");
+    exportMs(window, path, 1);
+    return statusBytes("VmHWM") - held;
+}
+
+// The targets of the export's figures, on the file and on a server.
+struct ExportTargets {
+    QString csv;
+    QString workbook;
+    QString memory;
+};
+
+const ExportTargets FileExportTargets{u"at most 1 x sqlite3 -csv"_s,
+                                      u"at most 2.5 x sqlite3 -csv"_s, u"within 64 MB"_s};
+const ExportTargets ServerExportTargets{u"(the file's: at most 1 x sqlite3 -csv)"_s,
+                                        u"(the file's: at most 2.5 x sqlite3 -csv)"_s,
+                                        u"(the file's: within 64 MB)"_s};
+
+// Экспорт списка… of the whole table, to CSV and to an Excel workbook, against sqlite3 writing
+// the same columns of the same rows from the file as CSV, and the memory the workbook's export
+// takes. Both CSV files have a title line; numbers and dates may read differently, but a file
+// with another number of lines holds other rows. The prefix names the backend the window is on.
+QList<Figure> wholeTableExportFigures(MainWindow& window, const QString& directory, int rows,
+                                      int runs, const QString& prefix, const ExportTargets& targets)
+{
+    constexpr double BytesPerMegabyte = 1024 * 1024;
     const QTemporaryDir folder;
     const QString exported = folder.filePath(u"exported.csv"_s);
+    const QString workbook = folder.filePath(u"exported.xlsx"_s);
     const QString written = folder.filePath(u"sqlite3.csv"_s);
     const double program = exportMs(window, exported, runs);
+    // The first workbook of the session, before the heap holds what earlier ones freed.
+    const double workbookBytes = exportPeakGrowthBytes(window, workbook);
+    const double workbookMs = exportMs(window, workbook, runs);
     const QString statement = wholeTableExportStatement(
         directory, window.findChild<RequestGrid*>(u"grid"_s)->exportedColumns());
     const double floor = medianMs(
@@ -573,7 +619,12 @@ Figure wholeTableExportFigure(MainWindow& window, const QString& directory, int 
     if (exportedLines != writtenLines)
         qWarning() << "the export holds" << exportedLines << "lines, sqlite3's file"
                    << writtenLines;
-    return {rows, prefix + u"export of the whole table to CSV"_s, program, floor, u"ms"_s, target};
+    return {{rows, prefix + u"export of the whole table to CSV"_s, program, floor, u"ms"_s,
+             targets.csv},
+            {rows, prefix + u"export of the whole table to .xlsx"_s, workbookMs, floor, u"ms"_s,
+             targets.workbook},
+            {rows, prefix + u"memory the .xlsx export takes above the list"_s,
+             workbookBytes / BytesPerMegabyte, 64, u"MB"_s, targets.memory}};
 }
 
 // A key held down in the name filter: Backspace over a 40-character text, one press every
@@ -630,19 +681,6 @@ ChildRun runChildProcess(const QStringList& arguments)
 double childMedianMs(const QStringList& arguments, int runs)
 {
     return medianOfRuns(runs, [&] { return runChildProcess(arguments).ms; });
-}
-
-// A figure of /proc/self/status in bytes: VmRSS what the process holds, VmHWM its peak.
-double statusBytes(const QByteArray& name)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(name + ':'))
-            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toDouble() * 1024;
-    }
-    return 0;
 }
 
 // Paints the window and ends at once, printing the memory held and the peak in bytes.
@@ -723,8 +761,8 @@ QList<Figure> measureSize(const QString& directory, const QString& empty, int ro
              u"Добавить / Редактировать / Копировать: editor shown with its three lists filled"_s,
              addEditorMs(window, store, directory, runs), choiceListsFloorMs(directory, runs),
              u"ms"_s, u"at most 0.1 x SQLite's three statements"_s});
-        figures.append(wholeTableExportFigure(window, directory, rows, runs, {},
-                                              u"at most 1 x sqlite3 -csv"_s));
+        figures.append(
+            wholeTableExportFigures(window, directory, rows, runs, {}, FileExportTargets));
         figures.append({rows, u"40 auto-repeats of Backspace: last handled"_s, autoRepeatMs(window),
                         1000, u"ms"_s, u"within 1 s of the last press at 1M"_s});
         figures.append({rows, u"search index ready after the first list"_s, searchReadyMs, 0,
@@ -816,8 +854,8 @@ QList<Figure> measureServerSize(const QString& directory, const QString& log,
                         addEditorMs(window, store, directory, runs),
                         choiceListsFloorMs(directory, runs), u"ms"_s,
                         u"(the file's: at most 0.1 x)"_s});
-        figures.append(wholeTableExportFigure(window, directory, rows, runs, u"server: "_s,
-                                              u"(the file's: at most 1 x sqlite3 -csv)"_s));
+        figures.append(wholeTableExportFigures(window, directory, rows, runs, u"server: "_s,
+                                               ServerExportTargets));
         figures.append(otherDesksFigures(window, store, log, rows, runs));
         window.hide();
         QDir::setCurrent(previous);

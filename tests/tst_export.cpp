@@ -1,5 +1,6 @@
 // Файл → Экспорт списка…: the listed requests in a CSV file that reads back to what the grid
 // shows, in either regional format, and a file that appears only once it is whole.
+#include "app/commands/CsvWriter.h"
 #include "app/commands/ListExport.h"
 #include "app/list/RequestGrid.h"
 #include "app/list/RequestListModel.h"
@@ -79,12 +80,6 @@ Table gridRows(const MainWindow& window)
         rows.append(texts);
     }
     return rows;
-}
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Requests whose texts hold everything a CSV file must quote, NULLs and Cyrillic.
@@ -222,7 +217,7 @@ void TestExport::writesTheListAsTheGridShowsIt()
     // A file's rows were read in read transactions of their own, none left open to hold it.
     if (!MainWindowFixture::testsTheServer())
         QVERIFY(!fixture.fileStore().transaction.isActive());
-    const QByteArray bytes = contentsOf(path);
+    const QByteArray bytes = fileContents(path);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const Table table = readCsv(QString::fromUtf8(bytes.mid(3)), separator);
 
@@ -255,7 +250,7 @@ void TestExport::writesANulAsTheGridShowsIt()
 
     child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
 
-    const QByteArray bytes = contentsOf(path);
+    const QByteArray bytes = fileContents(path);
     QVERIFY(!bytes.contains('\0'));
     const Table table = readCsv(QString::fromUtf8(bytes.mid(3)), csvSeparator());
     const Table shown = gridRows(*fixture.window);
@@ -320,7 +315,7 @@ void TestExport::writesTheShownColumnsInTheirOrder()
     fixture.dialogs.fileNameAnswers = {path};
 
     child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
-    const Table table = readCsv(QString::fromUtf8(contentsOf(path).mid(3)), u';');
+    const Table table = readCsv(QString::fromUtf8(fileContents(path).mid(3)), u';');
     QCOMPARE(table, (Table{titles, row}));
 }
 
@@ -358,7 +353,7 @@ void TestExport::writesFormulaTextsAsTexts()
     fixture.dialogs.fileNameAnswers = {path};
 
     child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
-    const QByteArray bytes = contentsOf(path);
+    const QByteArray bytes = fileContents(path);
     QCOMPARE(bytes.mid(bytes.indexOf("\r\n") + 2), line);
 }
 
@@ -397,7 +392,7 @@ void TestExport::suggestsTheDocumentsFolder()
     child<QAction>(*fixture.window, u"exportAction"_s)->trigger();
     QCOMPARE(fixture.dialogs.shown,
              QStringList{u"save: Экспорт списка / "_s + fixture.directory.path() + folder +
-                         u"/Запросы.csv / Файлы CSV (*.csv)"_s});
+                         u"/Запросы.csv / Файлы CSV (*.csv);;Книга Excel (*.xlsx)"_s});
 }
 
 void TestExport::cancelledDialogWritesNothing()
@@ -435,7 +430,7 @@ void TestExport::cancelledExportLeavesNoFile()
         QCOMPARE(result.outcome, ExportOutcome::Cancelled);
     }
     QVERIFY(!QFile::exists(fresh));
-    QCOMPARE(contentsOf(kept), QByteArray("before"));
+    QCOMPARE(fileContents(kept), QByteArray("before"));
     QCOMPARE(QDir(fixture.directory.path()).entryList({u"*.csv*"_s}), QStringList{u"kept.csv"_s});
 }
 
@@ -523,9 +518,9 @@ void TestExport::nameWithoutExtensionGetsCsv()
         text.replace(directory.path() + u'/', QString());
     QCOMPARE(shownAfterSaving, asked);
     if (!written.isEmpty())
-        QVERIFY(contentsOf(directory.filePath(written)).contains("W712"));
+        QVERIFY(fileContents(directory.filePath(written)).contains("W712"));
     if (!existing.isEmpty() && written.isEmpty())
-        QCOMPARE(contentsOf(directory.filePath(existing)), QByteArray("before"));
+        QCOMPARE(fileContents(directory.filePath(existing)), QByteArray("before"));
     QVERIFY(!QFile::exists(directory.filePath(typed)) || typed == written);
 }
 

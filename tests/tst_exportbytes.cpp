@@ -2,7 +2,7 @@
 // written without QLocale must come out exactly as the grid's texts would, in every locale, for
 // every text the file may hold, well-formed or not.
 #include "app/commands/CsvBytes.h"
-#include "app/commands/ListExport.h"
+#include "app/commands/CsvWriter.h"
 #include "store/values/FloatTextWriter.h"
 #include "store/values/VisibleText.h"
 

@@ -210,12 +210,6 @@ private:
     bool m_mounted = false;
 };
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestXmlSessions : public QObject
@@ -665,7 +659,7 @@ void TestXmlSessions::keepsTheOldFileWhenTheDiskIsFull()
         QCOMPARE(restoreError(first.sessions), QString());
         first.sessions.save();
     }
-    const QByteArray before = contentOf(fileName);
+    const QByteArray before = fileContents(fileName);
     QVERIFY(before.contains("FmMain_Width=\"800\""));
     QVERIFY(disk.fill());
 
@@ -680,7 +674,7 @@ void TestXmlSessions::keepsTheOldFileWhenTheDiskIsFull()
                  u"Cannot write XML file %1: %2"_s.arg(
                      fileName, QString::fromLocal8Bit(std::strerror(ENOSPC))));
     }
-    QCOMPARE(contentOf(fileName), before);
+    QCOMPARE(fileContents(fileName), before);
     QCOMPARE(QDir(disk.filePath(QString())).entryList(QDir::Files),
              (QStringList{u"filler"_s, u"sessions_fm"_s}));
 }

@@ -1,6 +1,6 @@
 #include "app/commands/CsvBytes.h"
 
-#include "app/commands/ListExport.h"
+#include "app/commands/CsvWriter.h"
 #include "store/values/VisibleText.h"
 
 #include <QString>

@@ -1,5 +1,6 @@
-// Файл → Экспорт списка…: the listed requests as the grid shows them, to a CSV file the user
-// chooses in their documents, with a progress dialog that can cancel a long export.
+// Файл → Экспорт списка…: the listed requests as the grid shows them, to a CSV file or an Excel
+// workbook the user chooses in their documents, with a progress dialog that can cancel a long
+// export.
 #include "app/commands/RequestCommands.h"
 
 #include "app/commands/ListExport.h"
@@ -62,9 +63,9 @@ private:
     RequestStore& m_store;
 };
 
-// A name typed without an extension is given the CSV one. The file dialog asked about replacing
-// the name as typed, so replacing the file of the full name is asked here; none when the user
-// declines.
+// A name typed without an extension is given the CSV one, whichever kind of file the dialog
+// showed. The file dialog asked about replacing the name as typed, so replacing the file of the
+// full name is asked here; none when the user declines.
 std::optional<QString> pathWithExtension(const QString& chosen)
 {
     if (!QFileInfo(chosen).suffix().isEmpty())
@@ -108,7 +109,7 @@ void RequestCommands::exportListToFile()
     });
     const std::optional<QString> chosen = Dialogs::current().saveFileName(
         tr("Экспорт списка"), QDir(exportFolder()).filePath(tr("Запросы.csv")),
-        tr("Файлы CSV (*.csv)"));
+        tr("Файлы CSV (*.csv);;Книга Excel (*.xlsx)"));
     const std::optional<QString> path = chosen ? pathWithExtension(*chosen) : std::nullopt;
     if (!path)
         return;

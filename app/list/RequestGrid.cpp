@@ -133,7 +133,8 @@ QList<ExportColumn> RequestGrid::exportedColumns() const
         const int logical = header->logicalIndex(visual);
         if (isColumnHidden(logical))
             continue;
-        columns.append({columnTitle(logical), m_requests.columns().at(logical).fieldName});
+        columns.append({columnTitle(logical), m_requests.columns().at(logical).fieldName,
+                        columnWidth(logical)});
     }
     return columns;
 }

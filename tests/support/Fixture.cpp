@@ -125,6 +125,12 @@ void execSql(const QString& sql, const QVariantList& values)
         standIn.copyFileToLog();
 }
 
+QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void createRequestTable()
 {
     QFile schema(QStringLiteral(TARVELO_SCHEMA));

@@ -65,6 +65,8 @@ void updateDbFromLog();
 void execSql(const QString& sql, const QVariantList& values = {});
 // Creates ./db with the table the program expects.
 void createRequestTable();
+// The bytes of a file the program wrote; none when it cannot be read.
+QByteArray fileContents(const QString& path);
 // Inserts requests into ./db in order (their Number counts up from the last one).
 void insertRequests(const QList<Request>& requests);
 // Inserts requests 1 to 8, with what makes a filter, an order or a copy go wrong: letter cases,
