@@ -23,6 +23,7 @@ struct ExportResult {
 // everywhere in the program); any other value as it stands.
 QString statusName(const FieldValue& status);
 
+// The column shows the status, which every kind of file writes as its name.
 bool isStatusColumn(const ExportColumn& column);
 
 // A name ending in ".xlsx" asks for an Excel workbook; any other for a CSV file.
