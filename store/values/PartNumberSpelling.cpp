@@ -15,8 +15,8 @@ std::optional<Respelling> respellingOf(char32_t character)
     return found == Respellings.cend() ? std::nullopt : std::optional<Respelling>(*found);
 }
 
-// The respelling of each ASCII byte, and of each other character by its code point, looked up
-// once per character of well-formed UTF-8.
+// The respelling of each ASCII byte, made once: most part numbers are ASCII alone. Any other
+// character is looked up by its code point in the table itself.
 class RespellingTable
 {
 public:
